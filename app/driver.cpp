@@ -1,0 +1,191 @@
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "app/calculation.h"
+#include "drawing/canvas.h"
+
+namespace sp {
+
+namespace {
+
+constexpr std::string_view kLengthEmpty =
+    "Проверьте правильность заполнения значения длины помещения";
+constexpr std::string_view kLengthNotPositive = "Значение длины помещения должно быть положительно";
+constexpr std::string_view kWidthEmpty =
+    "Проверьте правильность заполнения значения ширины помещения";
+constexpr std::string_view kWidthNotPositive = "Значение ширины помещения должно быть положительно";
+constexpr std::string_view kHeightEmpty =
+    "Проверьте правильность заполнения значения высоты подвеса";
+constexpr std::string_view kHeightNotPositive = "Значение высоты подвеса должно быть положительно";
+constexpr std::string_view kHeightTooLow = "Значение высоты подвеса должно быть более 1,5 м";
+constexpr std::string_view kNoiseEmpty = "Проверьте правильность заполнения уровня шума";
+constexpr std::string_view kLevel0Empty =
+    "Проверьте правильность заполнения значения звукового давления в 0 гр.";
+constexpr std::string_view kLevel0NotPositive =
+    "Значение звукового давления в 0 гр. должно быть положительно";
+constexpr std::string_view kLevel90Empty =
+    "Проверьте правильность заполнения значения звукового давления в 90 гр.";
+constexpr std::string_view kLevel90NotPositive =
+    "Значение звукового давления в 90 гр. должно быть положительно";
+constexpr std::string_view kLevel90AboveLevel0 =
+    "Значение звукового давления в 90 гр. должно быть не больше звукового давления в 0 гр.";
+constexpr std::string_view kTotalLevelTooLow =
+    "Оповещатель не обеспечивает общий уровень звука не менне 75 дБ";
+
+// The sounder's 90-degree level must, together with the noise, reach this
+// total level at 3 m, dB.
+constexpr double kMinTotalLevel = 75;
+
+// Total level of the 90-degree level carried from 1 m to 3 m and the noise,
+// summed as powers, dB.
+double totalLevel(double level90, double noise) {
+    return 10 * std::log10(std::pow(10, level90 / 10 - 2 * std::log10(3.0)) +
+                           std::pow(10, noise / 10));
+}
+
+}  // namespace
+
+Calculation::Calculation(NumberFormat format, Canvas& canvas)
+    : format_(std::move(format)), canvas_(canvas) {}
+
+void Calculation::setHeader() {
+    tab_.setCell(0, 0, "");
+    tab_.setCell(1, 0, "X, м");
+    tab_.setCell(2, 0, "Y, м");
+}
+
+void Calculation::resetOutputs() {
+    status_ = kWaitText;
+    canvas_.reset();
+    drawn_ = false;
+    tab_.setRowCount(2);
+    tab_.setCell(0, 1, "1");
+    tab_.setCell(1, 1, "");
+    tab_.setCell(2, 1, "");
+}
+
+double Calculation::cellValue(int column, int row) const {
+    return parseReal(tab_.cell(column, row), format_).value_or(std::nan(""));
+}
+
+RunOutcome Calculation::Raschet(const Inputs& in) {
+    using Kind = RunOutcome::Kind;
+    mounting_ = in.mounting;
+    resetOutputs();
+
+    // Each field is converted at the first check that needs it; a text that is
+    // no number ends the run there, before any state is written.
+    std::optional<RunOutcome> stop;
+    auto message = [&](std::string_view text) {
+        status_ = text;
+        stop = RunOutcome{Kind::Message, {}};
+    };
+    auto convert = [&](const std::string& text) -> double {
+        if (auto value = parseReal(text, format_)) {
+            return *value;
+        }
+        stop = RunOutcome{Kind::ConversionError, conversionErrorText(text)};
+        return 0;
+    };
+
+    double length = 0;
+    double width = 0;
+    double height = 0;
+    double level0 = 0;
+    double level90 = 0;
+    double noise = 0;
+
+    auto checks = [&] {
+        if (in.length.empty()) {
+            return message(kLengthEmpty);
+        }
+        length = convert(in.length);
+        if (stop) {
+            return;
+        }
+        if (length <= 0) {
+            return message(kLengthNotPositive);
+        }
+        if (in.width.empty()) {
+            return message(kWidthEmpty);
+        }
+        width = convert(in.width);
+        if (stop) {
+            return;
+        }
+        if (width <= 0) {
+            return message(kWidthNotPositive);
+        }
+        if (in.height.empty()) {
+            return message(kHeightEmpty);
+        }
+        height = convert(in.height);
+        if (stop) {
+            return;
+        }
+        if (height <= 0) {
+            return message(kHeightNotPositive);
+        }
+        if (height <= kListeningPlane) {
+            return message(kHeightTooLow);
+        }
+        if (in.noise.empty()) {
+            return message(kNoiseEmpty);
+        }
+        if (in.level0.empty()) {
+            return message(kLevel0Empty);
+        }
+        level0 = convert(in.level0);
+        if (stop) {
+            return;
+        }
+        if (level0 <= 0) {
+            return message(kLevel0NotPositive);
+        }
+        if (in.level90.empty()) {
+            return message(kLevel90Empty);
+        }
+        level90 = convert(in.level90);
+        if (stop) {
+            return;
+        }
+        if (level90 <= 0) {
+            return message(kLevel90NotPositive);
+        }
+        if (level90 > level0) {
+            return message(kLevel90AboveLevel0);
+        }
+        // The noise is converted only here, at the last check.
+        noise = convert(in.noise);
+        if (stop) {
+            return;
+        }
+        if (totalLevel(level90, noise) < kMinTotalLevel) {
+            return message(kTotalLevelTooLow);
+        }
+    };
+    checks();
+    if (stop) {
+        return *stop;
+    }
+
+    st_.a = length;
+    st_.b = width;
+    if (st_.a < st_.b) {
+        std::swap(st_.a, st_.b);
+    }
+    st_.h0 = height - kListeningPlane;
+    st_.N = noise;
+    st_.P0 = level0;
+    st_.Delta = level0 - level90;
+
+    if (mounting_ == Mounting::Ceiling) {
+        RaschetP();
+    } else {
+        RaschetS();
+    }
+    return RunOutcome{drawn_ ? Kind::Layout : Kind::Message, {}};
+}
+
+}  // namespace sp

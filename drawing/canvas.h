@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace sp {
+
+struct Rgb {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+inline constexpr Rgb kBlack{0, 0, 0};
+inline constexpr Rgb kWhite{255, 255, 255};
+inline constexpr Rgb grey(std::uint8_t level) { return Rgb{level, level, level}; }
+
+// The surface the plan is drawn on, in pixels: origin top left, X to the
+// right, Y downward. The pen is always one pixel wide and solid; only its
+// colour changes. The brush is solid with a colour or clear. A rectangle or
+// ellipse is given by its box (x1, y1, x2, y2), filled with the brush, outlined
+// with the pen, and excludes the box's right and bottom edges. A line runs from
+// the current point to the given one, excluding that end point, which becomes
+// the current point. Text is placed by its top-left corner, black, in the
+// surface's default font, with no background while the brush is clear.
+// Coordinates may lie far outside the surface.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+
+    // A blank white surface of width() x height(); pen black, brush solid white.
+    virtual void reset() = 0;
+
+    virtual void setPenColor(Rgb color) = 0;
+    virtual void setBrushColor(Rgb color) = 0;  // the brush becomes solid
+    virtual void setBrushClear() = 0;
+    virtual void moveTo(int x, int y) = 0;
+    virtual void lineTo(int x, int y) = 0;
+    virtual void rectangle(int x1, int y1, int x2, int y2) = 0;
+    virtual void ellipse(int x1, int y1, int x2, int y2) = 0;
+    virtual void textOut(int x, int y, std::string_view utf8) = 0;
+};
+
+}  // namespace sp

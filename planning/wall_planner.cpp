@@ -1,0 +1,7 @@
+// Not built yet: filled in by the work on this part of the calculation.
+#include "app/calculation.h"
+
+namespace sp {
+
+void Calculation::RaschetS() {}
+}  // namespace sp
