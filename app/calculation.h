@@ -125,6 +125,10 @@ public:
 private:
     void resetOutputs();
 
+    // --- ceiling internals (radius, grid, ceiling plan) ---
+
+    // --- wall internals (zone table, planner, row builders, wall plan) ---
+
     NumberFormat format_;
     Canvas& canvas_;
     CalcState st_;
