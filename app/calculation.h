@@ -60,6 +60,10 @@ inline constexpr std::int64_t kMaxSounders = 100000;
 // The listening plane lies this high above the floor, m.
 inline constexpr double kListeningPlane = 1.5;
 
+// Total level at 3 m of the 90-degree level and the noise, summed as powers,
+// dB: a run goes on only when it reaches 75 dB.
+double totalLevel(double level90, double noise);
+
 class Calculation {
 public:
     // The canvas is the plan picture; it must outlive the calculation.

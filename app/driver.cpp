@@ -37,14 +37,14 @@ constexpr std::string_view kTotalLevelTooLow =
 // total level at 3 m, dB.
 constexpr double kMinTotalLevel = 75;
 
-// Total level of the 90-degree level carried from 1 m to 3 m and the noise,
-// summed as powers, dB.
+}  // namespace
+
+// The 90-degree level carried from 1 m to 3 m (minus 20 log10 3) and the
+// noise, summed as powers.
 double totalLevel(double level90, double noise) {
     return 10 * std::log10(std::pow(10, level90 / 10 - 2 * std::log10(3.0)) +
                            std::pow(10, noise / 10));
 }
-
-}  // namespace
 
 Calculation::Calculation(NumberFormat format, Canvas& canvas)
     : format_(std::move(format)), canvas_(canvas) {}
