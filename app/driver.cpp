@@ -42,8 +42,8 @@ constexpr double kMinTotalLevel = 75;
 // The 90-degree level carried from 1 m to 3 m (minus 20 log10 3) and the
 // noise, summed as powers.
 double totalLevel(double level90, double noise) {
-    return 10 * std::log10(std::pow(10, level90 / 10 - 2 * std::log10(3.0)) +
-                           std::pow(10, noise / 10));
+    return 10 *
+           std::log10(std::pow(10, level90 / 10 - 2 * std::log10(3.0)) + std::pow(10, noise / 10));
 }
 
 Calculation::Calculation(NumberFormat format, Canvas& canvas)

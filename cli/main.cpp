@@ -134,7 +134,7 @@ std::string jsonResult(const sp::Calculation& calc, const sp::RunOutcome& outcom
     }
     out += "], \"code\": " + std::to_string(exitCode(outcome)) + ", \"error\": ";
     out += outcome.kind == sp::RunOutcome::Kind::ConversionError ? jsonString(outcome.error)
-                                                                  : std::string("null");
+                                                                 : std::string("null");
     return out + "}";
 }
 

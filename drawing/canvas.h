@@ -14,7 +14,9 @@ struct Rgb {
 
 inline constexpr Rgb kBlack{0, 0, 0};
 inline constexpr Rgb kWhite{255, 255, 255};
-inline constexpr Rgb grey(std::uint8_t level) { return Rgb{level, level, level}; }
+inline constexpr Rgb grey(std::uint8_t level) {
+    return Rgb{level, level, level};
+}
 
 // The surface the plan is drawn on, in pixels: origin top left, X to the
 // right, Y downward. The pen is always one pixel wide and solid; only its

@@ -5,10 +5,10 @@
 namespace sp {
 
 namespace {
-constexpr int kAxisOrigin = 20;    // otstup
-constexpr int kArrowLength = 60;   // shaft of an axis arrow, px
-constexpr int kArrowHeadBack = 10; // the head starts this far before the tip
-constexpr int kArrowHeadHalf = 3;  // half-width of the head
+constexpr int kAxisOrigin = 20;     // otstup
+constexpr int kArrowLength = 60;    // shaft of an axis arrow, px
+constexpr int kArrowHeadBack = 10;  // the head starts this far before the tip
+constexpr int kArrowHeadHalf = 3;   // half-width of the head
 }  // namespace
 
 void Calculation::Drow() {

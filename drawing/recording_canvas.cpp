@@ -33,8 +33,12 @@ void RecordingCanvas::setBrushClear() {
     record({.op = Op::BrushClear});
 }
 
-void RecordingCanvas::moveTo(int x, int y) { record({.op = Op::MoveTo, .x1 = x, .y1 = y}); }
-void RecordingCanvas::lineTo(int x, int y) { record({.op = Op::LineTo, .x1 = x, .y1 = y}); }
+void RecordingCanvas::moveTo(int x, int y) {
+    record({.op = Op::MoveTo, .x1 = x, .y1 = y});
+}
+void RecordingCanvas::lineTo(int x, int y) {
+    record({.op = Op::LineTo, .x1 = x, .y1 = y});
+}
 
 void RecordingCanvas::rectangle(int x1, int y1, int x2, int y2) {
     record({.op = Op::Rectangle, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2});

@@ -29,11 +29,11 @@ struct CalcState {
     // (the first column), EGG[i][1] its distance across it (the second), for
     // the off-axis angle of i degrees; (-1, -1) where the angle has no point.
     std::array<std::array<double, 2>, kZoneAngles> EGG{};
-    int ugol = 0;     // smallest angle with a contour point; -1 when none has one
-    double ds = 0;    // zone reach along the axis, m
-    double rs = 0;    // zone half-width at the wall, m; -1 when row 90 has no point
-    double xf = 0;    // along-axis distance of the contour point computed last
-    double yf = 0;    // across-axis distance of the contour point computed last
+    int ugol = 0;   // smallest angle with a contour point; -1 when none has one
+    double ds = 0;  // zone reach along the axis, m
+    double rs = 0;  // zone half-width at the wall, m; -1 when row 90 has no point
+    double xf = 0;  // along-axis distance of the contour point computed last
+    double yf = 0;  // across-axis distance of the contour point computed last
 
     // Drawing parameters.
     int kolich = 0;   // number of sounders drawn

@@ -26,8 +26,12 @@ constexpr Int truncSaturated(double v) {
     return static_cast<Int>(v);
 }
 
-inline int truncToInt(double v) { return truncSaturated<int>(v); }
-inline std::int64_t truncToInt64(double v) { return truncSaturated<std::int64_t>(v); }
+inline int truncToInt(double v) {
+    return truncSaturated<int>(v);
+}
+inline std::int64_t truncToInt64(double v) {
+    return truncSaturated<std::int64_t>(v);
+}
 
 // Pixel sums are formed in 64 bits from saturated 32-bit terms and brought back
 // into range, so a far-away point stays far away in the right direction.
@@ -41,7 +45,9 @@ inline int clampToInt(std::int64_t v) {
     return static_cast<int>(v);
 }
 
-inline int addSaturated(std::int64_t x, std::int64_t y) { return clampToInt(x + y); }
+inline int addSaturated(std::int64_t x, std::int64_t y) {
+    return clampToInt(x + y);
+}
 inline int addSaturated(std::int64_t x, std::int64_t y, std::int64_t z) {
     return clampToInt(x + y + z);
 }

@@ -197,7 +197,8 @@ TEST(Driver, TotalLevelOfExactly75Passes) {
     EXPECT_EQ(passes.calc.state().P0, 98);
     Fixture fails;
     fails.calc.Raschet(levels("98", text(below).c_str(), "-1000"));
-    EXPECT_EQ(fails.calc.status(), "Оповещатель не обеспечивает общий уровень звука не менне 75 дБ");
+    EXPECT_EQ(fails.calc.status(),
+              "Оповещатель не обеспечивает общий уровень звука не менне 75 дБ");
 }
 
 TEST(Driver, SidesAreSwappedSoThatLengthIsTheLarger) {
@@ -240,15 +241,18 @@ TEST_P(DriverConversionTest, TextThatIsNoNumberEndsTheRunAsAnError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, DriverConversionTest,
-    testing::Values(
-        ConversionCase{"lengthWithEquals", with(&Inputs::length, "5="), "«5=» не является допустимым числом"},
-        ConversionCase{"widthBlanks", with(&Inputs::width, "  "), "«  » не является допустимым числом"},
-        ConversionCase{"heightLoneComma", with(&Inputs::height, ","), "«,» не является допустимым числом"},
-        ConversionCase{"level0Overflow", with(&Inputs::level0, "1e999"),
-                       "«1e999» не является допустимым числом"},
-        ConversionCase{"level90Letters", with(&Inputs::level90, "abc"),
-                       "«abc» не является допустимым числом"},
-        ConversionCase{"noiseAtTheLastCheck", with(&Inputs::noise, "="), "«=» не является допустимым числом"}),
+    testing::Values(ConversionCase{"lengthWithEquals", with(&Inputs::length, "5="),
+                                   "«5=» не является допустимым числом"},
+                    ConversionCase{"widthBlanks", with(&Inputs::width, "  "),
+                                   "«  » не является допустимым числом"},
+                    ConversionCase{"heightLoneComma", with(&Inputs::height, ","),
+                                   "«,» не является допустимым числом"},
+                    ConversionCase{"level0Overflow", with(&Inputs::level0, "1e999"),
+                                   "«1e999» не является допустимым числом"},
+                    ConversionCase{"level90Letters", with(&Inputs::level90, "abc"),
+                                   "«abc» не является допустимым числом"},
+                    ConversionCase{"noiseAtTheLastCheck", with(&Inputs::noise, "="),
+                                   "«=» не является допустимым числом"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Driver, EveryRunStartsFromTheResetOutputs) {

@@ -28,8 +28,7 @@ TEST_P(FormatRealTest, WritesTheGeneralForm) {
 INSTANTIATE_TEST_SUITE_P(
     Values, FormatRealTest,
     testing::Values(FormatCase{"whole", 5.0, "5"}, FormatCase{"fraction", 2.75, "2,75"},
-                    FormatCase{"negative", -1.5, "-1,5"},
-                    FormatCase{"negativeZero", -0.0, "0"},
+                    FormatCase{"negative", -1.5, "-1,5"}, FormatCase{"negativeZero", -0.0, "0"},
                     FormatCase{"cents", 0.01 * 1666, "16,66"},
                     FormatCase{"fifteenDigits", 0.1 + 0.2, "0,3"},
                     FormatCase{"roundsUpToTen", 9.9999999999999995, "10"},
@@ -80,26 +79,23 @@ TEST_P(ParseRealTest, ReadsUnderAPointLocale) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseRealTest,
-    testing::Values(ParseCase{"comma", "5,5", true, 5.5}, ParseCase{"point", "2.6", true, 2.6},
-                    ParseCase{"whole", "60", true, 60}, ParseCase{"blanks", " \t7,25 \t", true, 7.25},
-                    ParseCase{"plus", "+3", true, 3}, ParseCase{"minus", "-0", true, -0.0},
-                    ParseCase{"loneTrailingSeparator", "5,", true, 5},
-                    ParseCase{"leadingSeparator", ",5", true, 0.5},
-                    ParseCase{"exponent", "1e308", true, 1e308},
-                    ParseCase{"exponentSigned", "2,5E-3", true, 0.0025},
-                    ParseCase{"underflow", "1e-400", true, 0},
-                    ParseCase{"longDigits", "99999999999999999999", true, 1e20},
-                    ParseCase{"empty", "", false, 0}, ParseCase{"onlyBlanks", "   ", false, 0},
-                    ParseCase{"equals", "5=", false, 0}, ParseCase{"loneSeparator", ",", false, 0},
-                    ParseCase{"twoSeparators", "5,5,5", false, 0},
-                    ParseCase{"commaAndPoint", "5,5.5", false, 0},
-                    ParseCase{"inf", "inf", false, 0}, ParseCase{"nan", "nan", false, 0},
-                    ParseCase{"overflow", "1e309", false, 0},
-                    ParseCase{"exponentWithoutDigits", "1e", false, 0},
-                    ParseCase{"hex", "0x10", false, 0}, ParseCase{"innerBlank", "5 5", false, 0},
-                    ParseCase{"doubleSign", "--5", false, 0},
-                    ParseCase{"arabicIndicDigit", "٥", false, 0},
-                    ParseCase{"newline", "5\n", false, 0}),
+    testing::Values(
+        ParseCase{"comma", "5,5", true, 5.5}, ParseCase{"point", "2.6", true, 2.6},
+        ParseCase{"whole", "60", true, 60}, ParseCase{"blanks", " \t7,25 \t", true, 7.25},
+        ParseCase{"plus", "+3", true, 3}, ParseCase{"minus", "-0", true, -0.0},
+        ParseCase{"loneTrailingSeparator", "5,", true, 5},
+        ParseCase{"leadingSeparator", ",5", true, 0.5}, ParseCase{"exponent", "1e308", true, 1e308},
+        ParseCase{"exponentSigned", "2,5E-3", true, 0.0025},
+        ParseCase{"underflow", "1e-400", true, 0},
+        ParseCase{"longDigits", "99999999999999999999", true, 1e20},
+        ParseCase{"empty", "", false, 0}, ParseCase{"onlyBlanks", "   ", false, 0},
+        ParseCase{"equals", "5=", false, 0}, ParseCase{"loneSeparator", ",", false, 0},
+        ParseCase{"twoSeparators", "5,5,5", false, 0},
+        ParseCase{"commaAndPoint", "5,5.5", false, 0}, ParseCase{"inf", "inf", false, 0},
+        ParseCase{"nan", "nan", false, 0}, ParseCase{"overflow", "1e309", false, 0},
+        ParseCase{"exponentWithoutDigits", "1e", false, 0}, ParseCase{"hex", "0x10", false, 0},
+        ParseCase{"innerBlank", "5 5", false, 0}, ParseCase{"doubleSign", "--5", false, 0},
+        ParseCase{"arabicIndicDigit", "٥", false, 0}, ParseCase{"newline", "5\n", false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseReal, AcceptsTheLocaleSeparatorBesidesTheComma) {
@@ -110,7 +106,8 @@ TEST(ParseReal, AcceptsTheLocaleSeparatorBesidesTheComma) {
 }
 
 TEST(ParseReal, ReadsBackEveryWrittenValue) {
-    for (const double v : {0.01, 2.75, 1e-5, 1.5e-6, 123456789012345.0, 1e15, 1.5e20, -3.25, 1e300}) {
+    for (const double v :
+         {0.01, 2.75, 1e-5, 1.5e-6, 123456789012345.0, 1e15, 1.5e20, -3.25, 1e300}) {
         EXPECT_EQ(parseReal(formatReal(v, kComma), kComma), v) << v;
     }
 }
