@@ -11,7 +11,9 @@ namespace sp {
 
 namespace {
 
-QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+QColor toQColor(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
 
 // Products of two pixel distances need more than 64 bits.
 __extension__ using Wide = __int128;
@@ -77,16 +79,19 @@ std::vector<QPoint> visibleLinePixels(std::int64_t x0, std::int64_t y0, std::int
 }
 
 // A box coordinate moved into [-1, limit + 1]: its visible pixels stay as they are.
-int clampBox(int v, int limit) { return std::clamp(v, -1, limit + 1); }
+int clampBox(int v, int limit) {
+    return std::clamp(v, -1, limit + 1);
+}
 
 }  // namespace
 
-QImageCanvas::QImageCanvas(int width, int height)
-    : image_(width, height, QImage::Format_RGB32) {
+QImageCanvas::QImageCanvas(int width, int height) : image_(width, height, QImage::Format_RGB32) {
     image_.fill(Qt::white);
 }
 
-QImageCanvas::~QImageCanvas() { finish(); }
+QImageCanvas::~QImageCanvas() {
+    finish();
+}
 
 QPainter& QImageCanvas::painter() {
     if (!painter_) {
@@ -119,14 +124,18 @@ void QImageCanvas::reset() {
     curY_ = 0;
 }
 
-void QImageCanvas::setPenColor(Rgb color) { pen_ = toQColor(color); }
+void QImageCanvas::setPenColor(Rgb color) {
+    pen_ = toQColor(color);
+}
 
 void QImageCanvas::setBrushColor(Rgb color) {
     brush_ = toQColor(color);
     brushSolid_ = true;
 }
 
-void QImageCanvas::setBrushClear() { brushSolid_ = false; }
+void QImageCanvas::setBrushClear() {
+    brushSolid_ = false;
+}
 
 void QImageCanvas::moveTo(int x, int y) {
     curX_ = x;
@@ -198,7 +207,8 @@ void QImageCanvas::ellipse(int x1, int y1, int x2, int y2) {
     QPainter& p = painter();
     p.setPen(QPen(pen_, 0));
     p.setBrush(brushSolid_ ? QBrush(brush_) : QBrush(Qt::NoBrush));
-    p.drawEllipse(QRectF(x1, y1, static_cast<double>(x2) - x1 - 1, static_cast<double>(y2) - y1 - 1));
+    p.drawEllipse(
+        QRectF(x1, y1, static_cast<double>(x2) - x1 - 1, static_cast<double>(y2) - y1 - 1));
 }
 
 void QImageCanvas::textOut(int x, int y, std::string_view utf8) {
