@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "app/calculation.h"
-#include "drawing/recording_canvas.h"
 #include "tests/support/run_invariants.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -28,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sp::Inputs in{parts[0], parts[1], parts[2], parts[3], parts[4], parts[5],
                   parts[6].starts_with("wall") ? sp::Mounting::Wall : sp::Mounting::Ceiling};
 
-    sp::RecordingCanvas canvas(918, 616);
+    sp::testing_support::CountingCanvas canvas(918, 616);
     sp::Calculation calc(sp::NumberFormat{","}, canvas);
     calc.setHeader();
     const sp::RunOutcome outcome = calc.Raschet(in);

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "app/calculation.h"
-#include "drawing/recording_canvas.h"
+#include "tests/support/counting_canvas.h"
 
 namespace sp::testing_support {
 
@@ -44,7 +44,7 @@ inline bool isResetRow(const Calculation& calc) {
 }
 
 // An empty text when everything holds, else what broke.
-inline std::string checkRun(const Calculation& calc, const RecordingCanvas& canvas,
+inline std::string checkRun(const Calculation& calc, const CountingCanvas& canvas,
                             const RunOutcome& outcome) {
     const std::string& status = calc.status();
     const ResultTable& t = calc.table();
@@ -57,7 +57,7 @@ inline std::string checkRun(const Calculation& calc, const RecordingCanvas& canv
         if (!isResetRow(calc)) {
             return "the table is not the reset row after: " + status;
         }
-        if (calc.drawn() || !canvas.calls().empty()) {
+        if (calc.drawn() || canvas.calls() != 0) {
             return "something was drawn after: " + status;
         }
         if (outcome.kind == RunOutcome::Kind::Message) {
