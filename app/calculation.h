@@ -132,6 +132,34 @@ private:
     // --- ceiling internals (radius, grid, ceiling plan) ---
 
     // --- wall internals (zone table, planner, row builders, wall plan) ---
+    // Spacings of the row arrangements for the distance h across the room.
+    struct StaggeredSpacing {
+        double p;   // the zone's half-width at the opposite wall
+        double s1;  // the smaller of p and rs
+        double s2;  // |p - rs|
+    };
+    double facingSpacing(double h) const;
+    StaggeredSpacing staggeredSpacing(double h) const;
+    double singleSpacing(double h) const;
+    // The rows a builder writes over a stretch of length l: 0 when l is not
+    // positive, -1 when its spacing cannot cover the stretch, otherwise the
+    // count, which stops just past kMaxSounders.
+    std::int64_t facingRows(double l, double h) const;
+    std::int64_t staggeredRows(double l, double h) const;
+    std::int64_t singleRows(double l, double h) const;
+    // The row growth rule: the row of the next sounder, or the first row of
+    // the next pair.
+    int nextSounderRow();
+    int nextPairRow();
+    void writeRow(int n, std::string x, std::string y);
+    // Wall plan pieces that are the same for every sounder of a drawing
+    // (drawing/wall_shapes.h).
+    struct LevelLines;
+    struct ZoneContours;
+    LevelLines levelLines() const;
+    void drawLevelLines(const LevelLines& lines, double x0, double y0);
+    ZoneContours zoneContours() const;
+    void drawDotAndZone(const ZoneContours& zone, double x1, double y1);
 
     NumberFormat format_;
     Canvas& canvas_;

@@ -1,0 +1,64 @@
+#pragma once
+
+// The parts of the wall plan that are the same for every sounder of one
+// drawing: the zone contour and the ten equal-level lines, turned to each of
+// the four walls and held in pixels relative to the sounder's own pixel. A
+// drawing computes them once and places them at every sounder, so that the
+// cost per sounder is the canvas calls alone.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "app/calculation.h"
+#include "drawing/canvas.h"
+
+namespace sp {
+
+// The walls in the order in which the drawing tests a sounder's position:
+// Y = 0, Y = b, X = 0, X = a.
+enum class Wall { Top = 0, Bottom = 1, Left = 2, Right = 3 };
+inline constexpr int kWalls = 4;
+
+// Ten equal-level lines per sounder.
+inline constexpr int kLevelLines = 10;
+
+struct PixelOffset {
+    std::int64_t dx = 0;
+    std::int64_t dy = 0;
+    friend bool operator==(const PixelOffset&, const PixelOffset&) = default;
+};
+
+// A polyline: a move to the first point and a line to each further one. A
+// point equal to the one before it is left out: a line to the current point
+// paints nothing, its end point being excluded.
+class OffsetPath {
+public:
+    void add(PixelOffset p) {
+        if (points_.empty() || !(points_.back() == p)) {
+            points_.push_back(p);
+        }
+    }
+    bool empty() const { return points_.empty(); }
+    const std::vector<PixelOffset>& points() const { return points_; }
+
+    // Draws the path with its offsets added to the pixel (x0, y0), every
+    // coordinate saturated.
+    void draw(Canvas& canvas, std::int64_t x0, std::int64_t y0) const;
+
+private:
+    std::vector<PixelOffset> points_;
+};
+
+struct Calculation::ZoneContours {
+    // One contour per wall; empty when the table holds no zone.
+    std::array<OffsetPath, kWalls> byWall;
+};
+
+struct Calculation::LevelLines {
+    std::array<Rgb, kLevelLines> greys{};
+    // byWall[wall][r - 1] is line r; empty when the line is not drawn.
+    std::array<std::array<OffsetPath, kLevelLines>, kWalls> byWall;
+};
+
+}  // namespace sp
