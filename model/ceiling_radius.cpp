@@ -1,8 +1,46 @@
-// Not built yet: filled in by the work on this part of the calculation.
+#include <cmath>
+#include <numbers>
+
 #include "app/calculation.h"
 
 namespace sp {
 
-double Calculation::XFi(double, double) const { return 0; }
-double Calculation::RadiusP() const { return 0; }
+namespace {
+
+// The level at 1 m is the reference: nearer than that there is no distance loss.
+constexpr double kReferenceDistance = 1;
+
+// Angles are stepped in whole degrees below this one; XFi is never asked for it.
+constexpr double kRightAngle = 90;
+
+double radians(double degrees) {
+    return degrees * std::numbers::pi / 180;
+}
+
+}  // namespace
+
+double Calculation::XFi(double x, double fi) const {
+    const double d = x / std::cos(radians(fi));
+    const double directionalLoss = fi * st_.Delta / 90;
+    if (d >= kReferenceDistance) {
+        return 20 * std::log10(d) + directionalLoss;
+    }
+    return directionalLoss;
+}
+
+double Calculation::RadiusP() const {
+    const double M = (st_.P0 - st_.N) - 15;
+    // Strict: a level that only equals the required level does not cover.
+    if (!(M > XFi(st_.h0, 0))) {
+        return 0;
+    }
+    double fi = 0;
+    while (fi < kRightAngle && M > XFi(st_.h0, fi)) {
+        fi += 1;
+    }
+    // fi is the first angle that failed (or 90 when none did): the last one
+    // that passed is one degree less, at most 89.
+    return st_.h0 * std::tan(radians(fi - 1));
+}
+
 }  // namespace sp

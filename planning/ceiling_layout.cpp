@@ -1,8 +1,160 @@
-// Not built yet: filled in by the work on this part of the calculation.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "app/calculation.h"
+#include "model/truncation.h"
 
 namespace sp {
 
-void Calculation::RaschetP() {}
-void Calculation::Kolichestvo(double) {}
+namespace {
+
+// Counts beyond the size bound are all alike to the grid search: none of them
+// is laid out. Holding them at one value keeps every product of counts small.
+constexpr std::int64_t kBeyondBound = kMaxSounders + 1;
+
+// A count trunc(x) + 1: truncation, not rounding up, so that a whole x gives
+// x + 1 and a cell whose half-diagonal equals the radius exactly is refused.
+// Not finite (an overflow, a zero divisor) and beyond the bound alike give
+// kBeyondBound, larger than every count that can be laid out.
+std::int64_t countOf(double x) {
+    if (!(x < static_cast<double>(kBeyondBound))) {
+        return kBeyondBound;
+    }
+    return truncToInt64(x) + 1;
+}
+
+// The number of sounders of an n x m grid, held at kBeyondBound.
+std::int64_t sounders(std::int64_t n, std::int64_t m) {
+    if (n >= kBeyondBound || m >= kBeyondBound) {
+        return kBeyondBound;
+    }
+    const std::int64_t product = n * m;
+    return product < kBeyondBound ? product : kBeyondBound;
+}
+
+// The room length, width and radius from which the column counts are formed.
+// Their squares overflow only for astronomical rooms or radii; then all three
+// are scaled by one power of two, which changes no rounding, so that a room
+// of 1e200 m with a radius to match still gets its grid.
+struct GridLengths {
+    double a;
+    double b;
+    double r;
+};
+
+GridLengths squarable(double a, double b, double r) {
+    if (std::isfinite(a * a) && std::isfinite(4 * (r * r))) {
+        return {a, b, r};
+    }
+    const int e = std::ilogb(a);
+    return {std::scalbn(a, -e), std::scalbn(b, -e), std::scalbn(r, -e)};
+}
+
+// The fewest columns for j rows: trunc(sqrt(a² / (4·r² − b² / j²))) + 1.
+// j² is formed in whole numbers (j stays within the bound), exact as a real.
+// A divisor of zero or less leaves no column count: larger than any.
+std::int64_t columnsForRows(const GridLengths& g, std::int64_t j) {
+    const double jSquared = static_cast<double>(j * j);
+    const double divisor = 4 * (g.r * g.r) - g.b * g.b / jSquared;
+    if (!(divisor > 0)) {
+        return kBeyondBound;
+    }
+    return countOf(std::sqrt(g.a * g.a / divisor));
+}
+
+// The column count that endless rows approach, formed like the others: no
+// candidate of any number of rows has fewer columns.
+std::int64_t columnsForEndlessRows(const GridLengths& g) {
+    const double divisor = 4 * (g.r * g.r);
+    return countOf(std::sqrt(g.a * g.a / divisor));
+}
+
+}  // namespace
+
+void Calculation::Kolichestvo(double r) {
+    const GridLengths g = squarable(st_.a, st_.b, r);
+    const std::int64_t n0 = countOf(st_.a / 2 / r);
+    const std::int64_t m0 = countOf(st_.b / 2 / r);
+    const std::int64_t nEndless = columnsForEndlessRows(g);
+
+    // A grid beyond the bound is not laid out: nmin and mmin become 0.
+    st_.nmin = 0;
+    st_.mmin = 0;
+    if (sounders(nEndless, m0) >= kBeyondBound) {
+        return;
+    }
+
+    std::int64_t j = m0;
+    std::int64_t i = columnsForRows(g, j);
+    std::int64_t nBest = i;
+    std::int64_t mBest = j;
+    std::int64_t least = sounders(i, j);
+    // Besides i <= n0, stop once no later candidate can have strictly fewer
+    // sounders: every one has at least nEndless columns. n0 comes from another
+    // formula than the column counts and may never be reached by them.
+    while (!(i <= n0) && sounders(nEndless, j + 1) < least) {
+        ++j;
+        i = columnsForRows(g, j);
+        const std::int64_t count = sounders(i, j);
+        if (count < least) {
+            nBest = i;
+            mBest = j;
+            least = count;
+        }
+    }
+    if (least >= kBeyondBound) {
+        return;
+    }
+    st_.nmin = static_cast<int>(nBest);
+    st_.mmin = static_cast<int>(mBest);
+}
+
+void Calculation::RaschetP() {
+    if (st_.N + 15 >= st_.P0) {
+        status_ = kImpossibleText;
+        return;
+    }
+    st_.rP = RadiusP();
+    if (st_.rP == 0) {
+        status_ = kImpossibleText;
+        return;
+    }
+    Kolichestvo(st_.rP);
+    if (st_.nmin == 0) {
+        status_ = kTooManyText;
+        return;
+    }
+
+    const int n = st_.nmin;
+    const int m = st_.mmin;
+    const int count = n * m;
+    tab_.setRowCount(count + 1);
+    status_ = "Количество оповещателей - " + std::to_string(count) + ". Радиус зоны - " +
+              numberText(roundCents(st_.rP)) + "м.";
+
+    // Every sounder of a column shares its X, every sounder of a grid row its Y.
+    std::vector<std::string> xText(static_cast<std::size_t>(n));
+    for (int l = 1; l <= n; ++l) {
+        xText[static_cast<std::size_t>(l - 1)] =
+            numberText(roundCents((2 * l - 1) * st_.a / 2 / n));
+    }
+    std::vector<std::string> yText(static_cast<std::size_t>(m));
+    for (int k = 1; k <= m; ++k) {
+        yText[static_cast<std::size_t>(k - 1)] =
+            numberText(roundCents((2 * k - 1) * st_.b / 2 / m));
+    }
+    for (int k = 1; k <= m; ++k) {
+        for (int l = 1; l <= n; ++l) {
+            const int t = (k - 1) * n + l;
+            tab_.setCell(0, t, std::to_string(t));
+            tab_.setCell(1, t, xText[static_cast<std::size_t>(l - 1)]);
+            tab_.setCell(2, t, yText[static_cast<std::size_t>(k - 1)]);
+        }
+    }
+    Drow();
+}
+
 }  // namespace sp
