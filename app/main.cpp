@@ -1,10 +1,22 @@
-// Placeholder until the window is built.
 #include <QApplication>
-#include <QLabel>
+#include <QIcon>
+#include <QMessageBox>
+
+#include "app/locale_format.h"
+#include "app/tform3.h"
+#include "app/visual_style.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("SounderPlan"));
-    label.show();
-    return app.exec();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sounderplan.png")));
+    sp::loadInterfaceFonts();
+
+    const QString style = QString::fromLatin1(sp::kVisualStyleName);
+    if (!sp::applyVisualStyle(app, style)) {
+        QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), sp::styleNotFoundText(style));
+    }
+
+    sp::TForm3 Form3(sp::systemNumberFormat());
+    Form3.show();
+    return QApplication::exec();
 }

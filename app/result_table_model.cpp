@@ -1,0 +1,71 @@
+#include "app/result_table_model.h"
+
+#include <QString>
+
+#include "model/result_table.h"
+
+namespace sp {
+
+namespace {
+
+QString cellText(const ResultTable& table, int column, int row) {
+    const std::string& text = table.cell(column, row);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+ResultTableModel::ResultTableModel(const ResultTable& table, QObject* parent)
+    : QAbstractTableModel(parent), table_(table) {}
+
+int ResultTableModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || table_.rowCount() < 1) {
+        return 0;
+    }
+    return table_.rowCount() - 1;
+}
+
+int ResultTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ResultTable::kColumns;
+}
+
+QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    switch (role) {
+        case Qt::DisplayRole:
+            return cellText(table_, index.column(), index.row() + 1);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        default:
+            return {};
+    }
+}
+
+QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= ResultTable::kColumns ||
+        table_.rowCount() < 1) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    switch (role) {
+        case Qt::DisplayRole:
+            return cellText(table_, section, 0);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        default:
+            return {};
+    }
+}
+
+Qt::ItemFlags ResultTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    if (index.column() == 0) {
+        return Qt::ItemIsEnabled;
+    }
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+}  // namespace sp

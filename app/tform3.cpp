@@ -1,0 +1,281 @@
+#include "app/tform3.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QUrl>
+#include <new>
+#include <string_view>
+
+#include "app/fixed_cell_delegate.h"
+#include "app/plan_picture.h"
+#include "app/result_table_model.h"
+#include "ui_tform3.h"
+
+namespace sp {
+
+namespace {
+
+constexpr int kPlanWidth = 918;
+constexpr int kPlanHeight = 616;
+constexpr int kClientWidth = 918;
+constexpr int kClientHeight = 798;
+constexpr int kTableRowHeight = 24;
+constexpr std::array<int, 3> kTableColumnWidths = {64, 120, 106};
+
+// The help page lies beside the program; the build copies it there.
+constexpr char kHelpPage[] = "sounderplan-help.html";
+
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// What the keystroke filter makes of one typed text.
+enum class Keystroke { Pass, Comma, Refuse };
+
+Keystroke classify(const QString& typed, const QString& fieldText) {
+    if (typed.size() != 1) {
+        return Keystroke::Refuse;
+    }
+    const char16_t c = typed.front().unicode();
+    if ((c >= u'0' && c <= u'9') || c == u'\b' || c == u'=') {
+        return Keystroke::Pass;
+    }
+    if (c == u'.' || c == u',') {
+        // The whole text counts, a selection that the keystroke would replace
+        // included.
+        return fieldText.contains(u',') ? Keystroke::Refuse : Keystroke::Comma;
+    }
+    return Keystroke::Refuse;
+}
+
+}  // namespace
+
+TForm3::TForm3(NumberFormat format, const std::optional<Inputs>& start, QWidget* parent)
+    : QWidget(parent),
+      ui(std::make_unique<Ui::TForm3>()),
+      canvas_(kPlanWidth, kPlanHeight),
+      calc_(std::move(format), canvas_) {
+    ui->setupUi(this);
+    setUpControls();
+    if (start) {
+        setFieldTexts(*start);
+    }
+    // The texts are in place before the handlers are attached, so the first
+    // run is the one that FormCreate starts.
+    connectHandlers();
+    FormCreate();
+}
+
+TForm3::~TForm3() = default;
+
+void TForm3::setUpControls() {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(kClientWidth, kClientHeight);
+
+    // Every control gets the font of its own: under an application style
+    // sheet, controls that the sheet styles stop inheriting their parent's.
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(12);
+    setFont(tahoma);
+    for (QWidget* control : findChildren<QWidget*>()) {
+        control->setFont(tahoma);
+    }
+    QFont bold = tahoma;
+    bold.setBold(true);
+    ui->Label6->setFont(bold);
+    QFont notice(QStringLiteral("Times New Roman"));
+    notice.setPixelSize(15);
+    notice.setBold(true);
+    ui->Label40->setFont(notice);
+    // The notice's wording is ours; the label fits it as it stands.
+    ui->Label40->adjustSize();
+    ui->Label40->raise();
+
+    potolok_ = new QButtonGroup(this);
+    potolok_->addButton(ui->PotolokItem0, static_cast<int>(Mounting::Ceiling));
+    potolok_->addButton(ui->PotolokItem1, static_cast<int>(Mounting::Wall));
+
+    model_ = std::make_unique<ResultTableModel>(calc_.table());
+    ui->Tab->setModel(model_.get());
+    QHeaderView* header = ui->Tab->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setSectionsClickable(false);
+    header->setFixedHeight(kTableRowHeight);
+    for (int column = 0; column < static_cast<int>(kTableColumnWidths.size()); ++column) {
+        header->resizeSection(column, kTableColumnWidths[static_cast<std::size_t>(column)]);
+    }
+    QHeaderView* rows = ui->Tab->verticalHeader();
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(kTableRowHeight);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    ui->Tab->setItemDelegateForColumn(0, new FixedCellDelegate(*header, ui->Tab));
+
+    for (QLineEdit* field : fields()) {
+        // Typed characters must arrive as key events, where the filter sees
+        // them; an input method would commit text past it.
+        field->setAttribute(Qt::WA_InputMethodEnabled, false);
+    }
+}
+
+void TForm3::setFieldTexts(const Inputs& texts) {
+    ui->aP->setText(QString::fromStdString(texts.length));
+    ui->bP->setText(QString::fromStdString(texts.width));
+    ui->cP->setText(QString::fromStdString(texts.height));
+    ui->sP->setText(QString::fromStdString(texts.noise));
+    ui->EP0->setText(QString::fromStdString(texts.level0));
+    ui->EP90->setText(QString::fromStdString(texts.level90));
+    potolok_->button(static_cast<int>(texts.mounting))->setChecked(true);
+}
+
+void TForm3::connectHandlers() {
+    for (QLineEdit* field : fields()) {
+        field->installEventFilter(this);
+        connect(field, &QLineEdit::textChanged, this, [this] { Raschet(); });
+    }
+    // Toggling raises one signal for the item left and one for the item
+    // chosen; only a change of the selection runs the calculation.
+    connect(potolok_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked) {
+            PotolokClick();
+        }
+    });
+    ui->Label40->installEventFilter(this);
+}
+
+std::array<QLineEdit*, 6> TForm3::fields() const {
+    return {ui->aP, ui->bP, ui->cP, ui->sP, ui->EP0, ui->EP90};
+}
+
+Inputs TForm3::fieldInputs() const {
+    Inputs in;
+    in.length = ui->aP->text().toStdString();
+    in.width = ui->bP->text().toStdString();
+    in.height = ui->cP->text().toStdString();
+    in.noise = ui->sP->text().toStdString();
+    in.level0 = ui->EP0->text().toStdString();
+    in.level90 = ui->EP90->text().toStdString();
+    in.mounting = potolok_->checkedId() == static_cast<int>(Mounting::Ceiling) ? Mounting::Ceiling
+                                                                               : Mounting::Wall;
+    return in;
+}
+
+bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        for (QLineEdit* field : fields()) {
+            if (watched == field) {
+                return ChisloKeyPress(*field, static_cast<const QKeyEvent&>(*event));
+            }
+        }
+    }
+    if (watched == ui->Label40 && event->type() == QEvent::MouseButtonRelease) {
+        const auto& mouse = static_cast<const QMouseEvent&>(*event);
+        if (mouse.button() == Qt::LeftButton &&
+            ui->Label40->rect().contains(mouse.position().toPoint())) {
+            Label40Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm3::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activatedOnce_) {
+        activatedOnce_ = true;
+        FormActivate();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TForm3::FormCreate() {
+    model_->beginTableChange();
+    calc_.setHeader();
+    model_->endTableChange();
+    Raschet();
+}
+
+void TForm3::FormActivate() {
+    ui->aP->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool TForm3::ChisloKeyPress(QLineEdit& Sender, const QKeyEvent& Key) {
+    // These keys carry control characters but are no typing: Tab moves the
+    // focus, Delete deletes.
+    switch (Key.key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Delete:
+            return false;
+        default:
+            break;
+    }
+    const QString typed = Key.text();
+    if (typed.isEmpty()) {
+        return false;  // arrows, Home, End and the like
+    }
+    switch (classify(typed, Sender.text())) {
+        case Keystroke::Pass:
+            return false;
+        case Keystroke::Comma:
+            Sender.insert(QStringLiteral(","));
+            return true;
+        case Keystroke::Refuse:
+            return true;
+    }
+    return true;
+}
+
+void TForm3::PotolokClick() {
+    Raschet();
+}
+
+void TForm3::Label40Click() {
+    const QString page = QDir(QCoreApplication::applicationDirPath()).filePath(kHelpPage);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+}
+
+void TForm3::Raschet() {
+    // The wait text and the empty picture are on screen while the run goes on.
+    ui->Label6->setText(toQString(kWaitText));
+    ui->Label6->adjustSize();
+    ui->Image1->clear();
+    ui->Label6->repaint();
+    ui->Image1->repaint();
+
+    std::optional<RunOutcome> outcome;
+    model_->beginTableChange();
+    try {
+        outcome = calc_.Raschet(fieldInputs());
+    } catch (const std::bad_alloc&) {
+        // The core reports everything else as values; running out of memory
+        // while writing a hundred thousand rows is the one way it can throw,
+        // and no exception may reach Qt's event loop.
+    }
+    model_->endTableChange();
+    if (!outcome) {
+        showErrorBox(QStringLiteral("Недостаточно памяти для расчёта."));
+        return;
+    }
+
+    ui->Label6->setText(QString::fromStdString(calc_.status()));
+    ui->Label6->adjustSize();
+    if (calc_.drawn()) {
+        ui->Image1->setPicture(canvas_.image());
+    }
+    if (outcome->kind == RunOutcome::Kind::ConversionError) {
+        showErrorBox(QString::fromStdString(outcome->error));
+    }
+}
+
+void TForm3::showErrorBox(const QString& text) {
+    // Before the window is shown the box stands on its own.
+    QMessageBox::critical(isVisible() ? this : nullptr, QStringLiteral("Ошибка"), text);
+}
+
+}  // namespace sp

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "app/calculation.h"
+#include "app/qimage_canvas.h"
+
+class QButtonGroup;
+class QKeyEvent;
+class QLineEdit;
+
+namespace Ui {
+class TForm3;
+}
+
+namespace sp {
+
+class ResultTableModel;
+
+// The program's one window: six fields, the mounting choice, the result table,
+// the status line and the plan picture. Every change of an input runs the
+// calculation; the window only shows what the calculation left.
+class TForm3 : public QWidget {
+    Q_OBJECT
+
+public:
+    // The fields start from the layout's texts unless start gives others
+    // (the tests start from texts that the layout never holds). The first run
+    // happens here, before the window is shown.
+    explicit TForm3(NumberFormat format, const std::optional<Inputs>& start = std::nullopt,
+                    QWidget* parent = nullptr);
+    ~TForm3() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setUpControls();
+    void setFieldTexts(const Inputs& texts);
+    void connectHandlers();
+
+    void FormCreate();
+    void FormActivate();
+    // Returns whether the keystroke is used up (refused, or replaced by ",").
+    bool ChisloKeyPress(QLineEdit& Sender, const QKeyEvent& Key);
+    void PotolokClick();
+    void Label40Click();
+    void Raschet();
+
+    Inputs fieldInputs() const;
+    std::array<QLineEdit*, 6> fields() const;
+    void showErrorBox(const QString& text);
+
+    std::unique_ptr<Ui::TForm3> ui;
+    QImageCanvas canvas_;
+    Calculation calc_;
+    // Goes before the table it shows: the view learns of it and lets go.
+    std::unique_ptr<ResultTableModel> model_;
+    QButtonGroup* potolok_ = nullptr;
+    bool activatedOnce_ = false;
+};
+
+}  // namespace sp
