@@ -1,0 +1,41 @@
+#include "modal_watch.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QWidget>
+
+ModalWatch::ModalWatch(QObject* parent) : QObject(parent) {
+    timer_.setInterval(10);
+    connect(&timer_, &QTimer::timeout, this, [this] { closeModal(); });
+    timer_.start();
+}
+
+QList<ModalWatch::Box> ModalWatch::take() {
+    QList<Box> boxes;
+    boxes.swap(boxes_);
+    return boxes;
+}
+
+void ModalWatch::closeModal() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) {
+        return;
+    }
+    Box box;
+    box.title = modal->windowTitle();
+    if (const auto* message = qobject_cast<QMessageBox*>(modal)) {
+        box.text = message->text();
+    }
+    for (const QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QLatin1String("Form3") && top->isVisible()) {
+            box.windowShown = true;
+        }
+    }
+    boxes_.append(box);
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+    } else {
+        modal->close();
+    }
+}

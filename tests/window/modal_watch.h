@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+// Closes every modal box shortly after it opens and keeps a record of it, so
+// that a test never hangs on a box: it reads the record instead.
+class ModalWatch : public QObject {
+    Q_OBJECT
+
+public:
+    struct Box {
+        QString title;
+        QString text;
+        bool windowShown = false;  // whether the main window was on screen
+    };
+
+    explicit ModalWatch(QObject* parent = nullptr);
+
+    // The boxes closed since the last call.
+    QList<Box> take();
+
+private:
+    void closeModal();
+
+    QTimer timer_;
+    QList<Box> boxes_;
+};
