@@ -130,33 +130,8 @@ Calculation::LevelLines Calculation::levelLines() const {
     return lines;
 }
 
-namespace {
-
-// The wall whose orientation a sounder's lines take: the later test wins, so
-// a corner takes the end wall's. None when the read-back position lies on no
-// wall exactly.
-std::optional<Wall> orientationWall(double x0, double y0, double a, double b) {
-    std::optional<Wall> wall;
-    if (y0 == 0) {
-        wall = Wall::Top;
-    }
-    if (y0 == b) {
-        wall = Wall::Bottom;
-    }
-    if (x0 == 0) {
-        wall = Wall::Left;
-    }
-    if (x0 == a) {
-        wall = Wall::Right;
-    }
-    return wall;
-}
-
-}  // namespace
-
 void Calculation::drawLevelLines(const LevelLines& lines, double x0, double y0) {
-    // A sounder on no wall has no orientation and gets no lines.
-    const std::optional<Wall> wall = orientationWall(x0, y0, st_.a, st_.b);
+    const std::optional<Wall> wall = levelLineWall(x0, y0, st_.a, st_.b);
     if (!wall) {
         return;
     }

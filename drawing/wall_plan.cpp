@@ -1,8 +1,12 @@
 // The wall plan: every sounder's equal-level lines, then every sounder's dot
 // and zone contour opening from its wall, then the status line and the frame.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -18,24 +22,46 @@ namespace {
 constexpr int kWallAngle = 90;
 constexpr int kDotRadius = 5;  // px
 
+// What a sounder's drawing in one pass depends on besides the shared shapes:
+// its pixel and the walls it is drawn from.
+struct DrawKey {
+    std::int64_t x;
+    std::int64_t y;
+    int walls;
+    friend bool operator==(const DrawKey&, const DrawKey&) = default;
+};
+
+struct DrawKeyHash {
+    std::size_t operator()(const DrawKey& k) const {
+        const std::size_t h = std::hash<std::int64_t>{}(k.x);
+        const std::size_t g = std::hash<std::int64_t>{}(k.y * 31 + k.walls);
+        return h ^ (g + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+    }
+};
+
+// Whether each sounder of a pass is drawn. A sounder that a later one repeats
+// exactly (same pixel, same walls) is left out: the later drawing paints the
+// same pixels in the same colours over whatever came between, so the earlier
+// one cannot show. This keeps a huge layout's drawing within the few thousand
+// distinct pixels along the walls, and leaves every picture as it was.
+std::vector<bool> shownInOrder(const std::vector<DrawKey>& keys) {
+    std::vector<bool> shown(keys.size());
+    std::unordered_set<DrawKey, DrawKeyHash> later;
+    for (std::size_t i = keys.size(); i-- > 0;) {
+        shown[i] = later.insert(keys[i]).second;
+    }
+    return shown;
+}
+
 }  // namespace
 
 void OffsetPath::draw(Canvas& canvas, std::int64_t x0, std::int64_t y0) const {
     if (points_.empty()) {
         return;
     }
-    int x = addSaturated(x0, points_.front().dx);
-    int y = addSaturated(y0, points_.front().dy);
-    canvas.moveTo(x, y);
+    canvas.moveTo(addSaturated(x0, points_.front().dx), addSaturated(y0, points_.front().dy));
     for (std::size_t i = 1; i < points_.size(); ++i) {
-        const int nx = addSaturated(x0, points_[i].dx);
-        const int ny = addSaturated(y0, points_[i].dy);
-        // Far off the picture two points can saturate to one.
-        if (nx != x || ny != y) {
-            canvas.lineTo(nx, ny);
-            x = nx;
-            y = ny;
-        }
+        canvas.lineTo(addSaturated(x0, points_[i].dx), addSaturated(y0, points_[i].dy));
     }
 }
 
@@ -118,13 +144,33 @@ void Calculation::DrowS() {
     for (int i = 1; i <= st_.kolich; ++i) {
         positions.emplace_back(cellValue(1, i), cellValue(2, i));
     }
-    const LevelLines lines = levelLines();
+    std::vector<DrawKey> lineKeys;
+    std::vector<DrawKey> zoneKeys;
+    lineKeys.reserve(positions.size());
+    zoneKeys.reserve(positions.size());
     for (const auto& [x, y] : positions) {
-        drawLevelLines(lines, x, y);
+        const std::int64_t X0 = static_cast<std::int64_t>(st_.otstup2) + truncToInt(x * st_.kof);
+        const std::int64_t Y0 = static_cast<std::int64_t>(st_.otstup2) + truncToInt(y * st_.kof);
+        const std::optional<Wall> wall = levelLineWall(x, y, st_.a, st_.b);
+        lineKeys.push_back({X0, Y0, wall ? static_cast<int>(*wall) : -1});
+        const int walls =
+            (y == 0 ? 1 : 0) | (y == st_.b ? 2 : 0) | (x == 0 ? 4 : 0) | (x == st_.a ? 8 : 0);
+        zoneKeys.push_back({X0, Y0, walls});
+    }
+
+    const LevelLines lines = levelLines();
+    const std::vector<bool> linesShow = shownInOrder(lineKeys);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        if (linesShow[i]) {
+            drawLevelLines(lines, positions[i].first, positions[i].second);
+        }
     }
     const ZoneContours zone = zoneContours();
-    for (const auto& [x, y] : positions) {
-        drawDotAndZone(zone, x, y);
+    const std::vector<bool> zoneShows = shownInOrder(zoneKeys);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        if (zoneShows[i]) {
+            drawDotAndZone(zone, positions[i].first, positions[i].second);
+        }
     }
     status_ = "Количество оповещателей - " + std::to_string(st_.kolich) +
               ". Радиус зоны у основания - " + numberText(roundCents(st_.rs)) + "м." +

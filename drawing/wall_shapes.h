@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "app/calculation.h"
@@ -20,25 +21,39 @@ namespace sp {
 enum class Wall { Top = 0, Bottom = 1, Left = 2, Right = 3 };
 inline constexpr int kWalls = 4;
 
+// The wall whose orientation a sounder's equal-level lines take, by exact
+// equality of its read-back position: a later test wins, so a corner takes the
+// end wall's. None when the position lies on no wall exactly; such a sounder
+// gets no lines.
+inline std::optional<Wall> levelLineWall(double x0, double y0, double a, double b) {
+    std::optional<Wall> wall;
+    if (y0 == 0) {
+        wall = Wall::Top;
+    }
+    if (y0 == b) {
+        wall = Wall::Bottom;
+    }
+    if (x0 == 0) {
+        wall = Wall::Left;
+    }
+    if (x0 == a) {
+        wall = Wall::Right;
+    }
+    return wall;
+}
+
 // Ten equal-level lines per sounder.
 inline constexpr int kLevelLines = 10;
 
 struct PixelOffset {
     std::int64_t dx = 0;
     std::int64_t dy = 0;
-    friend bool operator==(const PixelOffset&, const PixelOffset&) = default;
 };
 
-// A polyline: a move to the first point and a line to each further one. A
-// point equal to the one before it is left out: a line to the current point
-// paints nothing, its end point being excluded.
+// A polyline: a move to the first point and a line to each further one.
 class OffsetPath {
 public:
-    void add(PixelOffset p) {
-        if (points_.empty() || !(points_.back() == p)) {
-            points_.push_back(p);
-        }
-    }
+    void add(PixelOffset p) { points_.push_back(p); }
     bool empty() const { return points_.empty(); }
     const std::vector<PixelOffset>& points() const { return points_; }
 

@@ -1,0 +1,82 @@
+#pragma once
+
+// Shared by the wall tests: a fresh calculation on a recording canvas, wall
+// inputs, and the table as text.
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/calculation.h"
+#include "drawing/recording_canvas.h"
+
+namespace sp::wall_test {
+
+constexpr int kPlanWidth = 918;
+constexpr int kPlanHeight = 616;
+
+// A fresh calculation per case, with the header written as the window does
+// and the comma pinned as the decimal separator.
+struct Fixture {
+    RecordingCanvas canvas{kPlanWidth, kPlanHeight};
+    Calculation calc{NumberFormat{","}, canvas};
+    Fixture() { calc.setHeader(); }
+
+    RunOutcome run(const Inputs& in) { return calc.Raschet(in); }
+};
+
+// Wall mounting with the window's defaults for every field not given.
+inline Inputs wall(std::string length = "5,5", std::string width = "3", std::string height = "2,6",
+                   std::string noise = "60", std::string level0 = "98",
+                   std::string level90 = "90") {
+    Inputs in;
+    in.length = std::move(length);
+    in.width = std::move(width);
+    in.height = std::move(height);
+    in.noise = std::move(noise);
+    in.level0 = std::move(level0);
+    in.level90 = std::move(level90);
+    in.mounting = Mounting::Wall;
+    return in;
+}
+
+// A real as a field text that reads back as exactly the same double.
+inline std::string exactText(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    std::string s(buf);
+    for (char& c : s) {
+        if (c == '.') {
+            c = ',';
+        }
+    }
+    return s;
+}
+
+using Row = std::array<std::string, 3>;
+
+// The data rows of the table: number, X and Y as text.
+inline std::vector<Row> rowsOf(const Calculation& calc) {
+    std::vector<Row> rows;
+    for (int r = 1; r < calc.table().rowCount(); ++r) {
+        rows.push_back({calc.table().cell(0, r), calc.table().cell(1, r), calc.table().cell(2, r)});
+    }
+    return rows;
+}
+
+// The table as the driver leaves it before a calculation: the header and one
+// row numbered 1 with empty X and Y.
+inline void resetTable(Calculation& calc) {
+    calc.table().setRowCount(2);
+    calc.table().setCell(0, 1, "1");
+    calc.table().setCell(1, 1, "");
+    calc.table().setCell(2, 1, "");
+}
+
+inline bool isResetRow(const Calculation& calc) {
+    const ResultTable& t = calc.table();
+    return t.rowCount() == 2 && t.cell(0, 1) == "1" && t.cell(1, 1).empty() && t.cell(2, 1).empty();
+}
+
+}  // namespace sp::wall_test
