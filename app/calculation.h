@@ -156,7 +156,8 @@ private:
     // (drawing/wall_shapes.h).
     struct LevelLines;
     struct ZoneContours;
-    LevelLines levelLines() const;
+    // walls: bit w set for each Wall w whose turned lines are needed.
+    LevelLines levelLines(unsigned walls) const;
     void drawLevelLines(const LevelLines& lines, double x0, double y0);
     ZoneContours zoneContours() const;
     void drawDotAndZone(const ZoneContours& zone, double x1, double y1);

@@ -42,7 +42,7 @@ double Calculation::Vspomogat(double fi, double M, double k) const {
     return std::pow(10.0, (M - k * fi) / 10) * (sine * sine) - st_.h0 * st_.h0;
 }
 
-Calculation::LevelLines Calculation::levelLines() const {
+Calculation::LevelLines Calculation::levelLines(unsigned walls) const {
     const double k = st_.Delta / 90;
     const double q = std::log(10.0) * k / 20;
     const double arccot = q == 0 ? std::numbers::pi / 2 : std::atan(1 / q);
@@ -121,6 +121,9 @@ Calculation::LevelLines Calculation::levelLines() const {
         trace.push_back({x, y});
 
         for (int w = 0; w < kWalls; ++w) {
+            if ((walls & (1u << w)) == 0) {
+                continue;
+            }
             OffsetPath& path = lines.byWall[w][r - 1];
             for (const FramePoint& p : trace) {
                 path.add(offset(w, p));
@@ -146,7 +149,10 @@ void Calculation::drawLevelLines(const LevelLines& lines, double x0, double y0) 
 }
 
 void Calculation::SilovieLinii2(double x0, double y0) {
-    drawLevelLines(levelLines(), x0, y0);
+    const std::optional<Wall> wall = levelLineWall(x0, y0, st_.a, st_.b);
+    if (wall) {
+        drawLevelLines(levelLines(1u << static_cast<int>(*wall)), x0, y0);
+    }
 }
 
 }  // namespace sp

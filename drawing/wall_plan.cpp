@@ -158,7 +158,11 @@ void Calculation::DrowS() {
         zoneKeys.push_back({X0, Y0, walls});
     }
 
-    const LevelLines lines = levelLines();
+    unsigned walls = 0;
+    for (const DrawKey& key : lineKeys) {
+        walls |= key.walls < 0 ? 0u : 1u << key.walls;
+    }
+    const LevelLines lines = levelLines(walls);
     const std::vector<bool> linesShow = shownInOrder(lineKeys);
     for (std::size_t i = 0; i < positions.size(); ++i) {
         if (linesShow[i]) {

@@ -72,7 +72,8 @@ struct Calculation::ZoneContours {
 
 struct Calculation::LevelLines {
     std::array<Rgb, kLevelLines> greys{};
-    // byWall[wall][r - 1] is line r; empty when the line is not drawn.
+    // byWall[wall][r - 1] is line r; empty when the line is not drawn or its
+    // wall was not asked for.
     std::array<std::array<OffsetPath, kLevelLines>, kWalls> byWall;
 };
 

@@ -205,6 +205,16 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"visotaWiderThanTheZone", &Calculation::Visota, 6.6, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A distance or half-width reached exactly stops the scan at that row.
+TEST(ZoneLookup, AValueReachedExactlyCounts) {
+    Fixture f;
+    f.run(wall());
+    const CalcState& s = f.calc.state();
+    EXPECT_EQ(f.calc.Visota(s.EGG[9][1]), s.EGG[9][0]);
+    EXPECT_EQ(f.calc.Peresech(s.EGG[65][0]), s.EGG[65][1]);
+    EXPECT_EQ(f.calc.Visota(s.EGG[s.ugol][1]), s.ds);
+}
+
 TEST(ZoneLookup, IdealIsTheLargestAngleWhoseSumReachesTheReach) {
     Fixture f;
     f.run(wall());

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "app/calculation.h"
+#include "tests/core/wall_test_support.h"
+
+namespace sp {
+namespace {
+
+using wall_test::Fixture;
+using wall_test::wall;
+using Op = RecordingCanvas::Op;
+
+struct Point {
+    int x;
+    int y;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+// One equal-level line as drawn: its grey and its points, the first moved
+// to, the others drawn to.
+struct DrawnLine {
+    Rgb grey;
+    std::vector<Point> points;
+};
+
+std::vector<DrawnLine> linesOf(const RecordingCanvas& canvas) {
+    std::vector<DrawnLine> lines;
+    for (const auto& call : canvas.calls()) {
+        if (call.op == Op::PenColor) {
+            lines.push_back({call.color, {}});
+        } else if (call.op == Op::MoveTo || call.op == Op::LineTo) {
+            EXPECT_FALSE(lines.empty()) << "drawn before a pen colour was set";
+            EXPECT_EQ(call.op == Op::MoveTo, lines.back().points.empty());
+            lines.back().points.push_back({call.x1, call.y1});
+        } else {
+            ADD_FAILURE() << "unexpected canvas call " << static_cast<int>(call.op);
+        }
+    }
+    return lines;
+}
+
+// The worked sounder: P0 = 100, N = 60, Delta = 10, h0 = 1.5, in a room of
+// 2 x 1 m, so that a metre is 419 pixels.
+constexpr double kKof = 419;
+constexpr int kMargin = 40;
+const Inputs kWorked = wall("2", "1", "3", "60", "100", "90");
+constexpr double kK = 10.0 / 90;
+
+// The lines of one sounder at (x, y) of the worked room, drawn on their own.
+std::vector<DrawnLine> workedLinesAt(double x, double y, const Inputs& in = kWorked) {
+    Fixture f;
+    f.run(in);
+    EXPECT_EQ(f.calc.state().kof, kKof);
+    f.canvas.reset();
+    f.calc.SilovieLinii2(x, y);
+    return linesOf(f.canvas);
+}
+
+// Distance from the axis at 90 degrees of the line with budget M, m.
+double besideAtWall(double M) {
+    return std::sqrt(std::pow(10, (M - kK * 90) / 10) - 1.5 * 1.5);
+}
+
+TEST(LevelLines, VspomogatOfTheWorkedValues) {
+    Fixture f;
+    f.run(kWorked);
+    // Line 1 has a point at 90 degrees, line 10 none.
+    EXPECT_NEAR(f.calc.Vspomogat(90, 23.844, kK), 21.98, 0.005);
+    EXPECT_LT(f.calc.Vspomogat(90, 13.441, kK), 0);
+    EXPECT_GT(f.calc.Vspomogat(89, 13.441, kK), 0);
+    // Power of ten of (M - k fi) / 10, times sin^2, minus h0^2.
+    EXPECT_NEAR(f.calc.Vspomogat(30, 20, 0.2), std::pow(10, 1.4) * 0.25 - 2.25, 1e-12);
+}
+
+TEST(LevelLines, TenGreysFromNearBlackToLightGrey) {
+    const auto lines = workedLinesAt(1, 0);
+    ASSERT_EQ(lines.size(), 10u);
+    for (int r = 1; r <= 10; ++r) {
+        EXPECT_EQ(lines[r - 1].grey, grey(static_cast<std::uint8_t>(20 * r))) << "line " << r;
+    }
+}
+
+// Line 1 (budget 23.844) and line 5 (19.221) start at the wall beside the
+// sounder; line 10 (13.441, the budget fmin) has no point at 90 degrees and
+// starts at 89, off the wall line.
+TEST(LevelLines, BudgetsOfTheWorkedValues) {
+    const auto lines = workedLinesAt(1, 0);
+    ASSERT_EQ(lines.size(), 10u);
+    const int X0 = kMargin + 419;
+    const int Y0 = kMargin;
+    ASSERT_FALSE(lines[0].points.empty());
+    EXPECT_NEAR(lines[0].points.front().x, X0 - 4.689 * kKof, 1.0);
+    EXPECT_EQ(lines[0].points.front().y, Y0);
+    EXPECT_NEAR(besideAtWall(23.844), 4.689, 0.0005);
+
+    ASSERT_FALSE(lines[4].points.empty());
+    EXPECT_NEAR(lines[4].points.front().x, X0 - besideAtWall(19.221) * kKof, 1.0);
+    EXPECT_EQ(lines[4].points.front().y, Y0);
+
+    ASSERT_FALSE(lines[9].points.empty());
+    const double fi = 89 * std::numbers::pi / 180;
+    const double R2 = std::pow(10, (13.441 - kK * 89) / 10);
+    const double u = std::sqrt(R2) * std::cos(fi);
+    const double v = std::sqrt(R2 * std::sin(fi) * std::sin(fi) - 2.25);
+    EXPECT_NEAR(lines[9].points.front().x, X0 - v * kKof, 1.0);
+    EXPECT_NEAR(lines[9].points.front().y, Y0 + u * kKof, 1.0);
+    EXPECT_GT(lines[9].points.front().y, Y0);
+}
+
+struct WallCase {
+    const char* name;
+    double x;
+    double y;
+    // Where line 1 starts, relative to the sounder's pixel, in units of its
+    // distance from the axis at the wall.
+    int alongX;
+    int alongY;
+};
+
+class LevelLinesWallTest : public testing::TestWithParam<WallCase> {};
+
+TEST_P(LevelLinesWallTest, LinesOpenIntoTheRoomAndClose) {
+    const WallCase& c = GetParam();
+    const auto lines = workedLinesAt(c.x, c.y);
+    ASSERT_EQ(lines.size(), 10u);
+    const int X0 = kMargin + static_cast<int>(c.x * kKof);
+    const int Y0 = kMargin + static_cast<int>(c.y * kKof);
+    const double w = 4.689 * kKof;
+    const Point start = lines[0].points.front();
+    EXPECT_NEAR(start.x, X0 + c.alongX * w, 1.0);
+    EXPECT_NEAR(start.y, Y0 + c.alongY * w, 1.0);
+    for (int r = 0; r < 10; ++r) {
+        const auto& points = lines[r].points;
+        if (points.empty()) {
+            continue;
+        }
+        // The closing segment returns to the point where the line began.
+        EXPECT_EQ(points.back(), points.front()) << "line " << r + 1;
+        EXPECT_GE(points.size(), 3u) << "line " << r + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, LevelLinesWallTest,
+                         testing::Values(WallCase{"topFirstSideLeft", 1, 0, -1, 0},
+                                         WallCase{"bottomFirstSideRight", 1, 1, 1, 0},
+                                         WallCase{"leftFirstSideBelow", 0, 0.5, 0, 1},
+                                         WallCase{"rightFirstSideAbove", 2, 0.5, 0, -1},
+                                         // A corner is oriented by the end wall's test.
+                                         WallCase{"topLeftCornerTakesTheLeftWall", 0, 0, 0, 1},
+                                         WallCase{"bottomRightCornerTakesTheRightWall", 2, 1, 0,
+                                                  -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelLines, PositionOnNoWallGetsNoLines) {
+    EXPECT_TRUE(workedLinesAt(1, 0.5).empty());
+    EXPECT_TRUE(workedLinesAt(1, 0.999).empty());
+}
+
+// Every line of the worked sounder reaches past the room length of 2 m; the
+// line is cut by one segment across the axis, the farthest row it reaches.
+TEST(LevelLines, LinesPassingTheRoomLengthAreCutAcrossTheAxis) {
+    const auto lines = workedLinesAt(1, 0);
+    const int X0 = kMargin + 419;
+    const int Y0 = kMargin;
+    const auto& points = lines[0].points;
+    ASSERT_GE(points.size(), 3u);
+    const int far = std::max_element(points.begin(), points.end(), [](Point p, Point q) {
+                        return p.y < q.y;
+                    })->y;
+    // The line reaches some 15 m along the axis; the cut comes at the first
+    // angle, going down, whose distance passes the 2 m.
+    EXPECT_GE(far - Y0, static_cast<int>(2 * kKof));
+    EXPECT_LT(far - Y0, static_cast<int>(2.5 * kKof));
+    bool cut = false;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        cut = cut || (points[i - 1].y == far && points[i].y == far &&
+                      (points[i - 1].x - X0) * (points[i].x - X0) < 0);
+    }
+    EXPECT_TRUE(cut);
+}
+
+// Delta = 0: the tenth line has the highest level on the plane, reached only
+// at the foot of the wall below the sounder; it shows nothing.
+TEST(LevelLines, EqualLevelsTenthLineShowsNothing) {
+    const auto lines = workedLinesAt(1, 0, wall("2", "1", "3", "60", "100", "100"));
+    ASSERT_EQ(lines.size(), 10u);
+    const int X0 = kMargin + 419;
+    const int Y0 = kMargin;
+    for (const Point& p : lines[9].points) {
+        EXPECT_LE(std::abs(p.x - X0), 1);
+        EXPECT_LE(std::abs(p.y - Y0), 1);
+    }
+    // The others are real lines.
+    EXPECT_GT(lines[0].points.size(), 10u);
+}
+
+TEST(LevelLines, FarAwayPositionsSaturate) {
+    Fixture f;
+    f.run(kWorked);
+    f.canvas.reset();
+    CalcState& s = f.calc.state();
+    s.a = 1e300;
+    f.calc.SilovieLinii2(1e300, 0);
+    const auto lines = linesOf(f.canvas);
+    ASSERT_EQ(lines.size(), 10u);
+    for (const auto& line : lines) {
+        for (const Point& p : line.points) {
+            // Far to the right, a few metres' worth of pixels from the limit.
+            EXPECT_GT(p.x, std::numeric_limits<int>::max() - 10000);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sp
