@@ -1,18 +1,17 @@
 #include "app/qimage_canvas.h"
 
-#include <QGuiApplication>
-#include <QPoint>
+#include <QPainter>
 #include <QString>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
-#include <vector>
 
 namespace sp {
 
 namespace {
 
-QColor toQColor(Rgb c) {
-    return QColor(c.r, c.g, c.b);
+QRgb toQRgb(Rgb c) {
+    return qRgb(c.r, c.g, c.b);
 }
 
 // Products of two pixel distances need more than 64 bits.
@@ -27,20 +26,21 @@ Wide floorDiv(Wide n, Wide d) {
     return q;
 }
 
-// The pixels of the line from (x0, y0) to (x1, y1), end point excluded, that
-// fall inside a width x height image. The line steps one pixel at a time
-// along its major axis and rounds the minor coordinate, as Bresenham's
-// algorithm does; only the steps that can land inside the image are visited,
-// so a line millions of pixels long costs no more than one across the image.
-std::vector<QPoint> visibleLinePixels(std::int64_t x0, std::int64_t y0, std::int64_t x1,
-                                      std::int64_t y1, int width, int height) {
-    std::vector<QPoint> points;
+// Calls plot(x, y) for the pixels of the line from (x0, y0) to (x1, y1), end
+// point excluded, that fall inside a width x height image. The line steps one
+// pixel at a time along its major axis and rounds the minor coordinate, as
+// Bresenham's algorithm does; only the steps that can land inside the image
+// are visited, so a line millions of pixels long costs no more than one
+// across the image.
+template <typename Plot>
+void forVisibleLinePixels(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                          int width, int height, Plot plot) {
     const std::int64_t dx = x1 - x0;
     const std::int64_t dy = y1 - y0;
     const std::int64_t adx = dx < 0 ? -dx : dx;
     const std::int64_t ady = dy < 0 ? -dy : dy;
     if (adx == 0 && ady == 0) {
-        return points;
+        return;
     }
     const bool xMajor = adx >= ady;
     const std::int64_t major0 = xMajor ? x0 : y0;
@@ -73,14 +73,29 @@ std::vector<QPoint> visibleLinePixels(std::int64_t x0, std::int64_t y0, std::int
         }
         const int mi = static_cast<int>(minor);
         const int ma = static_cast<int>(major);
-        points.emplace_back(xMajor ? ma : mi, xMajor ? mi : ma);
+        plot(xMajor ? ma : mi, xMajor ? mi : ma);
     }
-    return points;
 }
 
-// A box coordinate moved into [-1, limit + 1]: its visible pixels stay as they are.
-int clampBox(int v, int limit) {
-    return std::clamp(v, -1, limit + 1);
+// The ellipse in a box w pixels wide and h high, right and bottom edges
+// excluded, is the set of pixels whose centres lie in the ellipse inscribed
+// in the box. Its row y, counted from the box's top, holds the pixels x,
+// counted from the box's left, with |2x + 1 − w| <= reach(y): a reach of k
+// half-pixels either side of the box's middle. Every row of the box holds at
+// least its middle pixel (two for an even width), so the shape touches the
+// top and bottom of its box; -1 for a row outside the box.
+std::int64_t rowReach(std::int64_t y, std::int64_t w, std::int64_t h) {
+    if (y < 0 || y >= h) {
+        return -1;
+    }
+    const double across = static_cast<double>(2 * y + 1 - h) / static_cast<double>(h);
+    std::int64_t k =
+        static_cast<std::int64_t>(static_cast<double>(w) * std::sqrt(1 - across * across));
+    // Only reaches with the parity of w − 1 fall on pixel centres.
+    if ((k - (w - 1)) % 2 != 0) {
+        --k;
+    }
+    return std::max(k, (w - 1) % 2);
 }
 
 }  // namespace
@@ -89,52 +104,47 @@ QImageCanvas::QImageCanvas(int width, int height) : image_(width, height, QImage
     image_.fill(Qt::white);
 }
 
-QImageCanvas::~QImageCanvas() {
-    finish();
-}
-
-QPainter& QImageCanvas::painter() {
-    if (!painter_) {
-        painter_ = std::make_unique<QPainter>(&image_);
-        painter_->setRenderHint(QPainter::Antialiasing, false);
-        painter_->setRenderHint(QPainter::TextAntialiasing, true);
-    }
-    return *painter_;
-}
-
-void QImageCanvas::finish() {
-    if (painter_) {
-        painter_->end();
-        painter_.reset();
-    }
-}
-
-const QImage& QImageCanvas::image() {
-    finish();
-    return image_;
-}
-
 void QImageCanvas::reset() {
-    finish();
     image_.fill(Qt::white);
-    pen_ = Qt::black;
-    brush_ = Qt::white;
+    pen_ = qRgb(0, 0, 0);
+    brush_ = qRgb(255, 255, 255);
     brushSolid_ = true;
     curX_ = 0;
     curY_ = 0;
 }
 
 void QImageCanvas::setPenColor(Rgb color) {
-    pen_ = toQColor(color);
+    pen_ = toQRgb(color);
 }
 
 void QImageCanvas::setBrushColor(Rgb color) {
-    brush_ = toQColor(color);
+    brush_ = toQRgb(color);
     brushSolid_ = true;
 }
 
 void QImageCanvas::setBrushClear() {
     brushSolid_ = false;
+}
+
+void QImageCanvas::fillRow(std::int64_t y, std::int64_t from, std::int64_t to, QRgb colour) {
+    if (y < 0 || y >= height_) {
+        return;
+    }
+    from = std::max<std::int64_t>(from, 0);
+    to = std::min<std::int64_t>(to, width_ - 1);
+    if (from > to) {
+        return;
+    }
+    QRgb* row = pixels_ + y * stride_;
+    std::fill(row + from, row + to + 1, colour);
+}
+
+void QImageCanvas::beginPixels() {
+    // Writing detaches the image from any copy handed out by image().
+    pixels_ = reinterpret_cast<QRgb*>(image_.bits());
+    stride_ = image_.bytesPerLine() / static_cast<int>(sizeof(QRgb));
+    width_ = image_.width();
+    height_ = image_.height();
 }
 
 void QImageCanvas::moveTo(int x, int y) {
@@ -143,82 +153,76 @@ void QImageCanvas::moveTo(int x, int y) {
 }
 
 void QImageCanvas::lineTo(int x, int y) {
-    const auto points = visibleLinePixels(curX_, curY_, x, y, width(), height());
+    beginPixels();
+    forVisibleLinePixels(curX_, curY_, x, y, width(), height(),
+                         [&](int px, int py) { fillRow(py, px, px, pen_); });
     curX_ = x;
     curY_ = y;
-    if (points.empty()) {
-        return;
-    }
-    QPainter& p = painter();
-    p.setPen(QPen(pen_, 0));
-    p.drawPoints(points.data(), static_cast<int>(points.size()));
 }
 
 void QImageCanvas::rectangle(int x1, int y1, int x2, int y2) {
-    if (x2 <= x1 || y2 <= y1) {
-        return;
+    if (x2 <= x1 || y2 <= y1 || x2 <= 0 || y2 <= 0 || x1 >= width() || y1 >= height()) {
+        return;  // no pixel, or none in the image
     }
-    const int W = width();
-    const int H = height();
-    x1 = clampBox(x1, W);
-    x2 = clampBox(x2, W);
-    y1 = clampBox(y1, H);
-    y2 = clampBox(y2, H);
-    if (x2 <= 0 || y2 <= 0 || x1 >= W || y1 >= H) {
-        return;
+    beginPixels();
+    const std::int64_t right = std::int64_t{x2} - 1;
+    const std::int64_t bottom = std::int64_t{y2} - 1;
+    fillRow(y1, x1, right, pen_);
+    fillRow(bottom, x1, right, pen_);
+    const std::int64_t from = std::max<std::int64_t>(std::int64_t{y1} + 1, 0);
+    const std::int64_t to = std::min<std::int64_t>(bottom - 1, height() - 1);
+    for (std::int64_t y = from; y <= to; ++y) {
+        fillRow(y, x1, x1, pen_);
+        fillRow(y, right, right, pen_);
+        if (brushSolid_) {
+            fillRow(y, std::int64_t{x1} + 1, right - 1, brush_);
+        }
     }
-    QPainter& p = painter();
-    if (brushSolid_ && x2 - x1 > 2 && y2 - y1 > 2) {
-        p.fillRect(QRect(QPoint(x1 + 1, y1 + 1), QPoint(x2 - 2, y2 - 2)), brush_);
-    }
-    // The outline: columns x1 and x2 - 1, rows y1 and y2 - 1.
-    p.fillRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y1)), pen_);
-    p.fillRect(QRect(QPoint(x1, y2 - 1), QPoint(x2 - 1, y2 - 1)), pen_);
-    p.fillRect(QRect(QPoint(x1, y1), QPoint(x1, y2 - 1)), pen_);
-    p.fillRect(QRect(QPoint(x2 - 1, y1), QPoint(x2 - 1, y2 - 1)), pen_);
 }
 
 void QImageCanvas::ellipse(int x1, int y1, int x2, int y2) {
-    if (x2 <= x1 || y2 <= y1) {
-        return;
+    if (x2 <= x1 || y2 <= y1 || x2 <= 0 || y2 <= 0 || x1 >= width() || y1 >= height()) {
+        return;  // no pixel, or none in the image
     }
-    const double W = width();
-    const double H = height();
-    if (x2 <= 0 || y2 <= 0 || x1 >= W || y1 >= H) {
-        return;  // wholly outside the picture
-    }
-    // An ellipse that holds the whole picture inside its outline shows only
-    // its fill there.
-    const double cx = (static_cast<double>(x1) + x2 - 1) / 2;
-    const double cy = (static_cast<double>(y1) + y2 - 1) / 2;
-    const double rx = (static_cast<double>(x2) - x1 - 1) / 2;
-    const double ry = (static_cast<double>(y2) - y1 - 1) / 2;
-    auto inside = [&](double px, double py) {
-        const double u = (px - cx) / rx;
-        const double v = (py - cy) / ry;
-        return u * u + v * v < 0.9;
-    };
-    if (rx > 0 && ry > 0 && inside(-1, -1) && inside(W, -1) && inside(-1, H) && inside(W, H)) {
-        if (brushSolid_) {
-            painter().fillRect(QRect(0, 0, width(), height()), brush_);
+    beginPixels();
+    const std::int64_t w = std::int64_t{x2} - x1;
+    const std::int64_t h = std::int64_t{y2} - y1;
+    const std::int64_t from = std::max<std::int64_t>(y1, 0);
+    const std::int64_t to = std::min<std::int64_t>(y2, height()) - 1;
+    // The pixels of a row with reach k run from x1 + (w − 1 − k) / 2 to
+    // x1 + (w − 1 + k) / 2. A pixel is inside the outline when its row
+    // neighbours and the pixels above and below it belong to the shape; the
+    // rest of the shape is the outline.
+    const auto left = [&](std::int64_t k) { return x1 + (w - 1 - k) / 2; };
+    const auto right = [&](std::int64_t k) { return x1 + (w - 1 + k) / 2; };
+    std::int64_t above = rowReach(from - 1 - y1, w, h);
+    std::int64_t here = rowReach(from - y1, w, h);
+    for (std::int64_t y = from; y <= to; ++y) {
+        const std::int64_t below = rowReach(y + 1 - y1, w, h);
+        const std::int64_t inner = std::min({here - 2, above, below});
+        if (inner >= 0) {
+            fillRow(y, left(here), left(inner) - 1, pen_);
+            if (brushSolid_) {
+                fillRow(y, left(inner), right(inner), brush_);
+            }
+            fillRow(y, right(inner) + 1, right(here), pen_);
+        } else {
+            fillRow(y, left(here), right(here), pen_);
         }
-        return;
+        above = here;
+        here = below;
     }
-    QPainter& p = painter();
-    p.setPen(QPen(pen_, 0));
-    p.setBrush(brushSolid_ ? QBrush(brush_) : QBrush(Qt::NoBrush));
-    p.drawEllipse(
-        QRectF(x1, y1, static_cast<double>(x2) - x1 - 1, static_cast<double>(y2) - y1 - 1));
 }
 
 void QImageCanvas::textOut(int x, int y, std::string_view utf8) {
-    QPainter& p = painter();
+    QPainter p(&image_);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setPen(QPen(Qt::black, 0));
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     const QRect box(x, y, 1000, 1000);
     if (brushSolid_) {
         const QRect used = p.boundingRect(box, Qt::AlignLeft | Qt::AlignTop, text);
-        p.fillRect(used, brush_);
+        p.fillRect(used, QColor(brush_));
     }
     p.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
 }

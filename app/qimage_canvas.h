@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QImage>
-#include <QPainter>
-#include <memory>
+#include <QRgb>
+#include <cstdint>
 
 #include "drawing/canvas.h"
 
@@ -10,12 +10,12 @@ namespace sp {
 
 // The plan drawn on a QImage with a 1-pixel pen and no antialiasing, keeping
 // the canvas conventions: boxes exclude their right and bottom edges, lines
-// their end point. Coordinates far outside the image are clipped before they
-// reach the painter.
+// their end point. Lines, rectangles and ellipses are set pixel by pixel,
+// only where they fall inside the image, so coordinates far outside it cost
+// nothing and lose nothing; text goes through QPainter.
 class QImageCanvas : public Canvas {
 public:
     QImageCanvas(int width, int height);
-    ~QImageCanvas() override;
 
     int width() const override { return image_.width(); }
     int height() const override { return image_.height(); }
@@ -31,19 +31,24 @@ public:
     void textOut(int x, int y, std::string_view utf8) override;
 
     // The picture as drawn so far.
-    const QImage& image();
+    const QImage& image() const { return image_; }
 
 private:
-    QPainter& painter();
-    void finish();
+    // Takes hold of the image's pixels for the fillRow calls of one shape.
+    void beginPixels();
+    // Sets the pixels from..to (inclusive) of row y that lie in the image.
+    void fillRow(std::int64_t y, std::int64_t from, std::int64_t to, QRgb colour);
 
     QImage image_;
-    std::unique_ptr<QPainter> painter_;
-    QColor pen_{Qt::black};
-    QColor brush_{Qt::white};
+    QRgb pen_ = qRgb(0, 0, 0);
+    QRgb brush_ = qRgb(255, 255, 255);
     bool brushSolid_ = true;
     int curX_ = 0;
     int curY_ = 0;
+    QRgb* pixels_ = nullptr;
+    std::int64_t stride_ = 0;  // pixels from one row to the next
+    int width_ = 0;
+    int height_ = 0;
 };
 
 }  // namespace sp
