@@ -80,9 +80,15 @@ std::string formatReal(double value, const NumberFormat& format) {
 }
 
 double roundCents(double value) {
+    const double scaled = value * 100;
+    if (std::isinf(scaled) && std::isfinite(value)) {
+        // Beyond about 1.8e306 the scaling overflows; a value that large is a
+        // whole number already and has no cents to round.
+        return value;
+    }
     // nearbyint rounds in the current mode, which is round-half-even by default
     // and never changed by this program.
-    return std::nearbyint(value * 100) * 0.01;
+    return std::nearbyint(scaled) * 0.01;
 }
 
 std::optional<double> parseReal(std::string_view text, const NumberFormat& format) {

@@ -55,6 +55,9 @@ TEST(RoundCents, RoundsHalfToEvenAfterScaling) {
     EXPECT_EQ(formatReal(roundCents(0.375), kComma), "0,38");
     EXPECT_EQ(formatReal(roundCents(3.125), kComma), "3,12");
     EXPECT_EQ(formatReal(roundCents(20.0 / 3), kComma), "6,67");
+    // Found by fuzzing: half of a 1e308 m room was written "INF".
+    EXPECT_EQ(roundCents(5e307), 5e307);
+    EXPECT_EQ(roundCents(-std::numeric_limits<double>::max()), -std::numeric_limits<double>::max());
     EXPECT_EQ(roundCents(std::numeric_limits<double>::infinity()),
               std::numeric_limits<double>::infinity());
 }
