@@ -1,0 +1,161 @@
+// From a typed character to the repainted window: the key event through the
+// keystroke filter, the run, the table model update, the plan image and the
+// painting of the whole window, offscreen with the program's visual style.
+//
+// Each measured keystroke types "0" in front of the room length, which keeps
+// its value and so its layout; an unmeasured Delete takes it away again.
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QWindow>
+#include <chrono>
+#include <ctime>
+#include <string>
+
+#include "app/calculation.h"
+#include "app/qimage_canvas.h"
+#include "app/tform3.h"
+#include "app/visual_style.h"
+
+namespace {
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "sp_window_bench";
+    static char* argv[] = {name, nullptr};
+    static const bool platformSet = qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    static const bool styled = [] {
+        sp::loadInterfaceFonts();
+        return sp::applyVisualStyle(app, QString::fromLatin1(sp::kVisualStyleName));
+    }();
+    (void)platformSet;
+    (void)styled;
+    return app;
+}
+
+// Processor time of this thread, s: on a busy machine it shows what the
+// keystroke costs apart from the time other programs take.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A key as the window system delivers it, pressed and released.
+void strike(QLineEdit& field, Qt::Key key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&field, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&field, &release);
+}
+
+// Paints the window now and then lets the event loop deliver whatever the
+// run left pending, as it would before the next keystroke.
+void repaintWindow(QWidget& window) {
+    window.repaint();
+    QApplication::processEvents();
+}
+
+void typedCharacter(benchmark::State& state, const sp::Inputs& inputs) {
+    application();
+    sp::TForm3 window(sp::NumberFormat{","}, inputs);
+    window.show();
+    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
+        QApplication::processEvents();
+    }
+    repaintWindow(window);
+
+    auto* length = window.findChild<QLineEdit*>(QStringLiteral("aP"));
+    auto* status = window.findChild<QLabel*>(QStringLiteral("Label6"));
+    const QAbstractItemModel* table = window.findChild<QTableView*>(QStringLiteral("Tab"))->model();
+    if (!status->text().startsWith(QStringLiteral("Количество оповещателей"))) {
+        state.SkipWithError("the inputs give no layout");
+        return;
+    }
+    const int sounders = table->rowCount();
+    const QString original = length->text();
+
+    double cpuSeconds = 0;
+    for (auto _ : state) {
+        length->setCursorPosition(0);
+        const double cpuStart = threadSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        strike(*length, Qt::Key_0, QStringLiteral("0"));
+        repaintWindow(window);
+        const auto end = std::chrono::steady_clock::now();
+        cpuSeconds += threadSeconds() - cpuStart;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+
+        if (table->rowCount() != sounders || length->text() != QStringLiteral("0") + original) {
+            state.SkipWithError("the keystroke did not give the same layout");
+            break;
+        }
+        length->setCursorPosition(0);
+        strike(*length, Qt::Key_Delete, QString());
+        repaintWindow(window);
+    }
+    state.counters["sounders"] = sounders;
+    state.counters["cpu_ms"] =
+        benchmark::Counter(cpuSeconds * 1e3, benchmark::Counter::kAvgIterations);
+}
+
+// The same run without the window: what the window adds is the difference.
+void coreRun(benchmark::State& state, const sp::Inputs& inputs) {
+    application();
+    sp::QImageCanvas canvas(918, 616);
+    sp::Calculation calc(sp::NumberFormat{","}, canvas);
+    calc.setHeader();
+    for (auto _ : state) {
+        calc.Raschet(inputs);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
+    state.counters["sounders"] = calc.table().rowCount() - 1;
+}
+
+sp::Inputs room(const char* length, const char* width, sp::Mounting mounting) {
+    sp::Inputs in;
+    in.length = length;
+    in.width = width;
+    in.mounting = mounting;
+    return in;
+}
+
+constexpr auto kCeiling = sp::Mounting::Ceiling;
+constexpr auto kWall = sp::Mounting::Wall;
+
+}  // namespace
+
+BENCHMARK_CAPTURE(typedCharacter, ceilingDefaults, sp::Inputs{})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(typedCharacter, wallDefaults, room("5,5", "3", kWall))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(typedCharacter, ceiling100x100, room("100", "100", kCeiling))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(typedCharacter, wall3000x5, room("3000", "5", kWall))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(typedCharacter, ceiling800x800, room("800", "800", kCeiling))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(typedCharacter, wall120000x5, room("120000", "5", kWall))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(coreRun, ceilingDefaults, sp::Inputs{})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(coreRun, wallDefaults, room("5,5", "3", kWall))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(coreRun, ceiling100x100, room("100", "100", kCeiling))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(coreRun, wall3000x5, room("3000", "5", kWall))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(coreRun, ceiling800x800, room("800", "800", kCeiling))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(coreRun, wall120000x5, room("120000", "5", kWall))->Unit(benchmark::kMillisecond);
