@@ -241,12 +241,13 @@ void TForm3::Label40Click() {
 }
 
 void TForm3::Raschet() {
-    // The wait text and the empty picture are on screen while the run goes on.
-    ui->Label6->setText(toQString(kWaitText));
-    ui->Label6->adjustSize();
+    // No repaint of the wait text before the run: a run of a few hundred
+    // sounders ends within a frame, so painting it first only made every
+    // keystroke paint twice and flash the picture empty. The outputs change
+    // once, to the run's result; the status line keeps the wait text when a
+    // field is no number. Letting go of the picture first spares the canvas a
+    // copy of the image that it would otherwise share while drawing anew.
     ui->Image1->clear();
-    ui->Label6->repaint();
-    ui->Image1->repaint();
 
     std::optional<RunOutcome> outcome;
     model_->beginTableChange();
@@ -258,13 +259,12 @@ void TForm3::Raschet() {
         // and no exception may reach Qt's event loop.
     }
     model_->endTableChange();
+    ui->Label6->setText(outcome ? QString::fromStdString(calc_.status()) : toQString(kWaitText));
+    ui->Label6->adjustSize();
     if (!outcome) {
         showErrorBox(QStringLiteral("Недостаточно памяти для расчёта."));
         return;
     }
-
-    ui->Label6->setText(QString::fromStdString(calc_.status()));
-    ui->Label6->adjustSize();
     if (calc_.drawn()) {
         ui->Image1->setPicture(canvas_.image());
     }
