@@ -112,6 +112,21 @@ void Calculation::Kolichestvo(double r) {
     st_.mmin = static_cast<int>(mBest);
 }
 
+namespace {
+
+// The centre of cell i (from 1) of count cells along a side. Near the largest
+// double the product (2i - 1) * side overflows; the centre is then formed from
+// the cell's half width instead, so that a finite room has finite positions.
+double cellCentre(int i, double side, int count) {
+    const double centre = (2 * i - 1) * side / 2 / count;
+    if (std::isfinite(centre)) {
+        return centre;
+    }
+    return (2 * i - 1) * (side / 2 / count);
+}
+
+}  // namespace
+
 void Calculation::RaschetP() {
     if (st_.N + 15 >= st_.P0) {
         status_ = kImpossibleText;
@@ -138,13 +153,11 @@ void Calculation::RaschetP() {
     // Every sounder of a column shares its X, every sounder of a grid row its Y.
     std::vector<std::string> xText(static_cast<std::size_t>(n));
     for (int l = 1; l <= n; ++l) {
-        xText[static_cast<std::size_t>(l - 1)] =
-            numberText(roundCents((2 * l - 1) * st_.a / 2 / n));
+        xText[static_cast<std::size_t>(l - 1)] = numberText(roundCents(cellCentre(l, st_.a, n)));
     }
     std::vector<std::string> yText(static_cast<std::size_t>(m));
     for (int k = 1; k <= m; ++k) {
-        yText[static_cast<std::size_t>(k - 1)] =
-            numberText(roundCents((2 * k - 1) * st_.b / 2 / m));
+        yText[static_cast<std::size_t>(k - 1)] = numberText(roundCents(cellCentre(k, st_.b, m)));
     }
     for (int k = 1; k <= m; ++k) {
         for (int l = 1; l <= n; ++l) {

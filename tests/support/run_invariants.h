@@ -39,8 +39,7 @@ inline constexpr std::string_view kKnownMessages[] = {
 
 inline bool isResetRow(const Calculation& calc) {
     const ResultTable& t = calc.table();
-    return t.rowCount() == 2 && t.cell(0, 1) == "1" && t.cell(1, 1).empty() &&
-           t.cell(2, 1).empty();
+    return t.rowCount() == 2 && t.cell(0, 1) == "1" && t.cell(1, 1).empty() && t.cell(2, 1).empty();
 }
 
 // An empty text when everything holds, else what broke.
@@ -94,8 +93,8 @@ inline std::string checkRun(const Calculation& calc, const CountingCanvas& canva
         const double x = calc.cellValue(1, row);
         const double y = calc.cellValue(2, row);
         if (!(x >= -slackA && x <= s.a + slackA && y >= -slackB && y <= s.b + slackB)) {
-            return "row " + std::to_string(row) + " at (" + t.cell(1, row) + ", " +
-                   t.cell(2, row) + ") lies outside the room";
+            return "row " + std::to_string(row) + " at (" + t.cell(1, row) + ", " + t.cell(2, row) +
+                   ") lies outside the room";
         }
     }
     return {};
