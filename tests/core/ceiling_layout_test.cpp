@@ -11,6 +11,8 @@
 
 #include "app/calculation.h"
 #include "drawing/recording_canvas.h"
+#include "tests/support/counting_canvas.h"
+#include "tests/support/run_invariants.h"
 
 namespace sp {
 namespace {
@@ -224,6 +226,20 @@ TEST(CeilingRun, ALayoutAfterTheSizeMessageStartsAfresh) {
     EXPECT_EQ(f.calc.status(), "Количество оповещателей - 1. Радиус зоны - 5,66м.");
     EXPECT_EQ(f.calc.table().rowCount(), 2);
     EXPECT_EQ(f.calc.table().cell(1, 1), "2,75");
+}
+
+TEST(CeilingRun, AGridJustWithinTheBoundIsLaidOutInFull) {
+    testing_support::CountingCanvas canvas(kPlanWidth, kPlanHeight);
+    Calculation calc(NumberFormat{","}, canvas);
+    calc.setHeader();
+    const RunOutcome outcome = calc.Raschet(room("3200", "2000"));
+    ASSERT_EQ(outcome.kind, RunOutcome::Kind::Layout);
+    // Rows numbered 1, 2, 3 ... inside the room, counted by the status line.
+    EXPECT_EQ(testing_support::checkRun(calc, canvas, outcome), "");
+    const int sounders = calc.table().rowCount() - 1;
+    EXPECT_EQ(sounders, calc.state().nmin * calc.state().mmin);
+    EXPECT_GT(sounders, 99000);
+    EXPECT_LE(sounders, kMaxSounders);
 }
 
 }  // namespace
