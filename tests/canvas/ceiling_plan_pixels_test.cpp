@@ -177,6 +177,33 @@ INSTANTIATE_TEST_SUITE_P(
                     RoomCase{"soundersRoundedPastTheWall", room("0,0195", "0,01", "1,5001")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A coverage circle or a ring whose radius is about the distance from the
+// sounder to the room's far corners: drawn or left out, the picture must be
+// the same. Room 5,5 x 3 m, sounder at its middle, 477 px from the corners.
+TEST(CeilingPlanAsWritten, CirclesGrazingTheRoomsCornersGiveTheSamePicture) {
+    const double kof = 838 / 5.5;
+    for (int radius = 468; radius <= 486; ++radius) {
+        // Once as the coverage circle, once as the outermost of the nine rings.
+        for (const double rP : {(radius + 0.5) / kof, (radius + 0.5) / 0.9 / kof}) {
+            QImageCanvas canvas(kPlanWidth, kPlanHeight);
+            Calculation calc(NumberFormat{","}, canvas);
+            calc.setHeader();
+            CalcState& s = calc.state();
+            s.a = 5.5;
+            s.b = 3;
+            s.rP = rP;
+            s.nmin = 1;
+            s.mmin = 1;
+            calc.table().setCell(0, 1, "1");
+            calc.table().setCell(1, 1, "2,75");
+            calc.table().setCell(2, 1, "1,5");
+            calc.Drow();
+            expectSamePicture(canvas.image(), planAsWritten(calc),
+                              "radius " + std::to_string(radius) + ", rP " + std::to_string(rP));
+        }
+    }
+}
+
 TEST(CeilingPlanAsWritten, RandomRoomsGiveTheSamePicture) {
     std::mt19937_64 rng(3);
     std::uniform_real_distribution<double> unit(0, 1);

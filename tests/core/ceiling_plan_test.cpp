@@ -218,6 +218,22 @@ INSTANTIATE_TEST_SUITE_P(
                  ringsAround(459, 268, {{1, 140}, {2, 100}, {3, 60}, {4, 20}}),
                  {{459, 268, 5, 0}},
                  {{459, 268, 5, 0}}},
+        // The same pixel again after another sounder: its shapes are drawn
+        // where the last of them comes, over the other sounder's rings.
+        DrawCase{
+            "samePixelAgainAfterAnother",
+            5.5,
+            3,
+            0.0342,
+            {{"2,75", "1,5"}, {"2,8", "1,5"}, {"2,75", "1,5"}},
+            [] {
+                auto rings = ringsAround(466, 268, {{1, 140}, {2, 100}, {3, 60}, {4, 20}});
+                const auto again = ringsAround(459, 268, {{1, 140}, {2, 100}, {3, 60}, {4, 20}});
+                rings.insert(rings.end(), again.begin(), again.end());
+                return rings;
+            }(),
+            {{466, 268, 5, 0}, {459, 268, 5, 0}},
+            {{466, 268, 5, 0}, {459, 268, 5, 0}}},
         // 6 · 20 / 10 = 12 rings: greys 183, 166, 150, 133 for the four that
         // reach the corners of a 536 x 536 box from its centre.
         DrawCase{"twelveRings",
