@@ -5,8 +5,8 @@
 #include <QMessageBox>
 #include <QWidget>
 
-ModalWatch::ModalWatch(QObject* parent) : QObject(parent) {
-    timer_.setInterval(10);
+ModalWatch::ModalWatch(std::chrono::milliseconds interval, QObject* parent) : QObject(parent) {
+    timer_.setInterval(interval);
     connect(&timer_, &QTimer::timeout, this, [this] { closeModal(); });
     timer_.start();
 }

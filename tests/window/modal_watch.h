@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <chrono>
 
 // Closes every modal box shortly after it opens and keeps a record of it, so
 // that a test never hangs on a box: it reads the record instead.
@@ -17,7 +18,10 @@ public:
         bool windowShown = false;  // whether the main window was on screen
     };
 
-    explicit ModalWatch(QObject* parent = nullptr);
+    // A box stays open for at most about one interval; a storm of inputs
+    // asks for a short one, or every box would cost the interval.
+    explicit ModalWatch(std::chrono::milliseconds interval = std::chrono::milliseconds(10),
+                        QObject* parent = nullptr);
 
     // The boxes closed since the last call.
     QList<Box> take();
