@@ -151,6 +151,14 @@ BENCHMARK_CAPTURE(typedCharacter, wall120000x5, room("120000", "5", kWall))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// Just within the bound of 100000 sounders: 99944 and 99924.
+BENCHMARK_CAPTURE(typedCharacter, ceilingNearTheBound, room("3200", "2000", kCeiling))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(typedCharacter, wallNearTheBound, room("1195000", "5", kWall))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(coreRun, ceilingDefaults, sp::Inputs{})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(coreRun, wallDefaults, room("5,5", "3", kWall))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(coreRun, ceiling100x100, room("100", "100", kCeiling))

@@ -26,7 +26,6 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -133,7 +132,8 @@ const std::array<Stroke, 10> kRefused = {
     Stroke{Qt::Key_X, QStringLiteral("\x18"), Qt::ControlModifier, "Ctrl+X"},
 };
 
-// Pasted texts that the keystroke filter would never let through.
+// Pasted texts, most of which no typing could give: signs, exponents, blanks,
+// letters, a second separator, values beyond double range, long digit runs.
 const std::array<const char*, 26> kGarbage = {
     "1e308",
     "-0",
@@ -310,7 +310,7 @@ private:
         return turned;
     }
 
-    void press(QLineEdit* field, const Stroke& s) {
+    static void press(QLineEdit* field, const Stroke& s) {
         QTest::sendKeyEvent(QTest::Click, field, s.key, s.text, s.modifiers);
     }
 
@@ -322,7 +322,7 @@ private:
     // Returns the event's description; mismatch gets what went wrong.
     QString typeKey(std::mt19937& random, QLineEdit* field, QString& mismatch) {
         const QString before = field->text();
-        std::optional<QString> expected;  // nothing: not predicted
+        QString expected;
         Stroke s;
         const int kind = std::uniform_int_distribution(0, 99)(random);
         if (kind < 40) {
@@ -366,9 +366,9 @@ private:
                          ? QStringLiteral(" over %1").arg(quoted(field->selectedText()))
                          : QString());
         press(field, s);
-        if (expected && field->text() != *expected) {
+        if (field->text() != expected) {
             mismatch = QStringLiteral("the field holds %1, expected %2")
-                           .arg(quoted(field->text()), quoted(*expected));
+                           .arg(quoted(field->text()), quoted(expected));
         }
         return what;
     }
@@ -536,6 +536,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         QVERIFY(watch_.take().isEmpty());
         const QSize planSize = control<sp::PlanPicture>("Image1")->size();
+        // Nothing that a run or a box makes may stay behind in the window.
+        const qsizetype objects = window_->findChildren<QObject*>().size();
 
         HangWatch hang(std::chrono::seconds(20));
         std::mt19937 random(seed);
@@ -623,6 +625,7 @@ private Q_SLOTS:
         QVERIFY(layouts > 0);
         QVERIFY(messages > 0);
         QVERIFY(boxes > 0);
+        QCOMPARE(window_->findChildren<QObject*>().size(), objects);
     }
 };
 
