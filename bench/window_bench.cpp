@@ -138,10 +138,10 @@ BENCHMARK_CAPTURE(typedCharacter, ceilingDefaults, sp::Inputs{})
 BENCHMARK_CAPTURE(typedCharacter, wallDefaults, room("5,5", "3", kWall))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(typedCharacter, ceiling100x100, room("100", "100", kCeiling))
+BENCHMARK_CAPTURE(typedCharacter, ceiling200x150, room("200", "150", kCeiling))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(typedCharacter, wall3000x5, room("3000", "5", kWall))
+BENCHMARK_CAPTURE(typedCharacter, wall6000x5, room("6000", "5", kWall))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(typedCharacter, ceiling800x800, room("800", "800", kCeiling))
@@ -161,9 +161,13 @@ BENCHMARK_CAPTURE(typedCharacter, wallNearTheBound, room("1195000", "5", kWall))
 
 BENCHMARK_CAPTURE(coreRun, ceilingDefaults, sp::Inputs{})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(coreRun, wallDefaults, room("5,5", "3", kWall))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(coreRun, ceiling100x100, room("100", "100", kCeiling))
+BENCHMARK_CAPTURE(coreRun, ceiling200x150, room("200", "150", kCeiling))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(coreRun, wall3000x5, room("3000", "5", kWall))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(coreRun, wall6000x5, room("6000", "5", kWall))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(coreRun, ceiling800x800, room("800", "800", kCeiling))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(coreRun, wall120000x5, room("120000", "5", kWall))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(coreRun, ceilingNearTheBound, room("3200", "2000", kCeiling))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(coreRun, wallNearTheBound, room("1195000", "5", kWall))
+    ->Unit(benchmark::kMillisecond);
