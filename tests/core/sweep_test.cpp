@@ -15,8 +15,13 @@ namespace sp {
 namespace {
 
 // A run this slow would freeze typing: fail. Anything below is reported only,
-// so that a busy CI machine cannot make the test flaky.
+// so that a busy CI machine cannot make the test flaky. The sanitizers slow a
+// run about tenfold.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kHangSeconds = 20.0;
+#else
 constexpr double kHangSeconds = 2.0;
+#endif
 
 std::string text(double v) {
     return formatReal(v, NumberFormat{","});
