@@ -100,7 +100,10 @@ std::int64_t rowReach(std::int64_t y, std::int64_t w, std::int64_t h) {
 
 }  // namespace
 
-QImageCanvas::QImageCanvas(int width, int height) : image_(width, height, QImage::Format_RGB32) {
+QImageCanvas::QImageCanvas(int width, int height)
+    : image_(width, height, QImage::Format_RGB32),
+      width_(image_.width()),
+      height_(image_.height()) {
     image_.fill(Qt::white);
 }
 
@@ -140,11 +143,11 @@ void QImageCanvas::fillRow(std::int64_t y, std::int64_t from, std::int64_t to, Q
 }
 
 void QImageCanvas::beginPixels() {
-    // Writing detaches the image from any copy handed out by image().
-    pixels_ = reinterpret_cast<QRgb*>(image_.bits());
-    stride_ = image_.bytesPerLine() / static_cast<int>(sizeof(QRgb));
-    width_ = image_.width();
-    height_ = image_.height();
+    if (pixels_ == nullptr) {
+        // Writing detaches the image from any copy handed out by image().
+        pixels_ = reinterpret_cast<QRgb*>(image_.bits());
+        stride_ = image_.bytesPerLine() / static_cast<int>(sizeof(QRgb));
+    }
 }
 
 void QImageCanvas::moveTo(int x, int y) {

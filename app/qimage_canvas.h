@@ -17,8 +17,8 @@ class QImageCanvas : public Canvas {
 public:
     QImageCanvas(int width, int height);
 
-    int width() const override { return image_.width(); }
-    int height() const override { return image_.height(); }
+    int width() const override { return width_; }
+    int height() const override { return height_; }
 
     void reset() override;
     void setPenColor(Rgb color) override;
@@ -30,11 +30,16 @@ public:
     void ellipse(int x1, int y1, int x2, int y2) override;
     void textOut(int x, int y, std::string_view utf8) override;
 
-    // The picture as drawn so far.
-    const QImage& image() const { return image_; }
+    // The picture as drawn so far. A copy taken of it keeps what it shows:
+    // the next shape takes hold of the pixels anew, and so detaches.
+    const QImage& image() const {
+        pixels_ = nullptr;
+        return image_;
+    }
 
 private:
-    // Takes hold of the image's pixels for the fillRow calls of one shape.
+    // Takes hold of the image's pixels for the fillRow calls that follow,
+    // unless it holds them still.
     void beginPixels();
     // Sets the pixels from..to (inclusive) of row y that lie in the image.
     void fillRow(std::int64_t y, std::int64_t from, std::int64_t to, QRgb colour);
@@ -45,7 +50,10 @@ private:
     bool brushSolid_ = true;
     int curX_ = 0;
     int curY_ = 0;
-    QRgb* pixels_ = nullptr;
+    // Held from one shape to the next: the plan of a wall layout is made of
+    // many short lines, and taking hold anew for each of them cost as much
+    // as drawing them. Null once image() may have shared the image.
+    mutable QRgb* pixels_ = nullptr;
     std::int64_t stride_ = 0;  // pixels from one row to the next
     int width_ = 0;
     int height_ = 0;

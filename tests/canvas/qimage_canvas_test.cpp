@@ -348,5 +348,35 @@ TEST(QImageCanvas, ResetGivesABlankWhitePicture) {
     EXPECT_EQ(pixelsOf(canvas.image(), kBlack), outline(5, 5, 14, 14));
 }
 
+// The canvas keeps hold of its pixels from one shape to the next; a copy of
+// the picture taken in between must not change with later drawing, whether
+// the next thing is a shape, a reset or a text.
+TEST(QImageCanvas, ACopyTakenKeepsWhatItShows) {
+    const PixelSet first = box(0, 2, 9, 2);
+    PixelSet both = first;
+    both.merge(box(0, 4, 9, 4));
+
+    QImageCanvas canvas(40, 30);
+    canvas.moveTo(0, 2);
+    canvas.lineTo(10, 2);
+    const QImage afterLine = canvas.image();
+    canvas.moveTo(0, 4);
+    canvas.lineTo(10, 4);
+    EXPECT_EQ(pixelsOf(afterLine, kBlack), first);
+    EXPECT_EQ(pixelsOf(canvas.image(), kBlack), both);
+
+    const QImage beforeReset = canvas.image();
+    canvas.reset();
+    canvas.rectangle(20, 20, 25, 25);
+    EXPECT_EQ(pixelsOf(beforeReset, kBlack), both);
+    EXPECT_EQ(pixelsOf(canvas.image(), kBlack), outline(20, 20, 24, 24));
+
+    const QImage beforeText = canvas.image();
+    canvas.textOut(0, 0, "8");
+    canvas.moveTo(0, 28);
+    canvas.lineTo(10, 28);
+    EXPECT_EQ(pixelsOf(beforeText, kBlack), outline(20, 20, 24, 24));
+}
+
 }  // namespace
 }  // namespace sp
