@@ -57,6 +57,10 @@ inline constexpr std::string_view kTooManyText =
 // A layout with more sounders than this ends with kTooManyText instead.
 inline constexpr std::int64_t kMaxSounders = 100000;
 
+// The plan picture's size, px.
+inline constexpr int kPlanWidth = 918;
+inline constexpr int kPlanHeight = 616;
+
 // The listening plane lies this high above the floor, m.
 inline constexpr double kListeningPlane = 1.5;
 

@@ -21,8 +21,6 @@ namespace sp {
 
 namespace {
 
-constexpr int kPlanWidth = 918;
-constexpr int kPlanHeight = 616;
 constexpr int kClientWidth = 918;
 constexpr int kClientHeight = 798;
 constexpr int kTableRowHeight = 24;

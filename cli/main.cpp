@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kPlanWidth = 918;
-constexpr int kPlanHeight = 616;
 
 constexpr int kExitLayout = 0;
 constexpr int kExitMessage = 1;
@@ -161,7 +159,7 @@ std::vector<std::string> splitTabs(const std::string& line) {
 }
 
 int runBatch(const sp::NumberFormat& format) {
-    sp::NullCanvas canvas(kPlanWidth, kPlanHeight);
+    sp::NullCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
     sp::Calculation calc(format, canvas);
     calc.setHeader();
     int code = 0;
@@ -263,9 +261,9 @@ int main(int argc, char** argv) {
         static char qtName[] = "sounderplan-cli";
         static char* qtArgv[] = {qtName, nullptr};
         app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
-        canvas = std::make_unique<sp::QImageCanvas>(kPlanWidth, kPlanHeight);
+        canvas = std::make_unique<sp::QImageCanvas>(sp::kPlanWidth, sp::kPlanHeight);
     } else {
-        canvas = std::make_unique<sp::NullCanvas>(kPlanWidth, kPlanHeight);
+        canvas = std::make_unique<sp::NullCanvas>(sp::kPlanWidth, sp::kPlanHeight);
     }
 
     sp::Calculation calc(format, *canvas);
@@ -289,7 +287,7 @@ int main(int argc, char** argv) {
         if (calc.drawn()) {
             picture = static_cast<sp::QImageCanvas&>(*canvas).image();
         } else {
-            picture = QImage(kPlanWidth, kPlanHeight, QImage::Format_ARGB32);
+            picture = QImage(sp::kPlanWidth, sp::kPlanHeight, QImage::Format_ARGB32);
             picture.fill(Qt::transparent);
         }
         if (!picture.save(QString::fromStdString(*opt.plan), "PNG")) {

@@ -18,8 +18,6 @@
 namespace sp {
 namespace {
 
-constexpr int kPlanWidth = 918;
-constexpr int kPlanHeight = 616;
 
 Rgb colourAt(const QImage& image, int x, int y) {
     const QRgb p = image.pixel(x, y);

@@ -17,8 +17,6 @@
 namespace sp {
 namespace {
 
-constexpr int kPlanWidth = 918;
-constexpr int kPlanHeight = 616;
 
 // The radius of the window's default sounder: 1,1 · tan 79°.
 const double kDefaultRadius = 1.1 * std::tan(79 * std::numbers::pi / 180);

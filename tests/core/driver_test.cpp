@@ -6,12 +6,10 @@
 
 #include "app/calculation.h"
 #include "drawing/recording_canvas.h"
+#include "tests/support/field_text.h"
 
 namespace sp {
 namespace {
-
-constexpr int kPlanWidth = 918;
-constexpr int kPlanHeight = 616;
 
 // A fresh calculation per case, with the header written as the window does.
 struct Fixture {
@@ -181,22 +179,11 @@ TEST(Driver, TotalLevelOfExactly75Passes) {
     while (totalLevel(below, -1000) >= 75) {
         below = std::nextafter(below, 0.0);
     }
-    auto text = [](double v) {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.17g", v);
-        std::string s(buf);
-        for (char& c : s) {
-            if (c == '.') {
-                c = ',';
-            }
-        }
-        return s;
-    };
     Fixture passes;
-    passes.calc.Raschet(levels("98", text(exact).c_str(), "-1000"));
+    passes.calc.Raschet(levels("98", testing_support::exactText(exact).c_str(), "-1000"));
     EXPECT_EQ(passes.calc.state().P0, 98);
     Fixture fails;
-    fails.calc.Raschet(levels("98", text(below).c_str(), "-1000"));
+    fails.calc.Raschet(levels("98", testing_support::exactText(below).c_str(), "-1000"));
     EXPECT_EQ(fails.calc.status(),
               "Оповещатель не обеспечивает общий уровень звука не менне 75 дБ");
 }

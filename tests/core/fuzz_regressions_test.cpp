@@ -24,7 +24,7 @@ void runFolder(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder)) {
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        testing_support::CountingCanvas canvas(918, 616);
+        testing_support::CountingCanvas canvas(kPlanWidth, kPlanHeight);
         Calculation calc(NumberFormat{","}, canvas);
         calc.setHeader();
         const RunOutcome outcome = calc.Raschet(testing_support::inputsFromBytes(bytes));

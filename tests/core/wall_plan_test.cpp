@@ -332,7 +332,7 @@ class WallSharedPixelTest : public testing::TestWithParam<SharedPixelCase> {};
 // sounder in order gives.
 TEST_P(WallSharedPixelTest, GiveTheSamePictureAsDrawingEverySounder) {
     const SharedPixelCase& c = GetParam();
-    PixelCanvas canvas(wall_test::kPlanWidth, wall_test::kPlanHeight);
+    PixelCanvas canvas(kPlanWidth, kPlanHeight);
     Calculation calc(NumberFormat{","}, canvas);
     calc.setHeader();
     ASSERT_EQ(calc.Raschet(c.inputs).kind, RunOutcome::Kind::Layout);

@@ -239,7 +239,7 @@ TEST(WallPlanner, WidthEqualToTwiceTheReachOnlyToWithinRoundingTakesTheRows) {
 }
 
 TEST(WallPlanner, LayoutAtTheSizeBoundIsWrittenInFull) {
-    testing_support::CountingCanvas canvas(wall_test::kPlanWidth, wall_test::kPlanHeight);
+    testing_support::CountingCanvas canvas(kPlanWidth, kPlanHeight);
     Calculation calc(NumberFormat{","}, canvas);
     calc.setHeader();
     const RunOutcome outcome = calc.Raschet(wall("1200000"));

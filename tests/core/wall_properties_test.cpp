@@ -20,7 +20,7 @@ using wall_test::exactText;
 using wall_test::wall;
 
 struct CountingFixture {
-    CountingCanvas canvas{wall_test::kPlanWidth, wall_test::kPlanHeight};
+    CountingCanvas canvas{kPlanWidth, kPlanHeight};
     Calculation calc{NumberFormat{","}, canvas};
     CountingFixture() { calc.setHeader(); }
 };

@@ -10,11 +10,9 @@
 
 #include "app/calculation.h"
 #include "drawing/recording_canvas.h"
+#include "tests/support/field_text.h"
 
 namespace sp::wall_test {
-
-constexpr int kPlanWidth = 918;
-constexpr int kPlanHeight = 616;
 
 // A fresh calculation per case, with the header written as the window does
 // and the comma pinned as the decimal separator.
@@ -41,18 +39,7 @@ inline Inputs wall(std::string length = "5,5", std::string width = "3", std::str
     return in;
 }
 
-// A real as a field text that reads back as exactly the same double.
-inline std::string exactText(double v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    std::string s(buf);
-    for (char& c : s) {
-        if (c == '.') {
-            c = ',';
-        }
-    }
-    return s;
-}
+using testing_support::exactText;
 
 using Row = std::array<std::string, 3>;
 
