@@ -109,7 +109,7 @@ void typedCharacter(benchmark::State& state, const sp::Inputs& inputs) {
 // The same run without the window: what the window adds is the difference.
 void coreRun(benchmark::State& state, const sp::Inputs& inputs) {
     application();
-    sp::QImageCanvas canvas(918, 616);
+    sp::QImageCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
     sp::Calculation calc(sp::NumberFormat{","}, canvas);
     calc.setHeader();
     for (auto _ : state) {
