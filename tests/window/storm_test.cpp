@@ -11,6 +11,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -266,11 +267,19 @@ private:
             return QStringLiteral("status line %1, the run gives %2")
                 .arg(quoted(status), quoted(qs(e.status)));
         }
-        const QAbstractItemModel* model = control<QTableView>("Tab")->model();
+        const auto* view = control<QTableView>("Tab");
+        const QAbstractItemModel* model = view->model();
         if (model->rowCount() != e.table.rowCount() - 1) {
             return QStringLiteral("%1 table rows, the run gives %2")
                 .arg(model->rowCount())
                 .arg(e.table.rowCount() - 1);
+        }
+        // The model reads the core's table as it is; the view shows only the
+        // rows that the model announced.
+        if (view->verticalHeader()->count() != model->rowCount()) {
+            return QStringLiteral("the table view shows %1 rows of %2")
+                .arg(view->verticalHeader()->count())
+                .arg(model->rowCount());
         }
         for (int column = 0; column < sp::ResultTable::kColumns; ++column) {
             const QString header = model->headerData(column, Qt::Horizontal).toString();
@@ -430,7 +439,7 @@ private:
 
     // Pastes an ordinary text over a field, preferably one that holds
     // something else.
-    QString repair(std::mt19937& random) {
+    QString repair(std::mt19937& random, QString& mismatch) {
         std::vector<std::size_t> changed;
         for (std::size_t i = 0; i < kFieldNames.size(); ++i) {
             const QString text = control<QLineEdit>(kFieldNames[i])->text();
@@ -454,6 +463,9 @@ private:
         field->selectAll();
         QApplication::clipboard()->setText(text);
         field->paste();
+        if (field->text() != text) {
+            mismatch = QStringLiteral("the field holds %1").arg(quoted(field->text()));
+        }
         return what;
     }
 
@@ -463,12 +475,12 @@ private:
         if (kind < 5) {
             return switchMounting(random);
         }
+        if (kind < 35) {
+            return repair(random, mismatch);
+        }
         auto* field = control<QLineEdit>(kFieldNames[std::uniform_int_distribution<std::size_t>(
             0, kFieldNames.size() - 1)(random)]);
         field->setFocus();
-        if (kind < 35) {
-            return repair(random);
-        }
         if (kind < 45) {
             select(random, field);
             return paste(random, field, mismatch);
