@@ -27,6 +27,21 @@ bool evenGoesOn(std::int64_t i, double s, double l) {
     return real(2 * (i + 1)) * s < l;
 }
 
+// The rows a facing (two a step) or single-wall (one a step) builder writes
+// over a stretch of length l with spacing s, counted without writing them, and
+// no further than just past the size bound; -1 for a spacing that is not
+// positive.
+std::int64_t evenRows(double s, double l, std::int64_t perStep) {
+    if (!(s > 0)) {
+        return -1;
+    }
+    std::int64_t rows = perStep;
+    for (std::int64_t i = 0; rows <= kMaxSounders && evenGoesOn(i, s, l); ++i) {
+        rows += perStep;
+    }
+    return rows;
+}
+
 // Staggered rows: sounder i + 1 is still needed.
 bool staggeredGoesOn(std::int64_t i, double s1, double s2, double l) {
     return real(2 * (i + 1)) * s1 + real(i) * s2 < l;
@@ -94,15 +109,7 @@ std::int64_t Calculation::facingRows(double l, double h) const {
     if (!(l > 0)) {
         return 0;
     }
-    const double s = facingSpacing(h);
-    if (!(s > 0)) {
-        return -1;
-    }
-    std::int64_t rows = 2;
-    for (std::int64_t i = 0; rows <= kMaxSounders && evenGoesOn(i, s, l); ++i) {
-        rows += 2;
-    }
-    return rows;
+    return evenRows(facingSpacing(h), l, 2);
 }
 
 std::int64_t Calculation::staggeredRows(double l, double h) const {
@@ -124,15 +131,7 @@ std::int64_t Calculation::singleRows(double l, double h) const {
     if (!(l > 0)) {
         return 0;
     }
-    const double s = singleSpacing(h);
-    if (!(s > 0)) {
-        return -1;
-    }
-    std::int64_t rows = 1;
-    for (std::int64_t i = 0; rows <= kMaxSounders && evenGoesOn(i, s, l); ++i) {
-        ++rows;
-    }
-    return rows;
+    return evenRows(singleSpacing(h), l, 1);
 }
 
 int Calculation::nextSounderRow() {
