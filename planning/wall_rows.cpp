@@ -42,6 +42,20 @@ std::int64_t evenRows(double s, double l, std::int64_t perStep) {
     return rows;
 }
 
+// Where facing pair or single-wall sounder i + 1 stands in its stretch: at the
+// odd multiple (2i + 3) s, moved back to the end of the length already
+// covered when that passes the stretch's end.
+double evenOffset(std::int64_t i, double s, double l) {
+    double d = real(2 * i + 3) * s;
+    if (d > l) {
+        d = real(2 * i + 2) * s;
+    }
+    if (!(d > 0)) {
+        d = l / 2;
+    }
+    return d;
+}
+
 // Staggered rows: sounder i + 1 is still needed.
 bool staggeredGoesOn(std::int64_t i, double s1, double s2, double l) {
     return real(2 * (i + 1)) * s1 + real(i) * s2 < l;
@@ -174,14 +188,7 @@ void Calculation::PostroyVstrech(double l0, double l, double h) {
     };
     writePair(s > l ? l / 2 : s);
     for (std::int64_t i = 0; evenGoesOn(i, s, l) && !tableFull(tab_); ++i) {
-        double d = real(2 * i + 3) * s;
-        if (d > l) {
-            d = real(2 * i + 2) * s;
-        }
-        if (!(d > 0)) {
-            d = l / 2;
-        }
-        writePair(d);
+        writePair(evenOffset(i, s, l));
     }
 }
 
@@ -231,14 +238,7 @@ void Calculation::PostroyOdinar(double l0, double h0, double l, double h) {
     // compares the spacing with 0, not with the stretch.
     writeSounder(s > 0 ? l / 2 : s);
     for (std::int64_t i = 0; evenGoesOn(i, s, l) && !tableFull(tab_); ++i) {
-        double d = real(2 * i + 3) * s;
-        if (d > l) {
-            d = real(2 * i + 2) * s;
-        }
-        if (!(d > 0)) {
-            d = l / 2;
-        }
-        writeSounder(d);
+        writeSounder(evenOffset(i, s, l));
     }
 }
 
