@@ -23,6 +23,11 @@ constexpr int kPlanHeight = 616;
 // The radius of the window's default sounder: 1,1 · tan 79°.
 const double kDefaultRadius = 1.1 * std::tan(79 * std::numbers::pi / 180);
 
+// The nine rings (pixel radius, grey) of the default sounder in the default room.
+const std::vector<std::pair<int, int>> kDefaultRings = {{86, 180},  {172, 160}, {258, 140},
+                                                        {344, 120}, {431, 100}, {517, 80},
+                                                        {603, 60},  {689, 40},  {776, 20}};
+
 struct Circle {
     int cx;
     int cy;
@@ -187,16 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                  3,
                  kDefaultRadius,
                  {{"0", "0"}},
-                 ringsAround(40, 40,
-                             {{86, 180},
-                              {172, 160},
-                              {258, 140},
-                              {344, 120},
-                              {431, 100},
-                              {517, 80},
-                              {603, 60},
-                              {689, 40},
-                              {776, 20}}),
+                 ringsAround(40, 40, kDefaultRings),
                  {{40, 40, 5, 0}},
                  {{40, 40, 862, 0}}},
         // rP · kof = 5,21: radii 0, 1, 1, 2, 2, 3, 3, 4, 4. A radius that
@@ -264,16 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                  3,
                  kDefaultRadius,
                  {{"5,6", "1,5"}},
-                 ringsAround(893, 268,
-                             {{86, 180},
-                              {172, 160},
-                              {258, 140},
-                              {344, 120},
-                              {431, 100},
-                              {517, 80},
-                              {603, 60},
-                              {689, 40},
-                              {776, 20}}),
+                 ringsAround(893, 268, kDefaultRings),
                  {},
                  {{893, 268, 862, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
