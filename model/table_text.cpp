@@ -1,0 +1,57 @@
+#include "model/table_text.h"
+
+#include "model/result_table.h"
+
+namespace sp {
+
+namespace {
+
+template <typename Cell>
+std::string joinedRows(const ResultTable& table, std::string_view separator,
+                       std::string_view lineEnd, Cell cell) {
+    std::string out;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        for (int column = 0; column < ResultTable::kColumns; ++column) {
+            if (column > 0) {
+                out += separator;
+            }
+            out += cell(table.cell(column, row));
+        }
+        out += lineEnd;
+    }
+    return out;
+}
+
+std::string csvField(const std::string& text, std::string_view separator) {
+    const bool quoted = text.find(separator) != std::string::npos ||
+                        text.find_first_of("\"\r\n") != std::string::npos;
+    if (!quoted) {
+        return text;
+    }
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"') {
+            out += '"';
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+std::string tableTabText(const ResultTable& table) {
+    return joinedRows(table, "\t", "\n", [](const std::string& cell) { return cell; });
+}
+
+std::string listSeparator(const NumberFormat& format) {
+    return format.decimalSeparator == "," ? ";" : ",";
+}
+
+std::string tableCsv(const ResultTable& table, std::string_view separator) {
+    return "\xEF\xBB\xBF" + joinedRows(table, separator, "\r\n", [&](const std::string& cell) {
+               return csvField(cell, separator);
+           });
+}
+
+}  // namespace sp
