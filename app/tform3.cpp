@@ -12,6 +12,7 @@
 #include <new>
 #include <string_view>
 
+#include "app/export_commands.h"
 #include "app/fixed_cell_delegate.h"
 #include "app/plan_picture.h"
 #include "app/result_table_model.h"
@@ -114,6 +115,10 @@ void TForm3::setUpControls() {
     rows->setDefaultSectionSize(kTableRowHeight);
     rows->setSectionResizeMode(QHeaderView::Fixed);
     ui->Tab->setItemDelegateForColumn(0, new FixedCellDelegate(*header, ui->Tab));
+
+    exports_ = new ExportCommands(*this, *ui->Image1, *ui->Tab, [this] {
+        return ExportCommands::Source{fieldInputs(), &calc_, runValid_};
+    });
 
     for (QLineEdit* field : fields()) {
         // Typed characters must arrive as key events, where the filter sees
@@ -259,6 +264,8 @@ void TForm3::Raschet() {
     model_->endTableChange();
     ui->Label6->setText(outcome ? QString::fromStdString(calc_.status()) : toQString(kWaitText));
     ui->Label6->adjustSize();
+    runValid_ = outcome && outcome->kind != RunOutcome::Kind::ConversionError;
+    exports_->update();
     if (!outcome) {
         showErrorBox(QStringLiteral("Недостаточно памяти для расчёта."));
         return;

@@ -18,6 +18,7 @@ class TForm3;
 
 namespace sp {
 
+class ExportCommands;
 class ResultTableModel;
 
 // The program's one window: six fields, the mounting choice, the result table,
@@ -33,6 +34,9 @@ public:
     explicit TForm3(NumberFormat format, const std::optional<Inputs>& start = std::nullopt,
                     QWidget* parent = nullptr);
     ~TForm3() override;
+
+    // Copying, saving and printing the results.
+    ExportCommands& exports() const { return *exports_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,6 +65,10 @@ private:
     // Goes before the table it shows: the view learns of it and lets go.
     std::unique_ptr<ResultTableModel> model_;
     QButtonGroup* potolok_ = nullptr;
+    ExportCommands* exports_ = nullptr;
+    // Whether the last run ended in results (a layout or a message), not in a
+    // field that is no number.
+    bool runValid_ = false;
     bool activatedOnce_ = false;
 };
 

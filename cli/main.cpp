@@ -16,15 +16,16 @@
 
 #include "app/calculation.h"
 #include "app/locale_format.h"
+#include "app/plan_export.h"
 #include "app/qimage_canvas.h"
 #include "drawing/recording_canvas.h"
 
 namespace {
 
-
 constexpr int kExitLayout = 0;
 constexpr int kExitMessage = 1;
 constexpr int kExitNotANumber = 2;
+constexpr int kExitUnwritable = 3;
 constexpr int kExitUsage = 64;
 
 constexpr std::string_view kHelp =
@@ -41,7 +42,12 @@ constexpr std::string_view kHelp =
   --level90 T    звуковое давление, дБ (1м, 90°) (по умолчанию «90»)
   --mounting ceiling|wall   размещение: потолочное или настенное (по умолчанию ceiling)
   --format text|json        вид вывода (по умолчанию text)
-  --plan FILE    записать план помещения (918 × 616) в файл PNG
+  --plan FILE    записать план помещения (918 × 616) в файл; вид файла — по
+                 расширению: .png (растр), .svg или .pdf (векторный чертёж)
+  --report FILE  записать отчёт (исходные данные, результат, план, таблица)
+                 в файл PDF формата A4
+  --table FILE   записать таблицу координат в файл CSV (UTF-8, разделитель
+                 списка по языковым настройкам: «;» при десятичной запятой)
   --batch        читать наборы данных из стандартного ввода, по одному на строку:
                  семь полей через табуляцию (длина, ширина, высота, шум,
                  давление 0°, давление 90°, ceiling|wall); на каждую строку
@@ -52,8 +58,13 @@ constexpr std::string_view kHelp =
 номер, X и Y через табуляцию.
 Вывод json: {"status": …, "rows": [[номер, X, Y], …], "code": …, "error": …}.
 
+Файлы записываются целиком или не записываются вовсе: запись идёт во временный
+файл рядом, который заменяет прежний только по окончании. Если текст поля не
+является числом, файлы не записываются.
+
 Код завершения: 0 — расположение рассчитано; 1 — расчёт закончился сообщением;
-2 — текст поля не является числом; 64 — неверный вызов.
+2 — текст поля не является числом; 3 — файл не удалось записать;
+64 — неверный вызов.
 )";
 
 struct Options {
@@ -61,6 +72,8 @@ struct Options {
     bool json = false;
     bool batch = false;
     std::optional<std::string> plan;
+    std::optional<std::string> report;
+    std::optional<std::string> table;
 };
 
 std::optional<sp::Mounting> parseMounting(std::string_view text) {
@@ -207,6 +220,7 @@ int main(int argc, char** argv) {
             continue;
         }
         std::string* field = nullptr;
+        std::optional<std::string>* file = nullptr;
         if (name == "--length") {
             field = &opt.inputs.length;
         } else if (name == "--width") {
@@ -219,7 +233,13 @@ int main(int argc, char** argv) {
             field = &opt.inputs.level0;
         } else if (name == "--level90") {
             field = &opt.inputs.level90;
-        } else if (name != "--mounting" && name != "--format" && name != "--plan") {
+        } else if (name == "--plan") {
+            file = &opt.plan;
+        } else if (name == "--report") {
+            file = &opt.report;
+        } else if (name == "--table") {
+            file = &opt.table;
+        } else if (name != "--mounting" && name != "--format") {
             return usageError("неизвестный параметр «" + name + "»");
         }
         if (!value) {
@@ -230,6 +250,11 @@ int main(int argc, char** argv) {
         }
         if (field) {
             *field = *value;
+        } else if (file) {
+            if (value->empty()) {
+                return usageError("у параметра «" + name + "» пустое имя файла");
+            }
+            *file = *value;
         } else if (name == "--mounting") {
             const auto m = parseMounting(*value);
             if (!m) {
@@ -241,9 +266,13 @@ int main(int argc, char** argv) {
                 return usageError("--format принимает text или json");
             }
             opt.json = *value == "json";
-        } else {
-            opt.plan = *value;
         }
+    }
+    if (opt.plan && !sp::planFormatOf(QString::fromStdString(*opt.plan))) {
+        return usageError("вид плана задаётся расширением файла: .png, .svg или .pdf");
+    }
+    if (opt.batch && (opt.plan || opt.report || opt.table)) {
+        return usageError("--batch не записывает файлы");
     }
 
     const sp::NumberFormat format = sp::systemNumberFormat();
@@ -251,11 +280,11 @@ int main(int argc, char** argv) {
         return runBatch(format);
     }
 
-    // The plan needs fonts for its axis labels, so a GUI application object
+    // The plan and the report need fonts, so a GUI application object
     // without a display.
     std::unique_ptr<QGuiApplication> app;
     std::unique_ptr<sp::Canvas> canvas;
-    if (opt.plan) {
+    if (opt.plan || opt.report) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int qtArgc = 1;
         static char qtName[] = "sounderplan-cli";
@@ -280,20 +309,40 @@ int main(int argc, char** argv) {
     }
     std::cout.flush();
 
-    if (opt.plan) {
-        // An empty picture, where the window shows its background, is written
-        // fully transparent.
-        QImage picture;
-        if (calc.drawn()) {
-            picture = static_cast<sp::QImageCanvas&>(*canvas).image();
-        } else {
-            picture = QImage(sp::kPlanWidth, sp::kPlanHeight, QImage::Format_ARGB32);
-            picture.fill(Qt::transparent);
+    if (outcome.kind == sp::RunOutcome::Kind::ConversionError) {
+        if (opt.plan || opt.report || opt.table) {
+            std::cerr << "sounderplan-cli: расчёт не выполнен, файлы не записаны\n";
         }
-        if (!picture.save(QString::fromStdString(*opt.plan), "PNG")) {
-            std::cerr << "sounderplan-cli: не удалось записать файл «" << *opt.plan << "»\n";
-            return 3;
+        return kExitNotANumber;
+    }
+    bool written = true;
+    const auto save = [&](const std::string& path, const QByteArray& bytes) {
+        if (const auto error = sp::writeFileAtomically(QString::fromStdString(path), bytes)) {
+            std::cerr << "sounderplan-cli: " << error->toStdString() << '\n';
+            written = false;
+        }
+    };
+    const sp::PlanSource source{opt.inputs, calc};
+    if (opt.plan) {
+        switch (*sp::planFormatOf(QString::fromStdString(*opt.plan))) {
+            case sp::PlanFormat::Png:
+                save(*opt.plan,
+                     sp::planPng(calc.drawn() ? static_cast<sp::QImageCanvas&>(*canvas).image()
+                                              : QImage()));
+                break;
+            case sp::PlanFormat::Svg:
+                save(*opt.plan, sp::planSvg(source));
+                break;
+            case sp::PlanFormat::Pdf:
+                save(*opt.plan, sp::planPdf(source));
+                break;
         }
     }
-    return exitCode(outcome);
+    if (opt.report) {
+        save(*opt.report, sp::reportPdf(source, QDate::currentDate()));
+    }
+    if (opt.table) {
+        save(*opt.table, sp::tableCsvFile(calc));
+    }
+    return written ? exitCode(outcome) : kExitUnwritable;
 }

@@ -1,0 +1,260 @@
+#include "app/export_commands.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTableView>
+
+#include "app/plan_export.h"
+#include "app/plan_picture.h"
+#include "app/report_content.h"
+#include "model/table_text.h"
+
+namespace sp {
+
+namespace {
+
+const QString kPng = QStringLiteral("Изображение PNG (*.png)");
+const QString kSvg = QStringLiteral("Рисунок SVG (*.svg)");
+const QString kPdf = QStringLiteral("Документ PDF (*.pdf)");
+const QString kCsv = QStringLiteral("Таблица CSV (*.csv)");
+
+// The extension that a file type such as "Рисунок SVG (*.svg)" stands for.
+QString suffixOf(const QString& filter) {
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    return pattern.match(filter).captured(1);
+}
+
+std::optional<ExportCommands::SavePath> askForPath(QWidget& parent,
+                                                   const ExportCommands::SaveRequest& request,
+                                                   const QDir& folder) {
+    QFileDialog dialog(&parent, request.title, folder.filePath(request.baseName),
+                       request.filters.join(QStringLiteral(";;")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The suffix of the chosen type goes on a name typed without one before
+    // the dialog checks for a file to replace, so it asks about the file that
+    // will be written.
+    dialog.setDefaultSuffix(suffixOf(request.filters.value(0)));
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return ExportCommands::SavePath{
+        dialog.selectedFiles().constFirst(),
+        std::max(0, static_cast<int>(request.filters.indexOf(dialog.selectedNameFilter())))};
+}
+
+bool askForPrinter(QWidget& parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, &parent);
+    dialog.setWindowTitle(QStringLiteral("Печать отчёта"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// The wait cursor while a long layout is written out.
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace
+
+ExportCommands::ExportCommands(QWidget& window, PlanPicture& plan, QTableView& table,
+                               std::function<Source()> source)
+    : QObject(&window),
+      window_(window),
+      plan_(plan),
+      table_(table),
+      source_(std::move(source)),
+      choosePath_([this](QWidget& parent, const SaveRequest& request) {
+          return askForPath(parent, request, lastFolder_);
+      }),
+      choosePrinter_(askForPrinter),
+      lastFolder_(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {
+    // Ctrl+C copies what has the focus: the plan once it is clicked, the
+    // table, or a field's text as always.
+    plan_.setFocusPolicy(Qt::ClickFocus);
+    copyPlan_ = makeAction(QStringLiteral("Копировать изображение"), QKeySequence::Copy, plan_,
+                           Qt::WidgetShortcut, &ExportCommands::doCopyPlan);
+    copyTable_ = makeAction(QStringLiteral("Копировать таблицу"), QKeySequence::Copy, table_,
+                            Qt::WidgetShortcut, &ExportCommands::doCopyTable);
+    savePlan_ = makeAction(QStringLiteral("Сохранить план…"), QKeySequence::Save, window_,
+                           Qt::WindowShortcut, &ExportCommands::doSavePlan);
+    saveTable_ = makeAction(QStringLiteral("Сохранить таблицу…"), QKeySequence(), table_,
+                            Qt::WidgetShortcut, &ExportCommands::doSaveTable);
+    print_ = makeAction(QStringLiteral("Печать…"), QKeySequence::Print, window_, Qt::WindowShortcut,
+                        &ExportCommands::doPrint);
+    saveReport_ = makeAction(QStringLiteral("Сохранить отчёт PDF…"), QKeySequence(), window_,
+                             Qt::WindowShortcut, &ExportCommands::doSaveReport);
+
+    planMenu_ = new QMenu(&plan_);
+    planMenu_->addAction(copyPlan_);
+    planMenu_->addAction(savePlan_);
+    planMenu_->addSeparator();
+    planMenu_->addAction(print_);
+    planMenu_->addAction(saveReport_);
+    tableMenu_ = new QMenu(&table_);
+    tableMenu_->addAction(copyTable_);
+    tableMenu_->addAction(saveTable_);
+    tableMenu_->addSeparator();
+    tableMenu_->addAction(print_);
+    tableMenu_->addAction(saveReport_);
+
+    planMenu_->setFont(window_.font());
+    tableMenu_->setFont(window_.font());
+    plan_.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&plan_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { planMenu_->popup(plan_.mapToGlobal(at)); });
+    table_.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&table_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { tableMenu_->popup(table_.viewport()->mapToGlobal(at)); });
+}
+
+QAction* ExportCommands::makeAction(const QString& text, const QKeySequence& shortcut,
+                                    QWidget& owner, Qt::ShortcutContext context,
+                                    void (ExportCommands::*handler)()) {
+    auto* action = new QAction(text, &owner);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(context);
+    action->setShortcutVisibleInContextMenu(true);
+    owner.addAction(action);
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+void ExportCommands::update() {
+    const Source now = source_();
+    const bool layout = now.valid && now.calc->drawn();
+    copyPlan_->setEnabled(layout);
+    savePlan_->setEnabled(layout);
+    copyTable_->setEnabled(layout);
+    saveTable_->setEnabled(layout);
+    print_->setEnabled(now.valid);
+    saveReport_->setEnabled(now.valid);
+}
+
+std::optional<QString> ExportCommands::pathFor(const SaveRequest& request, int* filter) {
+    const auto chosen = choosePath_(window_, request);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    lastFolder_ = QFileInfo(chosen->path).absoluteDir();
+    if (filter != nullptr) {
+        *filter = chosen->filter;
+    }
+    return chosen->path;
+}
+
+void ExportCommands::save(const QString& path, const QByteArray& bytes) {
+    if (const auto error = writeFileAtomically(path, bytes)) {
+        QMessageBox::critical(&window_, QStringLiteral("Ошибка"), *error);
+    }
+}
+
+void ExportCommands::doCopyPlan() {
+    if (!copyPlan_->isEnabled()) {
+        return;
+    }
+    QGuiApplication::clipboard()->setImage(plan_.picture());
+}
+
+void ExportCommands::doCopyTable() {
+    const Source now = source_();
+    if (!copyTable_->isEnabled()) {
+        return;
+    }
+    auto* data = new QMimeData;
+    data->setText(QString::fromStdString(tableTabText(now.calc->table())));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void ExportCommands::doSavePlan() {
+    if (!savePlan_->isEnabled()) {
+        return;
+    }
+    int filter = 0;
+    const auto path = pathFor(
+        {QStringLiteral("Сохранить план"), {kPng, kSvg, kPdf}, QStringLiteral("План помещения")},
+        &filter);
+    if (!path) {
+        return;
+    }
+    // A known extension decides; a name without one takes the chosen type.
+    static constexpr PlanFormat kByFilter[] = {PlanFormat::Png, PlanFormat::Svg, PlanFormat::Pdf};
+    const PlanFormat format = planFormatOf(*path).value_or(kByFilter[std::clamp(filter, 0, 2)]);
+    const Source now = source_();
+    const PlanSource source{now.inputs, *now.calc};
+    BusyCursor busy;
+    switch (format) {
+        case PlanFormat::Png:
+            save(*path, planPng(plan_.picture()));
+            break;
+        case PlanFormat::Svg:
+            save(*path, planSvg(source));
+            break;
+        case PlanFormat::Pdf:
+            save(*path, planPdf(source));
+            break;
+    }
+}
+
+void ExportCommands::doSaveTable() {
+    if (!saveTable_->isEnabled()) {
+        return;
+    }
+    const auto path = pathFor(
+        {QStringLiteral("Сохранить таблицу"), {kCsv}, QStringLiteral("Координаты оповещателей")});
+    if (!path) {
+        return;
+    }
+    save(*path, tableCsvFile(*source_().calc));
+}
+
+void ExportCommands::doSaveReport() {
+    if (!saveReport_->isEnabled()) {
+        return;
+    }
+    const auto path = pathFor({QStringLiteral("Сохранить отчёт"),
+                               {kPdf},
+                               QStringLiteral("Отчёт о расчёте оповещателей")});
+    if (!path) {
+        return;
+    }
+    const Source now = source_();
+    BusyCursor busy;
+    save(*path, reportPdf(PlanSource{now.inputs, *now.calc}, QDate::currentDate()));
+}
+
+void ExportCommands::doPrint() {
+    if (!print_->isEnabled()) {
+        return;
+    }
+    const Source now = source_();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setDocName(QString::fromStdString(reportContent(now.inputs, *now.calc).title));
+    if (!choosePrinter_(window_, printer)) {
+        return;
+    }
+    BusyCursor busy;
+    if (!paintReport(printer, PlanSource{now.inputs, *now.calc}, QDate::currentDate())) {
+        QMessageBox::critical(&window_, QStringLiteral("Ошибка"),
+                              QStringLiteral("Не удалось напечатать отчёт: принтер недоступен."));
+    }
+}
+
+}  // namespace sp

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QDir>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "app/calculation.h"
+
+class QAction;
+class QMenu;
+class QPrinter;
+class QTableView;
+class QWidget;
+
+namespace sp {
+
+class PlanPicture;
+
+// The window's ways out for its results: the context menus of the plan and
+// the table, their shortcuts, the file and print dialogs. Every command works
+// on what the window shows now and changes nothing of it; a file that cannot
+// be written is reported in a box and leaves the disk as it was.
+class ExportCommands : public QObject {
+    Q_OBJECT
+
+public:
+    // What the window last calculated: the inputs of the run, the calculation,
+    // and whether the run ended in something worth exporting (not a field
+    // that is no number).
+    struct Source {
+        Inputs inputs;
+        const Calculation* calc = nullptr;
+        bool valid = false;
+    };
+
+    // A file to be chosen: the dialog's title, its file types (the first is
+    // the default) and a suggested name without extension.
+    struct SaveRequest {
+        QString title;
+        QStringList filters;
+        QString baseName;
+    };
+    struct SavePath {
+        QString path;
+        int filter = 0;  // the file type chosen
+    };
+    // Asks where to save; nothing when the user cancels. The dialog itself
+    // asks before a file is replaced.
+    using PathChooser = std::function<std::optional<SavePath>(QWidget& parent, const SaveRequest&)>;
+    // Sets the printer up with the user; false when the user cancels.
+    using PrintChooser = std::function<bool(QWidget& parent, QPrinter& printer)>;
+
+    ExportCommands(QWidget& window, PlanPicture& plan, QTableView& table,
+                   std::function<Source()> source);
+
+    // Enables the commands that what the window shows allows.
+    void update();
+
+    // Tests answer the dialogs themselves.
+    void setPathChooser(PathChooser chooser) { choosePath_ = std::move(chooser); }
+    void setPrintChooser(PrintChooser chooser) { choosePrinter_ = std::move(chooser); }
+
+    QAction& copyPlan() const { return *copyPlan_; }
+    QAction& savePlan() const { return *savePlan_; }
+    QAction& copyTable() const { return *copyTable_; }
+    QAction& saveTable() const { return *saveTable_; }
+    QAction& print() const { return *print_; }
+    QAction& saveReport() const { return *saveReport_; }
+
+    // The plan's menu, for other commands on the plan to join.
+    QMenu& planMenu() const { return *planMenu_; }
+
+private:
+    QAction* makeAction(const QString& text, const QKeySequence& shortcut, QWidget& owner,
+                        Qt::ShortcutContext context, void (ExportCommands::*handler)());
+    void doCopyPlan();
+    void doSavePlan();
+    void doCopyTable();
+    void doSaveTable();
+    void doPrint();
+    void doSaveReport();
+    std::optional<QString> pathFor(const SaveRequest& request, int* filter = nullptr);
+    void save(const QString& path, const QByteArray& bytes);
+
+    QWidget& window_;
+    PlanPicture& plan_;
+    QTableView& table_;
+    std::function<Source()> source_;
+    PathChooser choosePath_;
+    PrintChooser choosePrinter_;
+    QDir lastFolder_;
+
+    QAction* copyPlan_ = nullptr;
+    QAction* savePlan_ = nullptr;
+    QAction* copyTable_ = nullptr;
+    QAction* saveTable_ = nullptr;
+    QAction* print_ = nullptr;
+    QAction* saveReport_ = nullptr;
+    QMenu* planMenu_ = nullptr;
+    QMenu* tableMenu_ = nullptr;
+};
+
+}  // namespace sp

@@ -1,0 +1,151 @@
+#include "app/plan_export.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include "app/painter_canvas.h"
+#include "app/report_content.h"
+#include "model/table_text.h"
+
+namespace sp {
+
+namespace {
+
+// Screen pixels per inch: the plan is 918 × 616 of these.
+constexpr int kPlanDpi = 96;
+
+QString toQString(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+void drawPlan(QPainter& painter, const PlanSource& source) {
+    if (!source.calc.drawn()) {
+        return;
+    }
+    PainterCanvas canvas(painter, kPlanWidth, kPlanHeight);
+    Calculation again(source.calc.numberFormat(), canvas);
+    again.setHeader();
+    again.Raschet(source.inputs);
+}
+
+std::optional<PlanFormat> planFormatOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("png")) {
+        return PlanFormat::Png;
+    }
+    if (suffix == QLatin1String("svg")) {
+        return PlanFormat::Svg;
+    }
+    if (suffix == QLatin1String("pdf")) {
+        return PlanFormat::Pdf;
+    }
+    return std::nullopt;
+}
+
+QByteArray planPng(const QImage& picture) {
+    QImage image = picture;
+    if (image.isNull()) {
+        image = QImage(kPlanWidth, kPlanHeight, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray planSvg(const PlanSource& source) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setResolution(kPlanDpi);
+    svg.setSize(QSize(kPlanWidth, kPlanHeight));
+    svg.setViewBox(QRect(0, 0, kPlanWidth, kPlanHeight));
+    svg.setTitle(QStringLiteral("План помещения"));
+    svg.setDescription(toQString(source.calc.status()));
+    QPainter painter(&svg);
+    drawPlan(painter, source);
+    painter.end();
+    return bytes;
+}
+
+QByteArray planPdf(const PlanSource& source) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setTitle(QStringLiteral("План помещения"));
+    pdf.setCreator(QStringLiteral("SounderPlan"));
+    pdf.setResolution(kPlanDpi);
+    const QSizeF points(kPlanWidth * 72.0 / kPlanDpi, kPlanHeight * 72.0 / kPlanDpi);
+    pdf.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point), QPageLayout::Portrait,
+                                  QMarginsF(0, 0, 0, 0)));
+    QPainter painter(&pdf);
+    drawPlan(painter, source);
+    painter.end();
+    return bytes;
+}
+
+QByteArray tableCsvFile(const Calculation& calc) {
+    const std::string csv = tableCsv(calc.table(), listSeparator(calc.numberFormat()));
+    return QByteArray(csv.data(), static_cast<qsizetype>(csv.size()));
+}
+
+QByteArray reportPdf(const PlanSource& source, QDate date) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setTitle(QString::fromStdString(reportContent(source.inputs, source.calc).title));
+    pdf.setCreator(QStringLiteral("SounderPlan"));
+    pdf.setResolution(300);
+    pdf.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    paintReport(pdf, source, date);
+    return bytes;
+}
+
+std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    const auto failure = [&](const QString& reason) {
+        return QStringLiteral("Не удалось сохранить файл «%1»: %2.")
+            .arg(QDir::toNativeSeparators(path), reason);
+    };
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists()) {
+        return failure(QStringLiteral("папка не существует"));
+    }
+    if (info.isDir()) {
+        return failure(QStringLiteral("это папка"));
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return failure(file.error() == QFileDevice::PermissionsError ||
+                               !QFileInfo(info.absolutePath()).isWritable()
+                           ? QStringLiteral("нет прав на запись")
+                           : file.errorString());
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.error() == QFileDevice::ResourceError
+                                   ? QStringLiteral("недостаточно места на диске")
+                                   : file.errorString();
+        file.cancelWriting();
+        return failure(reason);
+    }
+    if (!file.commit()) {
+        return failure(file.errorString());
+    }
+    return std::nullopt;
+}
+
+}  // namespace sp

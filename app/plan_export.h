@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QImage>
+#include <QString>
+#include <optional>
+
+#include "app/calculation.h"
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace sp {
+
+// The plan, the table and the report as files and documents. Vector copies of
+// the plan come from a fresh run of the same inputs on a vector canvas, so
+// they hold what the picture shows, shape for shape.
+
+enum class PlanFormat { Png, Svg, Pdf };
+
+// The format a file name asks for by its extension, in any case; nothing for
+// another extension.
+std::optional<PlanFormat> planFormatOf(const QString& path);
+
+// What was calculated, as the exports need it: the inputs of the run and the
+// calculation that ran them.
+struct PlanSource {
+    const Inputs& inputs;
+    const Calculation& calc;
+};
+
+// Runs the inputs again with the plan drawn as vectors on the painter, whose
+// transform maps plan pixels to the device. A plan that was not drawn leaves
+// the painter untouched.
+void drawPlan(QPainter& painter, const PlanSource& source);
+
+// The plan as a PNG of the picture: picture is what the window shows; an
+// empty one (nothing drawn) becomes a fully transparent image of the plan's
+// size, as the window shows its background there.
+QByteArray planPng(const QImage& picture);
+// The plan as an SVG or a one-page PDF drawing of the plan's size.
+QByteArray planSvg(const PlanSource& source);
+QByteArray planPdf(const PlanSource& source);
+
+// The table as a CSV file in the user's locale.
+QByteArray tableCsvFile(const Calculation& calc);
+
+// The report: the title, the date, the inputs and the mounting, the status
+// line, the plan as a vector drawing and the table, on A4 pages (as many as
+// the table needs), on any paged device: a PDF writer or a printer. False
+// when the device cannot be painted on (a printer that fails).
+bool paintReport(QPagedPaintDevice& device, const PlanSource& source, QDate date);
+QByteArray reportPdf(const PlanSource& source, QDate date);
+
+// Writes bytes to path through a temporary file beside it that replaces path
+// only once it is complete, so a failed write leaves what was there before
+// and no partial file. Nothing on success; otherwise the reason, in Russian,
+// for the user.
+std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+}  // namespace sp

@@ -1,0 +1,298 @@
+// The printed report: A4 pages laid out in millimetres. The first page holds
+// the title, the date, the inputs, the status line and the plan; the table
+// follows in as many side-by-side blocks as the page width takes, and goes on
+// over further pages. Every page ends with its number.
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QString>
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "app/plan_export.h"
+#include "app/report_content.h"
+#include "model/truncation.h"
+
+namespace sp {
+
+namespace {
+
+constexpr double kMarginLeft = 20;  // mm, the binding side
+constexpr double kMarginRight = 12;
+constexpr double kMarginTop = 15;
+constexpr double kMarginBottom = 15;
+constexpr double kFooterGap = 4;  // between the last line and the page number
+constexpr double kBlockGap = 6;   // between blocks of the table
+constexpr double kCellPadding = 1.5;
+constexpr double kSectionGap = 5;
+
+QString toQString(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QFont reportFont(double points, bool bold = false) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// A page's frame, in device pixels: where drawing may go.
+struct Frame {
+    double mm;  // device pixels per millimetre
+    QRectF body;
+};
+
+class ReportWriter {
+public:
+    ReportWriter(QPagedPaintDevice& device, const PlanSource& source, QDate date)
+        : device_(device),
+          source_(source),
+          content_(reportContent(source.inputs, source.calc)),
+          date_(date) {}
+
+    bool paint();
+
+private:
+    double mm(double v) const { return v * frame_.mm; }
+    Frame pageFrame() const;
+    // Writes text in the font from the current height down, wrapped to the
+    // body's width, and moves below it.
+    void paragraph(const QString& text, const QFont& font, double gapAfterMm);
+    void inputsTable();
+    void plan();
+    void tableLayout();
+    double footerRoom() const;
+    int rowsPerBlock(double top) const;
+    void tableBlocks(int firstRow, int rows, double top);
+    void footer(int page);
+    void newPage();
+
+    QPagedPaintDevice& device_;
+    const PlanSource& source_;
+    ReportContent content_;
+    QDate date_;
+    QPainter painter_;
+    Frame frame_{};
+    double y_ = 0;  // the next free height on the page
+
+    // The table's geometry, fixed before the first row is written.
+    QFont cellFont_;
+    double rowHeight_ = 0;
+    std::vector<double> columnWidths_;
+    double blockWidth_ = 0;
+    int blocks_ = 1;
+    int pages_ = 1;
+    int page_ = 1;
+};
+
+Frame ReportWriter::pageFrame() const {
+    const double dpi = device_.logicalDpiX();
+    const double perMm = dpi / 25.4;
+    // The device's own margins (a printer's unprintable edge) already lie
+    // outside its painting area; ours are counted from the paper's edge.
+    const QPageLayout layout = device_.pageLayout();
+    const QMarginsF paper = layout.margins(QPageLayout::Millimeter);
+    const double left = std::max(0.0, kMarginLeft - paper.left());
+    const double top = std::max(0.0, kMarginTop - paper.top());
+    const double right = std::max(0.0, kMarginRight - paper.right());
+    const double bottom = std::max(0.0, kMarginBottom - paper.bottom());
+    const QRectF area(0, 0, device_.width(), device_.height());
+    return Frame{perMm, area.adjusted(left * perMm, top * perMm, -right * perMm, -bottom * perMm)};
+}
+
+void ReportWriter::paragraph(const QString& text, const QFont& font, double gapAfterMm) {
+    painter_.setFont(font);
+    painter_.setPen(Qt::black);
+    const QRectF box(frame_.body.left(), y_, frame_.body.width(), frame_.body.bottom() - y_);
+    QRectF used;
+    painter_.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text, &used);
+    y_ = used.bottom() + mm(gapAfterMm);
+}
+
+void ReportWriter::inputsTable() {
+    const QFont font = reportFont(10);
+    painter_.setFont(font);
+    const QFontMetricsF metrics(font, &device_);
+    const double row = metrics.height() + mm(kCellPadding);
+    double labelWidth = 0;
+    for (const auto& field : content_.inputs) {
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(toQString(field.label)));
+    }
+    const double valueLeft = frame_.body.left() + labelWidth + mm(6);
+    for (const auto& field : content_.inputs) {
+        painter_.drawText(QPointF(frame_.body.left(), y_ + metrics.ascent()),
+                          toQString(field.label));
+        const QRectF valueBox(valueLeft, y_, frame_.body.right() - valueLeft, row);
+        painter_.drawText(
+            valueBox, Qt::AlignLeft | Qt::AlignTop,
+            metrics.elidedText(toQString(field.value), Qt::ElideMiddle, valueBox.width()));
+        y_ += row;
+    }
+    y_ += mm(kSectionGap);
+}
+
+void ReportWriter::plan() {
+    if (!content_.hasPlan) {
+        return;
+    }
+    const double scale = frame_.body.width() / kPlanWidth;
+    const QRectF area(frame_.body.left(), y_, kPlanWidth * scale, kPlanHeight * scale);
+    painter_.save();
+    painter_.setClipRect(area);
+    painter_.translate(area.topLeft());
+    painter_.scale(scale, scale);
+    drawPlan(painter_, source_);
+    painter_.restore();
+    painter_.setPen(QPen(QColor(160, 160, 160), mm(0.2)));
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawRect(area);
+    y_ = area.bottom() + mm(kSectionGap);
+}
+
+void ReportWriter::tableLayout() {
+    cellFont_ = reportFont(9);
+    const QFontMetricsF metrics(cellFont_, &device_);
+    rowHeight_ = metrics.height() + mm(kCellPadding);
+    const ResultTable& tab = source_.calc.table();
+    columnWidths_.assign(ResultTable::kColumns, 0);
+    for (int column = 0; column < ResultTable::kColumns; ++column) {
+        double widest = metrics.horizontalAdvance(
+            toQString(content_.columnTitles[static_cast<std::size_t>(column)]));
+        for (int row = 1; row < tab.rowCount(); ++row) {
+            widest = std::max(widest, metrics.horizontalAdvance(toQString(tab.cell(column, row))));
+        }
+        columnWidths_[static_cast<std::size_t>(column)] = widest + 2 * mm(2);
+    }
+    // The coordinate columns are at least as wide as "-999,99" and alike, so
+    // ordinary tables look the same from room to room.
+    const double least = metrics.horizontalAdvance(QStringLiteral("-0000,00")) + 2 * mm(2);
+    columnWidths_[1] = std::max(columnWidths_[1], least);
+    columnWidths_[2] = std::max(columnWidths_[2], least);
+    blockWidth_ = columnWidths_[0] + columnWidths_[1] + columnWidths_[2];
+    const double gap = mm(kBlockGap);
+    blocks_ = std::max(1, truncToInt((frame_.body.width() + gap) / (blockWidth_ + gap)));
+}
+
+double ReportWriter::footerRoom() const {
+    return mm(kFooterGap) + QFontMetricsF(reportFont(8), &device_).height();
+}
+
+// Rows of the table below its header in one block that starts at top; at
+// least one, so the table always moves on.
+int ReportWriter::rowsPerBlock(double top) const {
+    return std::max(1, truncToInt((frame_.body.bottom() - footerRoom() - top) / rowHeight_) - 1);
+}
+
+void ReportWriter::tableBlocks(int firstRow, int rows, double top) {
+    const ResultTable& tab = source_.calc.table();
+    const int perBlock = rowsPerBlock(top);
+    painter_.setFont(cellFont_);
+    const double gap = mm(kBlockGap);
+    int row = firstRow;
+    for (int block = 0; block < blocks_ && row < firstRow + rows; ++block) {
+        const double left = frame_.body.left() + block * (blockWidth_ + gap);
+        double y = top;
+        auto line = [&](const std::array<QString, 3>& cells, bool header) {
+            double x = left;
+            QFont font = cellFont_;
+            font.setBold(header);
+            painter_.setFont(font);
+            for (std::size_t column = 0; column < cells.size(); ++column) {
+                const QRectF cell(x, y, columnWidths_[column], rowHeight_);
+                painter_.drawText(cell.adjusted(mm(2), 0, -mm(2), 0),
+                                  Qt::AlignVCenter | (column == 0 ? Qt::AlignLeft : Qt::AlignRight),
+                                  cells[column]);
+                x += columnWidths_[column];
+            }
+            y += rowHeight_;
+            painter_.setPen(QPen(QColor(header ? 0 : 190, header ? 0 : 190, header ? 0 : 190),
+                                 mm(header ? 0.25 : 0.1)));
+            painter_.drawLine(QPointF(left, y), QPointF(left + blockWidth_, y));
+            painter_.setPen(Qt::black);
+        };
+        line({toQString(content_.columnTitles[0]), toQString(content_.columnTitles[1]),
+              toQString(content_.columnTitles[2])},
+             true);
+        for (int i = 0; i < perBlock && row < firstRow + rows; ++i, ++row) {
+            line({toQString(tab.cell(0, row)), toQString(tab.cell(1, row)),
+                  toQString(tab.cell(2, row))},
+                 false);
+        }
+    }
+}
+
+void ReportWriter::footer(int page) {
+    const QFont font = reportFont(8);
+    painter_.setFont(font);
+    painter_.setPen(QColor(90, 90, 90));
+    const double height = QFontMetricsF(font, &device_).height();
+    const QRectF line(frame_.body.left(), frame_.body.bottom() - height, frame_.body.width(),
+                      height);
+    painter_.drawText(line, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("SounderPlan"));
+    painter_.drawText(line, Qt::AlignRight | Qt::AlignBottom,
+                      QStringLiteral("Страница %1 из %2").arg(page).arg(pages_));
+    painter_.setPen(Qt::black);
+}
+
+void ReportWriter::newPage() {
+    footer(page_);
+    device_.newPage();
+    ++page_;
+    y_ = frame_.body.top();
+}
+
+bool ReportWriter::paint() {
+    if (!painter_.begin(&device_)) {
+        return false;
+    }
+    frame_ = pageFrame();
+    y_ = frame_.body.top();
+
+    paragraph(toQString(content_.title), reportFont(15, true), 1.5);
+    paragraph(QStringLiteral("Дата расчёта: %1").arg(date_.toString(QStringLiteral("dd.MM.yyyy"))),
+              reportFont(10), kSectionGap);
+    paragraph(QStringLiteral("Исходные данные"), reportFont(11.5, true), 2);
+    inputsTable();
+    paragraph(QStringLiteral("Результат"), reportFont(11.5, true), 2);
+    paragraph(toQString(content_.status), reportFont(10), kSectionGap);
+    plan();
+
+    const ResultTable& tab = source_.calc.table();
+    const int rows = content_.hasPlan ? tab.rowCount() - 1 : 0;
+    if (rows > 0) {
+        paragraph(QStringLiteral("Координаты оповещателей"), reportFont(11.5, true), 2);
+        tableLayout();
+        // The first page takes what fits below the plan; the pages after it
+        // are all table. The count of pages is known before the first footer.
+        const bool roomBelowPlan = frame_.body.bottom() - footerRoom() - y_ >= 3 * rowHeight_;
+        const int first = roomBelowPlan ? rowsPerBlock(y_) * blocks_ : 0;
+        const int later = rowsPerBlock(frame_.body.top()) * blocks_;
+        const int rest = std::max(0, rows - first);
+        pages_ = 1 + (rest + later - 1) / later;
+        int row = 1;
+        if (first > 0) {
+            tableBlocks(row, std::min(first, rows), y_);
+            row += std::min(first, rows);
+        }
+        while (row <= rows) {
+            newPage();
+            tableBlocks(row, std::min(later, rows - row + 1), y_);
+            row += later;
+        }
+    }
+    footer(page_);
+    return painter_.end();
+}
+
+}  // namespace
+
+bool paintReport(QPagedPaintDevice& device, const PlanSource& source, QDate date) {
+    return ReportWriter(device, source, date).paint();
+}
+
+}  // namespace sp
