@@ -285,6 +285,13 @@ int main(int argc, char** argv) {
     std::unique_ptr<QGuiApplication> app;
     std::unique_ptr<sp::Canvas> canvas;
     if (opt.plan || opt.report) {
+        // Qt's remarks on its surroundings (no runtime folder, no display)
+        // are no business of a script; only its errors get through.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg) {
+                std::cerr << "sounderplan-cli: " << text.toStdString() << '\n';
+            }
+        });
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int qtArgc = 1;
         static char qtName[] = "sounderplan-cli";

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +47,28 @@ Result run(const std::string& args, const std::string& input = "",
     const int status = pclose(pipe);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// An empty folder of the running test, for the files it writes.
+std::string freshFolder() {
+    const std::string folder = testFile(".files");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    return folder;
+}
+
+std::vector<std::string> listing(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string stderrText() {
@@ -100,6 +125,68 @@ TEST(Cli, WrongUsageExitsWith64) {
     for (const char* args : {"--bogus", "--length", "--mounting floor", "--format xml"}) {
         EXPECT_EQ(run(args).code, 64) << args;
     }
+}
+
+TEST(Cli, PlanFileTypeFollowsTheExtension) {
+    const std::string dir = freshFolder();
+    const Result r = run("--length 30 --width 12 --plan " + dir + "/a.svg --plan " + dir +
+                         "/b.PDF --plan " + dir + "/c.png");
+    // The last --plan counts, as with every option.
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(listing(dir), std::vector<std::string>{"c.png"});
+    EXPECT_EQ(fileText(dir + "/c.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(run("--length 30 --width 12 --plan " + dir + "/b.PDF").code, 0);
+    EXPECT_EQ(fileText(dir + "/b.PDF").substr(0, 5), "%PDF-");
+    EXPECT_EQ(run("--length 30 --width 12 --mounting wall --plan " + dir + "/a.svg").code, 0);
+    EXPECT_NE(fileText(dir + "/a.svg").find("<svg"), std::string::npos);
+}
+
+TEST(Cli, PlanWithAnotherExtensionIsAUsageErrorAndWritesNothing) {
+    const std::string dir = freshFolder();
+    EXPECT_EQ(run("--plan " + dir + "/plan.jpg").code, 64);
+    EXPECT_EQ(run("--plan " + dir + "/plan").code, 64);
+    EXPECT_EQ(run("--table ''").code, 64);
+    EXPECT_TRUE(listing(dir).empty());
+}
+
+TEST(Cli, ReportAndTableFiles) {
+    const std::string dir = freshFolder();
+    const Result r =
+        run("--length 30 --width 12 --report " + dir + "/r.pdf --table " + dir + "/t.csv");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(fileText(dir + "/r.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(fileText(dir + "/t.csv"),
+              "\xEF\xBB\xBF;X, м;Y, м\r\n1;3,75;3\r\n2;11,25;3\r\n3;18,75;3\r\n4;26,25;3\r\n"
+              "5;3,75;9\r\n6;11,25;9\r\n7;18,75;9\r\n8;26,25;9\r\n");
+    // Where the decimal separator is a point, the list separator is a comma.
+    EXPECT_EQ(run("--table " + dir + "/c.csv", "", "C.UTF-8").code, 0);
+    EXPECT_EQ(fileText(dir + "/c.csv"), "\xEF\xBB\xBF,\"X, м\",\"Y, м\"\r\n1,2.75,1.5\r\n");
+}
+
+TEST(Cli, UnwritablePathExitsWithThreeAndLeavesNothing) {
+    const std::string dir = freshFolder();
+    std::filesystem::create_directory(dir + "/taken.csv");
+    for (const std::string& target : {dir + "/missing/t.csv", dir + "/taken.csv"}) {
+        const Result r = run("--length 30 --width 12 --table " + target);
+        EXPECT_EQ(r.code, 3) << target;
+        EXPECT_NE(stderrText().find("Не удалось сохранить файл «" + target + "»"),
+                  std::string::npos)
+            << stderrText();
+        // The results were printed all the same.
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+                  "Количество оповещателей - 8. Радиус зоны - 5,66м.");
+    }
+    EXPECT_EQ(listing(dir), std::vector<std::string>{"taken.csv"});
+    EXPECT_TRUE(std::filesystem::is_empty(dir + "/taken.csv"));
+}
+
+TEST(Cli, NoFilesAfterAFieldThatIsNoNumber) {
+    const std::string dir = freshFolder();
+    const Result r = run("--width 5= --plan " + dir + "/p.png --report " + dir + "/r.pdf --table " +
+                         dir + "/t.csv");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(listing(dir).empty());
+    EXPECT_NE(stderrText().find("файлы не записаны"), std::string::npos);
 }
 
 TEST(Cli, HelpIsRussianAndExitsWithZero) {
