@@ -1,0 +1,357 @@
+// The window's results leaving it: the plan and the table copied and saved,
+// the report saved and printed, through the context menus' commands and
+// their shortcuts. The file and print dialogs are answered by the tests; a
+// watch closes every modal box and keeps a record of it.
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+#include "app/calculation.h"
+#include "app/export_commands.h"
+#include "app/plan_picture.h"
+#include "app/tform3.h"
+#include "app/visual_style.h"
+#include "modal_watch.h"
+
+namespace {
+
+using sp::ExportCommands;
+
+sp::Inputs room(const char* length, const char* width, sp::Mounting mounting) {
+    sp::Inputs in;
+    in.length = length;
+    in.width = width;
+    in.mounting = mounting;
+    return in;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What the window shows, to be compared before and after a command.
+struct Shown {
+    QStringList fields;
+    QString status;
+    QStringList cells;
+    QImage picture;
+    friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(sp::Inputs)
+
+class ExportTest : public QObject {
+    Q_OBJECT
+
+private:
+    sp::TForm3& open(const sp::Inputs& start) {
+        window_ = std::make_unique<sp::TForm3>(sp::NumberFormat{","}, start);
+        // Every dialog is answered here; a test that expects one sets it.
+        exports().setPathChooser([this](QWidget&, const ExportCommands::SaveRequest& request) {
+            requests_.append(request.title);
+            return answer_;
+        });
+        exports().setPrintChooser([this](QWidget&, QPrinter& printer) {
+            requests_.append(QStringLiteral("print"));
+            if (printTo_.isEmpty()) {
+                return false;
+            }
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printTo_);
+            return true;
+        });
+        return *window_;
+    }
+
+    ExportCommands& exports() const { return window_->exports(); }
+
+    // Shortcuts reach only the active window.
+    void showAndActivate() {
+        window_->show();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+
+    template <typename T = QWidget>
+    T* control(const char* name) const {
+        T* found = window_->findChild<T*>(QLatin1String(name));
+        if (found == nullptr) {
+            qFatal("no control %s", name);
+        }
+        return found;
+    }
+
+    const QImage& picture() const { return control<sp::PlanPicture>("Image1")->picture(); }
+
+    Shown shown() const {
+        Shown s;
+        for (const char* name : {"aP", "bP", "cP", "sP", "EP0", "EP90"}) {
+            s.fields.append(control<QLineEdit>(name)->text());
+        }
+        s.status = control<QLabel>("Label6")->text();
+        const QAbstractItemModel* model = control<QTableView>("Tab")->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                s.cells.append(model->index(row, column).data().toString());
+            }
+        }
+        s.picture = picture();
+        return s;
+    }
+
+    // The table as the window shows it, header first, as a spreadsheet would
+    // hold it after a paste.
+    QList<QStringList> tableCells() const {
+        const QAbstractItemModel* model = control<QTableView>("Tab")->model();
+        QList<QStringList> rows;
+        QStringList header;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            header.append(model->headerData(column, Qt::Horizontal).toString());
+        }
+        rows.append(header);
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(); ++column) {
+                cells.append(model->index(row, column).data().toString());
+            }
+            rows.append(cells);
+        }
+        return rows;
+    }
+
+    void saveTo(const QString& path, int filter = 0) {
+        answer_ = ExportCommands::SavePath{path, filter};
+    }
+
+    ModalWatch watch_;
+    std::unique_ptr<sp::TForm3> window_;
+    std::optional<ExportCommands::SavePath> answer_;
+    QString printTo_;
+    QStringList requests_;
+    QTemporaryDir dir_;
+
+private Q_SLOTS:
+    void init() {
+        answer_.reset();
+        printTo_.clear();
+        requests_.clear();
+    }
+
+    void cleanup() {
+        window_.reset();
+        const QList<ModalWatch::Box> boxes = watch_.take();
+        for (const ModalWatch::Box& box : boxes) {
+            qWarning("unexpected box \"%s\": %s", qPrintable(box.title), qPrintable(box.text));
+        }
+        QVERIFY2(boxes.isEmpty(), "a modal box opened that the test did not expect");
+    }
+
+    void menusHoldTheCommandsWithTheirShortcuts() {
+        open(sp::Inputs{});
+        QStringList texts;
+        for (const QAction* action : exports().planMenu().actions()) {
+            texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        }
+        QCOMPARE(texts, (QStringList{"Копировать изображение", "Сохранить план…", "-", "Печать…",
+                                     "Сохранить отчёт PDF…"}));
+        QCOMPARE(exports().copyPlan().shortcut(), QKeySequence(QKeySequence::Copy));
+        QCOMPARE(exports().copyTable().shortcut(), QKeySequence(QKeySequence::Copy));
+        QCOMPARE(exports().savePlan().shortcut(), QKeySequence(QKeySequence::Save));
+        QCOMPARE(exports().print().shortcut(), QKeySequence(QKeySequence::Print));
+    }
+
+    void savedPngIsThePictureAndTheToolsPlan_data() {
+        QTest::addColumn<sp::Inputs>("inputs");
+        QTest::addColumn<QString>("mounting");
+        QTest::newRow("ceiling 30 x 12") << room("30", "12", sp::Mounting::Ceiling) << "ceiling";
+        QTest::newRow("wall 30,5 x 23,5") << room("30,5", "23,5", sp::Mounting::Wall) << "wall";
+    }
+
+    void savedPngIsThePictureAndTheToolsPlan() {
+        QFETCH(sp::Inputs, inputs);
+        QFETCH(QString, mounting);
+        open(inputs);
+        const QString path = dir_.filePath(QStringLiteral("window.png"));
+        saveTo(path);
+        exports().savePlan().trigger();
+        QCOMPARE(requests_, QStringList{"Сохранить план"});
+        const QImage saved(path, "PNG");
+        QVERIFY(!saved.isNull());
+        const QImage shownPicture = picture().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), shownPicture);
+
+        // The command-line tool draws the same plan, pixel for pixel.
+        const QString cliPath = dir_.filePath(QStringLiteral("cli.png"));
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
+        cli.setProcessEnvironment(env);
+        cli.start(QStringLiteral(SP_CLI_PATH),
+                  {QStringLiteral("--length"), QString::fromStdString(inputs.length),
+                   QStringLiteral("--width"), QString::fromStdString(inputs.width),
+                   QStringLiteral("--mounting"), mounting, QStringLiteral("--plan"), cliPath});
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+        QCOMPARE(QImage(cliPath, "PNG").convertToFormat(QImage::Format_RGB32), shownPicture);
+    }
+
+    void vectorPlanByExtensionOrChosenType() {
+        open(room("30", "12", sp::Mounting::Ceiling));
+        const QString svg = dir_.filePath(QStringLiteral("plan.svg"));
+        saveTo(svg, 0);  // the extension wins over the type chosen
+        exports().savePlan().trigger();
+        QVERIFY(fileBytes(svg).contains("<svg"));
+        const QString bare = dir_.filePath(QStringLiteral("plan-without-extension"));
+        saveTo(bare, 2);
+        exports().savePlan().trigger();
+        QVERIFY(fileBytes(bare).startsWith("%PDF-"));
+    }
+
+    void copiedTablePastesBackIntoTheSameCells() {
+        open(room("30,5", "23,5", sp::Mounting::Wall));
+        showAndActivate();
+        auto* table = control<QTableView>("Tab");
+        table->setFocus();
+        QApplication::clipboard()->clear();
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        const QString text = QApplication::clipboard()->text();
+        QVERIFY(text.endsWith(QLatin1Char('\n')));
+        QList<QStringList> pasted;
+        for (const QString& line : text.chopped(1).split(QLatin1Char('\n'))) {
+            pasted.append(line.split(QLatin1Char('\t')));
+        }
+        QCOMPARE(pasted, tableCells());
+        QVERIFY(pasted.size() > 10);
+        QCOMPARE(pasted[1][1], QStringLiteral("2,75"));  // the window's decimal comma
+    }
+
+    void ctrlCInAFieldCopiesNeitherTableNorPlan() {
+        open(room("30", "12", sp::Mounting::Ceiling));
+        showAndActivate();
+        auto* length = control<QLineEdit>("aP");
+        length->setFocus();
+        length->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("kept"));
+        QTest::keyClick(length, Qt::Key_C, Qt::ControlModifier);
+        // The fields' keystroke filter refuses Ctrl+C as it always did.
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+        QCOMPARE(length->text(), QStringLiteral("30"));
+    }
+
+    void copiedPlanIsThePicture() {
+        open(room("30", "12", sp::Mounting::Ceiling));
+        showAndActivate();
+        auto* plan = control<sp::PlanPicture>("Image1");
+        QApplication::clipboard()->clear();
+        QTest::mouseClick(plan, Qt::LeftButton);
+        QTest::keyClick(plan, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+                 picture().convertToFormat(QImage::Format_RGB32));
+    }
+
+    void failedWriteReportsAndChangesNothing_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("plan") << "plan";
+        QTest::newRow("table") << "table";
+        QTest::newRow("report") << "report";
+    }
+
+    void failedWriteReportsAndChangesNothing() {
+        QFETCH(QString, command);
+        open(room("30", "12", sp::Mounting::Ceiling));
+        const QString missing = dir_.filePath(QStringLiteral("no such folder"));
+        const QString path = missing + QStringLiteral("/out.pdf");
+        saveTo(path);
+        const Shown before = shown();
+        QClipboard* clipboard = QApplication::clipboard();
+        clipboard->setText(QStringLiteral("kept"));
+
+        QAction& action = command == QLatin1String("plan")    ? exports().savePlan()
+                          : command == QLatin1String("table") ? exports().saveTable()
+                                                              : exports().saveReport();
+        action.trigger();
+
+        const QList<ModalWatch::Box> boxes = watch_.take();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].title, QStringLiteral("Ошибка"));
+        QCOMPARE(boxes[0].text,
+                 QStringLiteral("Не удалось сохранить файл «%1»: папка не существует.")
+                     .arg(QDir::toNativeSeparators(path)));
+        QVERIFY(!QFileInfo::exists(missing));
+        QVERIFY(shown() == before);
+        QCOMPARE(clipboard->text(), QStringLiteral("kept"));
+    }
+
+    void shortcutsReachTheCommandsFromAField() {
+        open(room("30", "12", sp::Mounting::Ceiling));
+        showAndActivate();
+        auto* length = control<QLineEdit>("aP");
+        length->setFocus();
+        QTest::keyClick(length, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(length, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(requests_, (QStringList{"Сохранить план", "print"}));
+        QCOMPARE(length->text(), QStringLiteral("30"));  // no stray character typed
+    }
+
+    void commandsFollowTheLastRun() {
+        open(room("30", "12", sp::Mounting::Ceiling));
+        const auto enabled = [this] {
+            return QList<bool>{
+                exports().copyPlan().isEnabled(),  exports().savePlan().isEnabled(),
+                exports().copyTable().isEnabled(), exports().saveTable().isEnabled(),
+                exports().print().isEnabled(),     exports().saveReport().isEnabled()};
+        };
+        QCOMPARE(enabled(), QList<bool>(6, true));
+        // A message: no plan and no positions, but a report of the message.
+        control<QLineEdit>("aP")->setText(QStringLiteral("0"));
+        QCOMPARE(enabled(), (QList<bool>{false, false, false, false, true, true}));
+        // A field that is no number: nothing to export.
+        control<QLineEdit>("aP")->setText(QStringLiteral("5="));
+        QCOMPARE(watch_.take().size(), 1);
+        QCOMPARE(enabled(), QList<bool>(6, false));
+        control<QLineEdit>("aP")->setText(QStringLiteral("30"));
+        QCOMPARE(enabled(), QList<bool>(6, true));
+    }
+
+    void reportSavedAndPrinted() {
+        open(room("30,5", "23,5", sp::Mounting::Wall));
+        const QString saved = dir_.filePath(QStringLiteral("report.pdf"));
+        saveTo(saved);
+        exports().saveReport().trigger();
+        QVERIFY(fileBytes(saved).startsWith("%PDF-"));
+        QVERIFY(!fileBytes(saved).contains("/Subtype /Image"));
+
+        printTo_ = dir_.filePath(QStringLiteral("printed.pdf"));
+        exports().print().trigger();
+        QVERIFY(fileBytes(printTo_).startsWith("%PDF-"));
+        QCOMPARE(requests_, (QStringList{"Сохранить отчёт", "print"}));
+    }
+};
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    sp::loadInterfaceFonts();
+    sp::applyVisualStyle(app, QString::fromLatin1(sp::kVisualStyleName));
+    ExportTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "export_test.moc"
