@@ -265,13 +265,18 @@ bool ReportWriter::paint() {
     const ResultTable& tab = source_.calc.table();
     const int rows = content_.hasPlan ? tab.rowCount() - 1 : 0;
     if (rows > 0) {
-        paragraph(QStringLiteral("Координаты оповещателей"), reportFont(11.5, true), 2);
+        const QString heading = QStringLiteral("Координаты оповещателей");
+        const QFont headingFont = reportFont(11.5, true);
+        paragraph(heading, headingFont, 2);
         tableLayout();
         // The first page takes what fits below the plan; the pages after it
-        // are all table. The count of pages is known before the first footer.
+        // are all table, under a heading that says so. The count of pages is
+        // known before the first footer.
         const bool roomBelowPlan = frame_.body.bottom() - footerRoom() - y_ >= 3 * rowHeight_;
         const int first = roomBelowPlan ? rowsPerBlock(y_) * blocks_ : 0;
-        const int later = rowsPerBlock(frame_.body.top()) * blocks_;
+        const double laterTop =
+            frame_.body.top() + QFontMetricsF(headingFont, &device_).height() + mm(2);
+        const int later = rowsPerBlock(laterTop) * blocks_;
         const int rest = std::max(0, rows - first);
         pages_ = 1 + (rest + later - 1) / later;
         int row = 1;
@@ -281,6 +286,11 @@ bool ReportWriter::paint() {
         }
         while (row <= rows) {
             newPage();
+            painter_.setFont(headingFont);
+            painter_.drawText(QRectF(frame_.body.left(), y_, frame_.body.width(), laterTop - y_),
+                              Qt::AlignLeft | Qt::AlignTop,
+                              heading + QStringLiteral(" (продолжение)"));
+            y_ = laterTop;
             tableBlocks(row, std::min(later, rows - row + 1), y_);
             row += later;
         }
