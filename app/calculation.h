@@ -15,9 +15,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/number_text.h"
 #include "model/result_table.h"
+#include "model/sound_level.h"
 #include "model/state.h"
 
 namespace sp {
@@ -86,6 +88,13 @@ public:
     const std::string& status() const { return status_; }
     // Whether the last run drew the plan; otherwise the picture is empty.
     bool drawn() const { return drawn_; }
+    // The sounders of the last run's layout, one per table row in table
+    // order, at their exact positions and with the way each one points (a
+    // wall sounder's wall is the one its planner put it on, whatever its
+    // rounded text reads back as). Empty unless the last run drew a layout.
+    const std::vector<Placement>& placements() const {
+        return drawn_ ? placements_ : noPlacements_;
+    }
     const NumberFormat& numberFormat() const { return format_; }
     Mounting mounting() const { return mounting_; }
     void setMounting(Mounting m) { mounting_ = m; }
@@ -156,6 +165,8 @@ private:
     int nextSounderRow();
     int nextPairRow();
     void writeRow(int n, std::string x, std::string y);
+    // Records the sounder of table row n beside its text.
+    void place(int n, double x, double y, Facing facing);
     // Wall plan pieces that are the same for every sounder of a drawing
     // (drawing/wall_shapes.h).
     struct LevelLines;
@@ -170,6 +181,9 @@ private:
     Canvas& canvas_;
     CalcState st_;
     ResultTable tab_;
+    // Filled beside the table by the planners; cleared when planning starts.
+    std::vector<Placement> placements_;
+    static inline const std::vector<Placement> noPlacements_{};
     std::string status_;
     Mounting mounting_ = Mounting::Ceiling;
     bool drawn_ = false;

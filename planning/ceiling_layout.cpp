@@ -128,6 +128,7 @@ double cellCentre(int i, double side, int count) {
 }  // namespace
 
 void Calculation::RaschetP() {
+    placements_.clear();
     if (st_.N + 15 >= st_.P0) {
         status_ = kImpossibleText;
         return;
@@ -151,20 +152,28 @@ void Calculation::RaschetP() {
               numberText(roundCents(st_.rP)) + "м.";
 
     // Every sounder of a column shares its X, every sounder of a grid row its Y.
-    std::vector<std::string> xText(static_cast<std::size_t>(n));
-    for (int l = 1; l <= n; ++l) {
-        xText[static_cast<std::size_t>(l - 1)] = numberText(roundCents(cellCentre(l, st_.a, n)));
+    const auto columns = static_cast<std::size_t>(n);
+    const auto rows = static_cast<std::size_t>(m);
+    std::vector<double> xs(columns);
+    std::vector<std::string> xText(columns);
+    for (std::size_t l = 0; l < columns; ++l) {
+        xs[l] = cellCentre(static_cast<int>(l) + 1, st_.a, n);
+        xText[l] = numberText(roundCents(xs[l]));
     }
-    std::vector<std::string> yText(static_cast<std::size_t>(m));
-    for (int k = 1; k <= m; ++k) {
-        yText[static_cast<std::size_t>(k - 1)] = numberText(roundCents(cellCentre(k, st_.b, m)));
+    std::vector<double> ys(rows);
+    std::vector<std::string> yText(rows);
+    for (std::size_t k = 0; k < rows; ++k) {
+        ys[k] = cellCentre(static_cast<int>(k) + 1, st_.b, m);
+        yText[k] = numberText(roundCents(ys[k]));
     }
-    for (int k = 1; k <= m; ++k) {
-        for (int l = 1; l <= n; ++l) {
-            const int t = (k - 1) * n + l;
+    placements_.reserve(static_cast<std::size_t>(count));
+    for (std::size_t k = 0; k < rows; ++k) {
+        for (std::size_t l = 0; l < columns; ++l) {
+            const int t = static_cast<int>(k * columns + l) + 1;
             tab_.setCell(0, t, std::to_string(t));
-            tab_.setCell(1, t, xText[static_cast<std::size_t>(l - 1)]);
-            tab_.setCell(2, t, yText[static_cast<std::size_t>(k - 1)]);
+            tab_.setCell(1, t, xText[l]);
+            tab_.setCell(2, t, yText[k]);
+            placements_.push_back({xs[l], ys[k], Facing::Down});
         }
     }
     Drow();

@@ -31,6 +31,7 @@ constexpr double kRequiredMargin = 15;
 }  // namespace
 
 void Calculation::RaschetS() {
+    placements_.clear();
     if (st_.N + kRequiredMargin >= st_.P0 - st_.Delta) {
         status_ = kImpossibleText;
         return;
@@ -44,19 +45,24 @@ void Calculation::RaschetS() {
     const double b = st_.b;
     const double ds = st_.ds;
 
-    // End-wall and mid-wall sounders that the planner writes itself.
-    auto endWall = [&](int n, std::string x) {
-        writeRow(n, std::move(x), numberText(roundCents(b / 2)));
+    // End-wall and mid-wall sounders that the planner writes itself: row 1 on
+    // the end wall X = 0, row 2 on X = a.
+    auto endWall = [&](int n) {
+        const bool near = n == 1;
+        writeRow(n, numberText(near ? 0 : a), numberText(roundCents(b / 2)));
+        place(n, near ? 0 : a, b / 2, near ? Facing::PlusX : Facing::MinusX);
     };
     auto fourMidWall = [&] {
         tab_.setRowCount(5);
-        endWall(1, numberText(0));
+        endWall(1);
         // The far end wall's X and the far long wall's Y are written as they
         // are, not rounded.
-        endWall(2, numberText(a));
+        endWall(2);
         const std::string middle = numberText(roundCents(a / 2));
         writeRow(3, middle, numberText(0));
+        place(3, a / 2, 0, Facing::PlusY);
         writeRow(4, middle, numberText(b));
+        place(4, a / 2, b, Facing::MinusY);
     };
     // Decided before any row is written: a builder whose spacing cannot
     // cover its stretch, or a table beyond the size bound, ends the run.
@@ -81,14 +87,14 @@ void Calculation::RaschetS() {
     if (2 * st_.rs >= b) {
         const double s = Visota(b / 2);
         if (s >= a) {
-            endWall(1, numberText(0));
+            endWall(1);
             Drow();
             return;
         }
         if (2 * s >= a) {
             tab_.setRowCount(3);
-            endWall(1, numberText(0));
-            endWall(2, numberText(a));
+            endWall(1);
+            endWall(2);
             Drow();
             return;
         }
@@ -128,11 +134,11 @@ void Calculation::RaschetS() {
             return;
         }
         if (own >= 1) {
-            endWall(1, numberText(0));
+            endWall(1);
         }
         if (own == 2) {
             tab_.setRowCount(3);
-            endWall(2, numberText(a));
+            endWall(2);
         }
         if (facing) {
             PostroyVstrech(l0, l, b);

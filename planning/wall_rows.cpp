@@ -170,6 +170,14 @@ void Calculation::writeRow(int n, std::string x, std::string y) {
     tab_.setCell(2, n, std::move(y));
 }
 
+void Calculation::place(int n, double x, double y, Facing facing) {
+    const auto row = static_cast<std::size_t>(n);
+    if (placements_.size() < row) {
+        placements_.resize(row);
+    }
+    placements_[row - 1] = {x, y, facing};
+}
+
 void Calculation::PostroyVstrech(double l0, double l, double h) {
     if (!(l > 0)) {
         return;
@@ -185,6 +193,8 @@ void Calculation::PostroyVstrech(double l0, double l, double h) {
         const std::string x = numberText(roundCents(l0 + d));
         writeRow(n, x, numberText(0));
         writeRow(n + 1, x, farWall);
+        place(n, l0 + d, 0, Facing::PlusY);
+        place(n + 1, l0 + d, st_.b, Facing::MinusY);
     };
     writePair(s > l ? l / 2 : s);
     for (std::int64_t i = 0; evenGoesOn(i, s, l) && !tableFull(tab_); ++i) {
@@ -202,9 +212,13 @@ void Calculation::PostroySdvig(double l0, double l, double h) {
     }
     const double s1 = sp.s1;
     const double s2 = sp.s2;
+    // The row alternates between the walls; the text of the far wall's Y is
+    // rounded, the recorded position lies on the wall itself.
     auto writeSounder = [&](double d, double y) {
         const int n = nextSounderRow();
         writeRow(n, numberText(roundCents(l0 + d)), numberText(roundCents(y)));
+        const bool farWall = y != 0;
+        place(n, l0 + d, farWall ? st_.b : 0, farWall ? Facing::MinusY : Facing::PlusY);
     };
     writeSounder(s1 > l ? l / 2 : s1, 0);
     for (std::int64_t i = 0; staggeredGoesOn(i, s1, s2, l) && !tableFull(tab_); ++i) {
@@ -230,9 +244,12 @@ void Calculation::PostroyOdinar(double l0, double h0, double l, double h) {
     }
     // The wall's Y is written as given, not rounded.
     const std::string wall = numberText(h0);
+    // The planner runs single rows along Y = 0 and Y = b only.
+    const Facing facing = h0 == st_.b ? Facing::MinusY : Facing::PlusY;
     auto writeSounder = [&](double d) {
         const int n = nextSounderRow();
         writeRow(n, numberText(roundCents(l0 + d)), wall);
+        place(n, l0 + d, h0, facing);
     };
     // The first sounder stands at the middle of the stretch: this builder
     // compares the spacing with 0, not with the stretch.

@@ -1,0 +1,136 @@
+#pragma once
+
+// How loud the listening plane is under a finished layout. The level at a
+// point is the highest level that any single sounder gives there, the rule the
+// layouts are planned by; the combined level, the power sum of all sounders,
+// is given beside it. The survey of a room finds its weakest point, the share
+// of its floor below the required level and its loudest point.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "model/sound_level.h"
+
+namespace sp {
+
+class Calculation;
+
+struct PointLevels {
+    double highest;   // the highest single-sounder level, dB
+    double combined;  // 10 log10 of the sum of the sounders' powers, dB
+};
+
+struct SurveyPoint {
+    double x;         // m, along the room's length
+    double y;         // m, along its width
+    double level;     // the highest single-sounder level there, dB
+    double combined;  // the combined level there, dB
+};
+
+struct CoverageSurvey {
+    double required;      // the required level, the noise plus 15 dB
+    SurveyPoint weakest;  // where the highest single level is lowest
+    // The share of the floor area whose level is below the required level,
+    // 0 to 1.
+    double shareBelow;
+    SurveyPoint loudest;  // where the highest single level is highest
+};
+
+// One layout's sounders, held for fast point queries.
+class SoundField {
+public:
+    // The room [0, a] x [0, b]; every sounder is one of the given kind. The
+    // sounders should lie in the room; the queries take any point.
+    SoundField(const Acoustics& acoustics, double a, double b, double required,
+               std::vector<Placement> sounders);
+
+    // The field of the calculation's last run; nothing unless that run drew a
+    // layout.
+    static std::optional<SoundField> of(const Calculation& calc);
+
+    // The highest single-sounder level at the room point (x, y). Only the
+    // sounders near the point are looked at.
+    double highestAt(double x, double y) const;
+    // Both levels at the point; the combined level visits every sounder.
+    PointLevels levelsAt(double x, double y) const;
+
+    // The weakest point is found to within max(1 cm, 1/10000 of the room's
+    // longer side), the walls and corners included; the share of the floor
+    // below the required level is measured on squares of that size along the
+    // edge of the covered area.
+    CoverageSurvey survey() const;
+
+    const Acoustics& acoustics() const { return acoustics_; }
+    double requiredLevel() const { return required_; }
+    const std::vector<Placement>& sounders() const { return sounders_; }
+
+private:
+    // The highest single level at a point and the sounder that gives it (an
+    // index into sources_; -1 when no sounder reaches the point at all, as at
+    // distances beyond the largest double).
+    struct Hit {
+        double level;
+        std::int32_t source;
+    };
+    struct Source {
+        Placement p;
+        double x;  // copies of p's position, for the inner loops
+        double y;
+    };
+    struct Box {
+        double x0;
+        double y0;
+        double x1;
+        double y1;
+    };
+    struct Cell;
+
+    Hit highestHit(double x, double y) const;
+    // Calls visit(first, last) for the sounders of the buckets around the
+    // box, nearest buckets first, until stop(d2) says that no sounder at a
+    // squared horizontal distance of d2 or more from the box matters.
+    template <typename Visit, typename Stop>
+    void forNearby(const Box& box, Visit&& visit, Stop&& stop) const;
+    // Whether some sounder may reach the level somewhere in the box.
+    bool mayReach(const Box& box, double level) const;
+    // A cell with its corners' hits and the lowest level it can hold.
+    Cell cell(const Box& box, const Hit& c0, const Hit& c1, const Hit& c2, const Hit& c3) const;
+    // Halves the cell along each side longer than leaf; calls out(child) for
+    // each half or quarter and seen(x, y, hit) for each new corner.
+    template <typename Out, typename Seen>
+    void split(const Cell& c, double leaf, Out&& out, Seen&& seen) const;
+    std::vector<Cell> coarseCells(double leaf) const;
+    SurveyPoint weakestPoint(const std::vector<Cell>& coarse, double leaf) const;
+    double shareBelow(const std::vector<Cell>& coarse, double leaf) const;
+    SurveyPoint loudestPoint() const;
+    SurveyPoint surveyPoint(double x, double y) const;
+
+    Acoustics acoustics_;
+    double a_;
+    double b_;
+    double required_;
+    std::vector<Placement> sounders_;
+    bool allDown_ = true;
+
+    // The bucket grid: bucket (i, j) covers [gx_ + i w_, gx_ + (i + 1) w_] x
+    // [gy_ + j w_, gy_ + (j + 1) w_]; its sounders are sources_[start_[k]] to
+    // sources_[start_[k + 1] - 1], k = j nx_ + i.
+    std::vector<Source> sources_;
+    std::vector<std::int32_t> start_;
+    double gx_ = 0;
+    double gy_ = 0;
+    double w_ = 1;
+    std::int32_t nx_ = 1;
+    std::int32_t ny_ = 1;
+};
+
+// The survey of the calculation's last layout; nothing unless that run drew a
+// layout.
+std::optional<CoverageSurvey> surveyCoverage(const Calculation& calc);
+
+// Both levels at the room point (x, y) under the calculation's last layout;
+// nothing unless that run drew a layout. For many points, hold a SoundField.
+std::optional<PointLevels> levelsAt(const Calculation& calc, double x, double y);
+
+}  // namespace sp
