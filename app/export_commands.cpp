@@ -252,8 +252,12 @@ void ExportCommands::doPrint() {
     }
     BusyCursor busy;
     if (!paintReport(printer, PlanSource{now.inputs, *now.calc}, QDate::currentDate())) {
-        QMessageBox::critical(&window_, QStringLiteral("Ошибка"),
-                              QStringLiteral("Не удалось напечатать отчёт: принтер недоступен."));
+        const QString file = printer.outputFileName();
+        QMessageBox::critical(
+            &window_, QStringLiteral("Ошибка"),
+            file.isEmpty() ? QStringLiteral("Не удалось напечатать отчёт: принтер недоступен.")
+                           : QStringLiteral("Не удалось напечатать отчёт в файл «%1».")
+                                 .arg(QDir::toNativeSeparators(file)));
     }
 }
 

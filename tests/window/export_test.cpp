@@ -342,6 +342,14 @@ private Q_SLOTS:
         exports().print().trigger();
         QVERIFY(fileBytes(printTo_).startsWith("%PDF-"));
         QCOMPARE(requests_, (QStringList{"Сохранить отчёт", "print"}));
+
+        // Printing to a file that cannot be written says so.
+        printTo_ = dir_.filePath(QStringLiteral("no such folder/printed.pdf"));
+        exports().print().trigger();
+        const QList<ModalWatch::Box> boxes = watch_.take();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, QStringLiteral("Не удалось напечатать отчёт в файл «%1».")
+                                    .arg(QDir::toNativeSeparators(printTo_)));
     }
 };
 
