@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <numbers>
 #include <optional>
@@ -496,6 +498,58 @@ TEST(Survey, LoudestPointOfACeilingLayoutIsBelowASounder) {
     EXPECT_EQ(survey.loudest.y, first.y);
     EXPECT_DOUBLE_EQ(survey.loudest.level, 100 - 20 * std::log10(2.5));
     EXPECT_GT(survey.loudest.combined, survey.loudest.level);
+}
+
+// Rooms from a millimetre to a thousand kilometres, heights up to 10 km,
+// levels of thousands of decibels: every survey ends soon, inside the room.
+TEST(Survey, ExtremeLayoutsEndQuicklyInsideTheRoom) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr double kHangSeconds = 30.0;
+#else
+    constexpr double kHangSeconds = 3.0;
+#endif
+    int layouts = 0;
+    double slowest = 0;
+    Fixture f;
+    for (const double length : {0.001, 5.5, 1000.0, 1e6}) {
+        for (const double width : {0.001, 3.0, 1e6}) {
+            for (const double height : {1.5000001, 2.6, 1e4}) {
+                for (const double noise : {-1000.0, 60.0}) {
+                    for (const double level0 : {98.0, 5000.0}) {
+                        for (const double level90 : {level0, 0.001}) {
+                            for (const Mounting m : {Mounting::Ceiling, Mounting::Wall}) {
+                                const Inputs in =
+                                    room(exactText(length), exactText(width), m, exactText(height),
+                                         exactText(noise), exactText(level0), exactText(level90));
+                                if (f.calc.Raschet(in).kind != RunOutcome::Kind::Layout) {
+                                    continue;
+                                }
+                                ++layouts;
+                                const auto start = std::chrono::steady_clock::now();
+                                const CoverageSurvey s = *surveyCoverage(f.calc);
+                                const std::chrono::duration<double> took =
+                                    std::chrono::steady_clock::now() - start;
+                                slowest = std::max(slowest, took.count());
+                                const CalcState& st = f.calc.state();
+                                const std::string name = in.length + " x " + in.width + ", " +
+                                                         in.height + ", " + in.noise + ", " +
+                                                         in.level0 + "/" + in.level90;
+                                ASSERT_LT(took.count(), kHangSeconds) << name;
+                                ASSERT_TRUE(s.shareBelow >= 0 && s.shareBelow <= 1) << name;
+                                for (const SurveyPoint& p : {s.weakest, s.loudest}) {
+                                    ASSERT_TRUE(p.x >= 0 && p.x <= st.a && p.y >= 0 && p.y <= st.b)
+                                        << name;
+                                }
+                                ASSERT_LE(s.weakest.level, s.loudest.level) << name;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(layouts, 50);
+    std::printf("%d surveys, slowest %.1f ms\n", layouts, slowest * 1000);
 }
 
 }  // namespace
