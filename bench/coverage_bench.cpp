@@ -1,0 +1,111 @@
+// The coverage check of a finished layout: the survey of the room as the
+// report and the command-line check ask for it, and one pass of point queries
+// over every pixel of a 918 x 616 plan, as an overlay would make it.
+
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <stdexcept>
+
+#include "app/calculation.h"
+#include "drawing/recording_canvas.h"
+#include "planning/coverage_survey.h"
+
+namespace {
+
+sp::Inputs room(const char* length, const char* width, sp::Mounting m, const char* height = "2,6",
+                const char* noise = "60", const char* level0 = "98", const char* level90 = "90") {
+    return sp::Inputs{length, width, height, noise, level0, level90, m};
+}
+
+// A calculation that has laid the room out; the plan is not drawn anywhere.
+struct Laid {
+    sp::NullCanvas canvas{sp::kPlanWidth, sp::kPlanHeight};
+    sp::Calculation calc{sp::NumberFormat{","}, canvas};
+    explicit Laid(const sp::Inputs& in) {
+        calc.setHeader();
+        if (calc.Raschet(in).kind != sp::RunOutcome::Kind::Layout) {
+            throw std::runtime_error("the run ended without a layout");
+        }
+    }
+};
+
+// From the finished run to the figures: the sounders gathered into the
+// field, then the survey.
+void survey(benchmark::State& state, const sp::Inputs& in) {
+    const Laid laid(in);
+    for (auto _ : state) {
+        const std::optional<sp::CoverageSurvey> s = sp::surveyCoverage(laid.calc);
+        benchmark::DoNotOptimize(s);
+    }
+    state.counters["sounders"] = static_cast<double>(laid.calc.placements().size());
+}
+
+// Every pixel of the plan picture mapped to the room and asked for its level.
+void plane(benchmark::State& state, const sp::Inputs& in, bool combined) {
+    const Laid laid(in);
+    const sp::SoundField field = *sp::SoundField::of(laid.calc);
+    const double a = laid.calc.state().a;
+    const double b = laid.calc.state().b;
+    for (auto _ : state) {
+        double sum = 0;
+        for (int py = 0; py < sp::kPlanHeight; ++py) {
+            for (int px = 0; px < sp::kPlanWidth; ++px) {
+                const double x = a * (px + 0.5) / sp::kPlanWidth;
+                const double y = b * (py + 0.5) / sp::kPlanHeight;
+                if (combined) {
+                    sum += field.levelsAt(x, y).combined;
+                } else {
+                    sum += field.highestAt(x, y);
+                }
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["sounders"] = static_cast<double>(field.sounders().size());
+}
+
+void planeHighest(benchmark::State& state, const sp::Inputs& in) {
+    plane(state, in, false);
+}
+
+void planeBoth(benchmark::State& state, const sp::Inputs& in) {
+    plane(state, in, true);
+}
+
+}  // namespace
+
+using sp::Mounting;
+
+BENCHMARK_CAPTURE(survey, ceilingDefaults, room("5,5", "3", Mounting::Ceiling))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(survey, wallDefaults, room("5,5", "3", Mounting::Wall))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(survey, ceiling30x12, room("30", "12", Mounting::Ceiling, "4", "70", "100", "88"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(survey, wall40x3, room("40", "3", Mounting::Wall))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(survey, wall30_5x23_5,
+                  room("30,5", "23,5", Mounting::Wall, "2,6", "60", "98", "98"))
+    ->Unit(benchmark::kMillisecond);
+// 10000 sounders in a 100 x 100 grid.
+BENCHMARK_CAPTURE(survey, ceiling10000, room("1000", "640", Mounting::Ceiling))
+    ->Unit(benchmark::kMillisecond);
+// About 10000 sounders staggered along two walls 120 km long.
+BENCHMARK_CAPTURE(survey, wall10000, room("120000", "3", Mounting::Wall))
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(planeHighest, ceilingDefaults, room("5,5", "3", Mounting::Ceiling))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(planeHighest, wallDefaults, room("5,5", "3", Mounting::Wall))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(planeHighest, ceiling30x12,
+                  room("30", "12", Mounting::Ceiling, "4", "70", "100", "88"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(planeHighest, wall40x3, room("40", "3", Mounting::Wall))
+    ->Unit(benchmark::kMillisecond);
+// The combined level visits every sounder at every pixel.
+BENCHMARK_CAPTURE(planeBoth, ceiling30x12,
+                  room("30", "12", Mounting::Ceiling, "4", "70", "100", "88"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(planeBoth, wall40x3, room("40", "3", Mounting::Wall))
+    ->Unit(benchmark::kMillisecond);
