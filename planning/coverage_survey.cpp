@@ -53,7 +53,7 @@ constexpr double kMostCoarseCells = 1 << 18;
 // Refinement stops evaluating new points after this many, so that no layout,
 // however odd its levels, holds the survey for long; the result is then as
 // fine as the refinement got.
-constexpr std::int64_t kMostRefinedPoints = std::int64_t{1} << 22;
+constexpr std::int64_t kMostRefinedPoints = std::int64_t{1} << 20;
 
 // Buckets: at most about four per sounder.
 constexpr std::int64_t kBucketsPerSounder = 4;
@@ -366,17 +366,29 @@ bool SoundField::mayReach(const Box& box, double level) const {
 SoundField::Cell SoundField::cell(const Box& box, const Hit& c0, const Hit& c1, const Hit& c2,
                                   const Hit& c3) const {
     Cell c{box, {c0, c1, c2, c3}, -kInfinity};
+    // Ceiling sounders: the level falls with the distance, so the sounder
+    // whose farthest point of the box is nearest gives the bound.
+    double nearestFarthest2 = kInfinity;
     for (int k = 0; k < 4; ++k) {
         const std::int32_t s = c.corner[k].source;
         bool seen = s < 0;
         for (int e = 0; e < k && !seen; ++e) {
             seen = c.corner[e].source == s;
         }
-        if (!seen) {
-            const LevelRange r = levelRange(acoustics_, sources_[static_cast<std::size_t>(s)].p,
-                                            box.x0, box.y0, box.x1, box.y1);
-            c.low = std::max(c.low, r.low);
+        if (seen) {
+            continue;
         }
+        const Source& src = sources_[static_cast<std::size_t>(s)];
+        if (allDown_) {
+            const double dx = std::max(src.x - box.x0, box.x1 - src.x);
+            const double dy = std::max(src.y - box.y0, box.y1 - src.y);
+            nearestFarthest2 = std::min(nearestFarthest2, dx * dx + dy * dy);
+            continue;
+        }
+        c.low = std::max(c.low, levelRange(acoustics_, src.p, box.x0, box.y0, box.x1, box.y1).low);
+    }
+    if (allDown_ && nearestFarthest2 < kInfinity) {
+        c.low = ceilingLevel(acoustics_, std::sqrt(nearestFarthest2));
     }
     return c;
 }
@@ -478,41 +490,49 @@ SurveyPoint SoundField::weakestPoint(const std::vector<Cell>& coarse, double lea
         seen(c.box.x0, c.box.y1, c.corner[2]);
         seen(c.box.x1, c.box.y1, c.corner[3]);
     }
-    // Lowest bound first: the lowest level sampled falls fast, and every cell
-    // whose bound it passes is dropped.
-    auto later = [](const Cell& p, const Cell& q) { return p.low > q.low; };
-    std::vector<Cell> open;
+    // The coarse cells lowest bound first, each refined depth first: the
+    // lowest level sampled falls early, every cell whose bound it passes is
+    // dropped, and the cells waiting stay few even when thousands of points
+    // of a regular layout tie for the lowest level.
+    std::vector<const Cell*> candidates;
     for (const Cell& c : coarse) {
         if (c.low < lowest - kLevelTolerance) {
-            open.push_back(c);
+            candidates.push_back(&c);
         }
     }
-    std::make_heap(open.begin(), open.end(), later);
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Cell* p, const Cell* q) { return p->low < q->low; });
     std::int64_t points = 0;
     auto count = [&](double x, double y, const Hit& h) {
         ++points;
         seen(x, y, h);
     };
+    std::vector<Cell> open;
     std::vector<Cell> children;
-    while (!open.empty()) {
-        std::pop_heap(open.begin(), open.end(), later);
-        const Cell c = open.back();
-        open.pop_back();
-        if (!(c.low < lowest - kLevelTolerance)) {
-            break;  // neither this cell nor any later one can go lower
+    for (const Cell* candidate : candidates) {
+        if (!(candidate->low < lowest - kLevelTolerance) || points >= kMostRefinedPoints) {
+            break;  // sorted: no later candidate can go lower either
         }
-        if (points >= kMostRefinedPoints) {
-            break;
-        }
-        children.clear();
-        split(
-            c, leaf, [&](const Cell& child) { children.push_back(child); }, count);
-        for (const Cell& child : children) {
-            if (child.low < lowest - kLevelTolerance) {
-                open.push_back(child);
-                std::push_heap(open.begin(), open.end(), later);
+        open.push_back(*candidate);
+        while (!open.empty() && points < kMostRefinedPoints) {
+            const Cell c = open.back();
+            open.pop_back();
+            if (!(c.low < lowest - kLevelTolerance)) {
+                continue;
+            }
+            children.clear();
+            split(
+                c, leaf, [&](const Cell& child) { children.push_back(child); }, count);
+            // The child with the lowest bound is taken next.
+            std::sort(children.begin(), children.end(),
+                      [](const Cell& p, const Cell& q) { return p.low > q.low; });
+            for (const Cell& child : children) {
+                if (child.low < lowest - kLevelTolerance) {
+                    open.push_back(child);
+                }
             }
         }
+        open.clear();
     }
     return surveyPoint(wx, wy);
 }
@@ -520,20 +540,18 @@ SurveyPoint SoundField::weakestPoint(const std::vector<Cell>& coarse, double lea
 double SoundField::shareBelow(const std::vector<Cell>& coarse, double leaf) const {
     double below = 0;
     std::int64_t points = 0;
-    std::vector<Cell> open(coarse.rbegin(), coarse.rend());
     auto count = [&](double, double, const Hit&) { ++points; };
-    while (!open.empty()) {
-        const Cell c = open.back();
-        open.pop_back();
+    std::vector<Cell> open;
+    auto settle = [&](const Cell& c) {
         if (c.low >= required_) {
-            continue;  // no point of the cell is below
+            return;  // no point of the cell is below
         }
         const Box& b = c.box;
         // The cell's share of the room, formed so that no product overflows.
         const double share = (b.x1 - b.x0) / a_ * ((b.y1 - b.y0) / b_);
         if (!mayReach(b, required_)) {
             below += share;
-            continue;
+            return;
         }
         const bool finest = !(b.x1 - b.x0 > leaf) && !(b.y1 - b.y0 > leaf);
         if (finest || points >= kMostRefinedPoints) {
@@ -548,10 +566,18 @@ double SoundField::shareBelow(const std::vector<Cell>& coarse, double leaf) cons
             }
             points += 4;
             below += share * under / 4;
-            continue;
+            return;
         }
         split(
             c, leaf, [&](const Cell& child) { open.push_back(child); }, count);
+    };
+    for (const Cell& c : coarse) {
+        settle(c);
+        while (!open.empty()) {
+            const Cell child = open.back();
+            open.pop_back();
+            settle(child);
+        }
     }
     return std::clamp(below, 0.0, 1.0);
 }
