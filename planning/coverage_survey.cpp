@@ -6,10 +6,11 @@
 // distance loss at its horizontal distance (levelBound).
 //
 // The survey samples the room on a coarse grid of cells whose corners lie on
-// the walls and in the corners too, then refines. For the weakest point, cells
-// are halved, lowest bound first, for as long as they may hold a level below
-// the lowest one sampled; the bound of a cell is the lowest level that one of
-// the sounders heard at its corners can give anywhere in it (levelRange). For
+// the walls and in the corners too, then refines. For the weakest point, the
+// coarse cells are taken lowest bound first and halved, depth first, for as
+// long as they may hold a level below the lowest one sampled; the bound of a
+// cell is the lowest level that one of the sounders heard at its corners can
+// give anywhere in it (levelRange). For
 // the share below the required level, cells that cannot hold a point below it
 // and cells that no sounder can bring up to it are settled whole; only cells
 // across the edge of the covered area are halved down to the finest size.
@@ -64,13 +65,16 @@ constexpr std::int64_t kSpareBuckets = 16;
 std::int64_t cellsAlong(double length, double step, std::int64_t most) {
     const double q = length / step;
     if (!(q > 1)) {
-        return 1;
+        return 1;  // NaN too
+    }
+    if (!(q < static_cast<double>(most))) {
+        return most;
     }
     std::int64_t n = truncToInt64(q);
     if (static_cast<double>(n) < q) {
         ++n;
     }
-    return std::clamp<std::int64_t>(n, 1, most);
+    return n;
 }
 
 // The i-th of n + 1 evenly spaced coordinates from 0 to length, both ends exact.
