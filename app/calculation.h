@@ -99,6 +99,7 @@ public:
     Mounting mounting() const { return mounting_; }
     void setMounting(Mounting m) { mounting_ = m; }
     Canvas& canvas() { return canvas_; }
+    const Canvas& canvas() const { return canvas_; }
 
     // Ceiling coverage radius.
     double XFi(double x, double fi) const;

@@ -14,6 +14,7 @@
 
 #include "app/plan_export.h"
 #include "app/report_content.h"
+#include "drawing/plan_scale.h"
 #include "model/truncation.h"
 
 namespace sp {
@@ -28,6 +29,7 @@ constexpr double kFooterGap = 4;  // between the last line and the page number
 constexpr double kBlockGap = 6;   // between blocks of the table
 constexpr double kCellPadding = 1.5;
 constexpr double kSectionGap = 5;
+constexpr double kPlanMaxHeight = 120;  // mm
 
 QString toQString(const std::string& text) {
     return QString::fromStdString(text);
@@ -140,8 +142,13 @@ void ReportWriter::plan() {
     if (!content_.hasPlan) {
         return;
     }
-    const double scale = frame_.body.width() / kPlanWidth;
-    const QRectF area(frame_.body.left(), y_, kPlanWidth * scale, kPlanHeight * scale);
+    // Only the part of the picture that the plan uses goes on paper, as wide
+    // as the page allows and no higher than kPlanMaxHeight.
+    const auto scaleOfPlan = PlanScale::of(source_.calc);
+    const double width = scaleOfPlan ? scaleOfPlan->usedWidth() : kPlanWidth;
+    const double height = scaleOfPlan ? scaleOfPlan->usedHeight() : kPlanHeight;
+    const double scale = std::min(frame_.body.width() / width, mm(kPlanMaxHeight) / height);
+    const QRectF area(frame_.body.left(), y_, width * scale, height * scale);
     painter_.save();
     painter_.setClipRect(area);
     painter_.translate(area.topLeft());

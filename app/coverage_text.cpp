@@ -1,0 +1,86 @@
+#include "app/coverage_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace sp {
+
+namespace {
+
+std::string decibels(double level, const NumberFormat& format) {
+    return formatReal(std::round(level * 10) / 10, format) + " дБ";
+}
+
+// A margin carries its sign: +3,2 dB is to spare, -1,5 dB is missing.
+std::string margin(double value, const NumberFormat& format) {
+    const double rounded = std::round(value * 10) / 10;
+    return (rounded > 0 ? "+" : "") + decibels(rounded, format);
+}
+
+std::string place(double x, double y, const NumberFormat& format) {
+    return "X = " + formatReal(roundCents(x), format) +
+           " м, Y = " + formatReal(roundCents(y), format) + " м";
+}
+
+std::string share(double fraction, const NumberFormat& format) {
+    const double percent = fraction * 100;
+    if (percent <= 0) {
+        return "0 %";
+    }
+    if (percent < 0.005) {
+        return "менее " + formatReal(0.01, format) + " %";
+    }
+    return formatReal(roundCents(percent), format) + " %";
+}
+
+std::string jsonNumber(double value) {
+    if (!std::isfinite(value)) {
+        return "null";
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.17g", value);
+    return buf;
+}
+
+std::string jsonPoint(const SurveyPoint& p) {
+    return "{\"x\": " + jsonNumber(p.x) + ", \"y\": " + jsonNumber(p.y) +
+           ", \"level\": " + jsonNumber(p.level) + ", \"combined\": " + jsonNumber(p.combined) +
+           "}";
+}
+
+}  // namespace
+
+std::string pointLevelsText(double x, double y, const PointLevels& levels, double required,
+                            const NumberFormat& format) {
+    return place(x, y, format) +
+           "\nНаибольший уровень от одного оповещателя: " + decibels(levels.highest, format) +
+           "\nСуммарный уровень: " + decibels(levels.combined, format) + "\nЗапас до требуемых " +
+           decibels(required, format) + ": " + margin(levels.highest - required, format);
+}
+
+std::vector<std::string> surveyLines(const CoverageSurvey& s, const NumberFormat& format) {
+    const std::string loudness =
+        s.loudest.combined > kLoudestAllowed
+            ? "Превышен уровень " + decibels(kLoudestAllowed, format) + ": суммарный уровень " +
+                  decibels(s.loudest.combined, format)
+            : "Уровень " + decibels(kLoudestAllowed, format) + " нигде не превышен";
+    return {
+        "Требуемый уровень (шум + 15 дБ): " + decibels(s.required, format),
+        "Наименьший уровень: " + decibels(s.weakest.level, format) + " в точке " +
+            place(s.weakest.x, s.weakest.y, format) + ", запас " +
+            margin(s.weakest.level - s.required, format),
+        "Доля площади ниже требуемого уровня: " + share(s.shareBelow, format),
+        "Наибольший уровень: " + decibels(s.loudest.level, format) + " в точке " +
+            place(s.loudest.x, s.loudest.y, format) + ", суммарный " +
+            decibels(s.loudest.combined, format),
+        loudness,
+    };
+}
+
+std::string surveyJson(const CoverageSurvey& s) {
+    return "{\"required\": " + jsonNumber(s.required) + ", \"weakest\": " + jsonPoint(s.weakest) +
+           ", \"shareBelow\": " + jsonNumber(s.shareBelow) +
+           ", \"loudest\": " + jsonPoint(s.loudest) + "}";
+}
+
+}  // namespace sp

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/number_text.h"
+#include "planning/coverage_survey.h"
+
+namespace sp {
+
+// No point of the listening plane should be louder than this, dB.
+inline constexpr double kLoudestAllowed = 120;
+
+// The coverage figures as the user reads them, in Russian, numbers in the
+// user's format: levels to 0,1 dB, positions to 0,01 m.
+
+// The tooltip over a point of the plan: where, both levels and the margin to
+// the required level.
+std::string pointLevelsText(double x, double y, const PointLevels& levels, double required,
+                            const NumberFormat& format);
+
+// The survey's figures, a line each: the required level, the weakest point,
+// the share of the floor below the required level, the loudest point and
+// whether it stays within kLoudestAllowed.
+std::vector<std::string> surveyLines(const CoverageSurvey& survey, const NumberFormat& format);
+
+// The survey as a JSON object, numbers as JSON numbers.
+std::string surveyJson(const CoverageSurvey& survey);
+
+}  // namespace sp

@@ -1,0 +1,52 @@
+#include "drawing/plan_scale.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/calculation.h"
+#include "drawing/canvas.h"
+#include "model/truncation.h"
+
+namespace sp {
+
+PlanScale::PlanScale(double kof, int origin, double a, double b, int width, int height)
+    : kof_(kof),
+      origin_(origin),
+      a_(a),
+      b_(b),
+      right_(std::int64_t{origin} + truncToInt(a * kof)),
+      bottom_(std::int64_t{origin} + truncToInt(b * kof)),
+      width_(width),
+      height_(height) {}
+
+std::optional<PlanScale> PlanScale::of(const Calculation& calc) {
+    const CalcState& st = calc.state();
+    if (!calc.drawn() || !(st.kof > 0) || !std::isfinite(st.kof)) {
+        return std::nullopt;
+    }
+    return PlanScale(st.kof, st.otstup2, st.a, st.b, calc.canvas().width(), calc.canvas().height());
+}
+
+std::optional<PlanScale::Point> PlanScale::roomPointAt(int px, int py) const {
+    if (px < origin_ || py < origin_ || px > right_ || py > bottom_) {
+        return std::nullopt;
+    }
+    const double x = (px - origin_ + 0.5) / kof_;
+    const double y = (py - origin_ + 0.5) / kof_;
+    return Point{std::clamp(x, 0.0, a_), std::clamp(y, 0.0, b_)};
+}
+
+int PlanScale::usedWidth() const {
+    return clampToInt(std::min<std::int64_t>(right_ + 1 + origin_, width_));
+}
+
+int PlanScale::usedHeight() const {
+    return clampToInt(std::min<std::int64_t>(bottom_ + 1 + origin_, height_));
+}
+
+PlanScale::Pixel PlanScale::pixelOf(double x, double y) const {
+    return {std::int64_t{origin_} + truncToInt(x * kof_),
+            std::int64_t{origin_} + truncToInt(y * kof_)};
+}
+
+}  // namespace sp
