@@ -1,5 +1,6 @@
 #include "app/coverage_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -7,14 +8,22 @@ namespace sp {
 
 namespace {
 
-std::string decibels(double level, const NumberFormat& format) {
-    return formatReal(std::round(level * 10) / 10, format) + " дБ";
+std::string decibelsAsGiven(double level, const NumberFormat& format) {
+    return formatReal(level, format) + " дБ";
 }
 
-// A margin carries its sign: +3,2 dB is to spare, -1,5 dB is missing.
+std::string decibels(double level, const NumberFormat& format) {
+    return decibelsAsGiven(std::round(level * 10) / 10, format);
+}
+
+// A margin carries its sign: +3,2 dB is to spare, -1,5 dB is missing. A
+// shortfall too small for tenths is shown in thousandths, never as 0.
 std::string margin(double value, const NumberFormat& format) {
-    const double rounded = std::round(value * 10) / 10;
-    return (rounded > 0 ? "+" : "") + decibels(rounded, format);
+    double shown = std::round(value * 10) / 10;
+    if (value < 0 && shown >= 0) {
+        shown = -std::max(0.001, std::round(-value * 1000) / 1000);
+    }
+    return (shown > 0 ? "+" : "") + decibelsAsGiven(shown, format);
 }
 
 std::string place(double x, double y, const NumberFormat& format) {

@@ -17,12 +17,20 @@ void PlanPicture::clear() {
     update();
 }
 
+void PlanPicture::setOverlay(const QImage& overlay) {
+    overlay_ = overlay;
+    update();
+}
+
 void PlanPicture::paintEvent(QPaintEvent* event) {
     if (picture_.isNull()) {
         return;
     }
     QPainter painter(this);
     painter.drawImage(event->rect().topLeft(), picture_, event->rect());
+    if (!overlay_.isNull()) {
+        painter.drawImage(event->rect().topLeft(), overlay_, event->rect());
+    }
 }
 
 }  // namespace sp

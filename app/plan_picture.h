@@ -7,7 +7,8 @@ namespace sp {
 
 // The plan picture. It keeps the last drawn plan and paints it unscaled from
 // its top-left corner; a repaint never recomputes anything. Without a picture
-// it paints nothing, so the window's background shows through.
+// it paints nothing, so the window's background shows through; an overlay
+// goes only over a picture.
 class PlanPicture : public QWidget {
     Q_OBJECT
 
@@ -18,11 +19,17 @@ public:
     void clear();
     const QImage& picture() const { return picture_; }
 
+    // A translucent layer painted over the picture, kept apart from it: the
+    // picture stays what the calculation drew. A null image removes it.
+    void setOverlay(const QImage& overlay);
+    const QImage& overlay() const { return overlay_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage picture_;
+    QImage overlay_;
 };
 
 }  // namespace sp

@@ -8,10 +8,12 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <vector>
 
+#include "app/coverage_text.h"
 #include "app/plan_export.h"
 #include "app/report_content.h"
 #include "drawing/plan_scale.h"
@@ -30,6 +32,9 @@ constexpr double kBlockGap = 6;   // between blocks of the table
 constexpr double kCellPadding = 1.5;
 constexpr double kSectionGap = 5;
 constexpr double kPlanMaxHeight = 120;  // mm
+constexpr double kPlanMinHeight = 70;
+// Rows of a block that the first page keeps room for below the plan.
+constexpr int kFirstPageRows = 12;
 
 QString toQString(const std::string& text) {
     return QString::fromStdString(text);
@@ -66,7 +71,8 @@ private:
     // body's width, and moves below it.
     void paragraph(const QString& text, const QFont& font, double gapAfterMm);
     void inputsTable();
-    void plan();
+    // reserve: the height to leave below the plan for what follows it.
+    void plan(double reserve);
     void tableLayout();
     double footerRoom() const;
     int rowsPerBlock(double top) const;
@@ -138,16 +144,19 @@ void ReportWriter::inputsTable() {
     y_ += mm(kSectionGap);
 }
 
-void ReportWriter::plan() {
+void ReportWriter::plan(double reserve) {
     if (!content_.hasPlan) {
         return;
     }
     // Only the part of the picture that the plan uses goes on paper, as wide
-    // as the page allows and no higher than kPlanMaxHeight.
+    // as the page allows and no higher than kPlanMaxHeight, lower still when
+    // that keeps a short table on the first page, but not below kPlanMinHeight.
     const auto scaleOfPlan = PlanScale::of(source_.calc);
     const double width = scaleOfPlan ? scaleOfPlan->usedWidth() : kPlanWidth;
     const double height = scaleOfPlan ? scaleOfPlan->usedHeight() : kPlanHeight;
-    const double scale = std::min(frame_.body.width() / width, mm(kPlanMaxHeight) / height);
+    const double room = frame_.body.bottom() - y_ - reserve;
+    const double highest = std::clamp(room, mm(kPlanMinHeight), mm(kPlanMaxHeight));
+    const double scale = std::min(frame_.body.width() / width, highest / height);
     const QRectF area(frame_.body.left(), y_, width * scale, height * scale);
     painter_.save();
     painter_.setClipRect(area);
@@ -267,20 +276,38 @@ bool ReportWriter::paint() {
     inputsTable();
     paragraph(QStringLiteral("Результат"), reportFont(11.5, true), 2);
     paragraph(toQString(content_.status), reportFont(10), kSectionGap);
-    plan();
-
+    if (const auto survey = surveyCoverage(source_.calc)) {
+        paragraph(QStringLiteral("Проверка покрытия"), reportFont(11.5, true), 2);
+        QStringList lines;
+        for (const std::string& line : surveyLines(*survey, source_.calc.numberFormat())) {
+            lines.append(toQString(line));
+        }
+        paragraph(lines.join(QLatin1Char('\n')), reportFont(10), kSectionGap);
+    }
     const ResultTable& tab = source_.calc.table();
     const int rows = content_.hasPlan ? tab.rowCount() - 1 : 0;
+    const QString heading = QStringLiteral("Координаты оповещателей");
+    const QFont headingFont = reportFont(11.5, true);
+    const double headingHeight = QFontMetricsF(headingFont, &device_).height() + mm(2);
+    double reserve = 0;
     if (rows > 0) {
-        const QString heading = QStringLiteral("Координаты оповещателей");
-        const QFont headingFont = reportFont(11.5, true);
-        paragraph(heading, headingFont, 2);
         tableLayout();
+        const int firstRows = std::min((rows + blocks_ - 1) / blocks_, kFirstPageRows);
+        reserve = mm(kSectionGap + 1) + headingHeight + (1 + firstRows) * rowHeight_ + footerRoom();
+    }
+    plan(reserve);
+
+    if (rows > 0) {
         // The first page takes what fits below the plan; the pages after it
         // are all table, under a heading that says so. The count of pages is
         // known before the first footer.
-        const bool roomBelowPlan = frame_.body.bottom() - footerRoom() - y_ >= 3 * rowHeight_;
-        const int first = roomBelowPlan ? rowsPerBlock(y_) * blocks_ : 0;
+        const bool roomBelowPlan =
+            frame_.body.bottom() - footerRoom() - y_ - headingHeight >= 2 * rowHeight_;
+        int first = 0;
+        if (roomBelowPlan) {
+            paragraph(heading, headingFont, 2);
+            first = rowsPerBlock(y_) * blocks_;
+        }
         const double laterTop =
             frame_.body.top() + QFontMetricsF(headingFont, &device_).height() + mm(2);
         const int later = rowsPerBlock(laterTop) * blocks_;

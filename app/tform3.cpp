@@ -12,6 +12,7 @@
 #include <new>
 #include <string_view>
 
+#include "app/coverage_view.h"
 #include "app/export_commands.h"
 #include "app/fixed_cell_delegate.h"
 #include "app/plan_picture.h"
@@ -119,6 +120,7 @@ void TForm3::setUpControls() {
     exports_ = new ExportCommands(*this, *ui->Image1, *ui->Tab, [this] {
         return ExportCommands::Source{fieldInputs(), &calc_, runValid_};
     });
+    coverage_ = new CoverageView(*ui->Image1, exports_->planMenu(), calc_);
 
     for (QLineEdit* field : fields()) {
         // Typed characters must arrive as key events, where the filter sees
@@ -266,6 +268,7 @@ void TForm3::Raschet() {
     ui->Label6->adjustSize();
     runValid_ = outcome && outcome->kind != RunOutcome::Kind::ConversionError;
     exports_->update();
+    coverage_->runChanged();
     if (!outcome) {
         showErrorBox(QStringLiteral("Недостаточно памяти для расчёта."));
         return;

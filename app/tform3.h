@@ -18,6 +18,7 @@ class TForm3;
 
 namespace sp {
 
+class CoverageView;
 class ExportCommands;
 class ResultTableModel;
 
@@ -37,6 +38,8 @@ public:
 
     // Copying, saving and printing the results.
     ExportCommands& exports() const { return *exports_; }
+    // The coverage check over the plan.
+    CoverageView& coverage() const { return *coverage_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<ResultTableModel> model_;
     QButtonGroup* potolok_ = nullptr;
     ExportCommands* exports_ = nullptr;
+    CoverageView* coverage_ = nullptr;
     // Whether the last run ended in results (a layout or a message), not in a
     // field that is no number.
     bool runValid_ = false;

@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "app/calculation.h"
+#include "app/coverage_text.h"
 #include "app/locale_format.h"
 #include "app/plan_export.h"
 #include "app/qimage_canvas.h"
 #include "drawing/recording_canvas.h"
+#include "planning/coverage_survey.h"
 
 namespace {
 
@@ -48,6 +50,10 @@ constexpr std::string_view kHelp =
                  в файл PDF формата A4
   --table FILE   записать таблицу координат в файл CSV (UTF-8, разделитель
                  списка по языковым настройкам: «;» при десятичной запятой)
+  --check        проверить покрытие рассчитанного расположения: наименьший
+                 уровень и где он, доля площади ниже требуемого уровня
+                 (шум + 15 дБ), наибольший уровень и где он; выводится после
+                 обычного вывода (в json — поле "check")
   --batch        читать наборы данных из стандартного ввода, по одному на строку:
                  семь полей через табуляцию (длина, ширина, высота, шум,
                  давление 0°, давление 90°, ceiling|wall); на каждую строку
@@ -56,7 +62,9 @@ constexpr std::string_view kHelp =
 
 Вывод text: первая строка — строка состояния, затем по строке на оповещатель:
 номер, X и Y через табуляцию.
-Вывод json: {"status": …, "rows": [[номер, X, Y], …], "code": …, "error": …}.
+Вывод json: {"status": …, "rows": [[номер, X, Y], …], "code": …, "error": …},
+с --check ещё "check": {"required", "weakest", "shareBelow", "loudest"} или null,
+если расположение не рассчитано.
 
 Файлы записываются целиком или не записываются вовсе: запись идёт во временный
 файл рядом, который заменяет прежний только по окончании. Если текст поля не
@@ -71,6 +79,7 @@ struct Options {
     sp::Inputs inputs;
     bool json = false;
     bool batch = false;
+    bool check = false;
     std::optional<std::string> plan;
     std::optional<std::string> report;
     std::optional<std::string> table;
@@ -133,7 +142,7 @@ int exitCode(const sp::RunOutcome& outcome) {
     return kExitMessage;
 }
 
-std::string jsonResult(const sp::Calculation& calc, const sp::RunOutcome& outcome) {
+std::string jsonResult(const sp::Calculation& calc, const sp::RunOutcome& outcome, bool check) {
     std::string out = "{\"status\": " + jsonString(calc.status()) + ", \"rows\": [";
     const sp::ResultTable& tab = calc.table();
     for (int row = 1; row < tab.rowCount(); ++row) {
@@ -146,14 +155,26 @@ std::string jsonResult(const sp::Calculation& calc, const sp::RunOutcome& outcom
     out += "], \"code\": " + std::to_string(exitCode(outcome)) + ", \"error\": ";
     out += outcome.kind == sp::RunOutcome::Kind::ConversionError ? jsonString(outcome.error)
                                                                  : std::string("null");
+    if (check) {
+        const auto survey = sp::surveyCoverage(calc);
+        out += ", \"check\": " + (survey ? sp::surveyJson(*survey) : std::string("null"));
+    }
     return out + "}";
 }
 
-void printText(const sp::Calculation& calc) {
+void printText(const sp::Calculation& calc, bool check) {
     std::string out = calc.status() + "\n";
     const sp::ResultTable& tab = calc.table();
     for (int row = 1; row < tab.rowCount(); ++row) {
         out += tab.cell(0, row) + "\t" + tab.cell(1, row) + "\t" + tab.cell(2, row) + "\n";
+    }
+    if (check) {
+        if (const auto survey = sp::surveyCoverage(calc)) {
+            out += "\nПроверка покрытия\n";
+            for (const std::string& line : sp::surveyLines(*survey, calc.numberFormat())) {
+                out += line + "\n";
+            }
+        }
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
@@ -171,7 +192,7 @@ std::vector<std::string> splitTabs(const std::string& line) {
     }
 }
 
-int runBatch(const sp::NumberFormat& format) {
+int runBatch(const sp::NumberFormat& format, bool check) {
     sp::NullCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
     sp::Calculation calc(format, canvas);
     calc.setHeader();
@@ -194,7 +215,7 @@ int runBatch(const sp::NumberFormat& format) {
         const sp::Inputs in{fields[0], fields[1], fields[2], fields[3],
                             fields[4], fields[5], *mounting};
         const sp::RunOutcome outcome = calc.Raschet(in);
-        std::cout << jsonResult(calc, outcome) << '\n';
+        std::cout << jsonResult(calc, outcome, check) << '\n';
     }
     return code;
 }
@@ -217,6 +238,10 @@ int main(int argc, char** argv) {
         }
         if (name == "--batch") {
             opt.batch = true;
+            continue;
+        }
+        if (name == "--check") {
+            opt.check = true;
             continue;
         }
         std::string* field = nullptr;
@@ -277,7 +302,7 @@ int main(int argc, char** argv) {
 
     const sp::NumberFormat format = sp::systemNumberFormat();
     if (opt.batch) {
-        return runBatch(format);
+        return runBatch(format, opt.check);
     }
 
     // The plan and the report need fonts, so a GUI application object
@@ -310,9 +335,9 @@ int main(int argc, char** argv) {
         std::cerr << outcome.error << '\n';
     }
     if (opt.json) {
-        std::cout << jsonResult(calc, outcome) << '\n';
+        std::cout << jsonResult(calc, outcome, opt.check) << '\n';
     } else {
-        printText(calc);
+        printText(calc, opt.check);
     }
     std::cout.flush();
 

@@ -14,8 +14,9 @@ PlanScale::PlanScale(double kof, int origin, double a, double b, int width, int 
       origin_(origin),
       a_(a),
       b_(b),
-      right_(std::int64_t{origin} + truncToInt(a * kof)),
-      bottom_(std::int64_t{origin} + truncToInt(b * kof)),
+      // The room's box excludes its right and bottom edges, as every box does.
+      right_(std::int64_t{origin} + truncToInt(a * kof) - 1),
+      bottom_(std::int64_t{origin} + truncToInt(b * kof) - 1),
       width_(width),
       height_(height) {}
 

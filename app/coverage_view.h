@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <optional>
+
+#include "drawing/plan_scale.h"
+#include "planning/coverage_survey.h"
+
+class QAction;
+class QMenu;
+
+namespace sp {
+
+class Calculation;
+class PlanPicture;
+
+// The coverage check drawn over a plan: the room's pixels whose level lies
+// below the required level shaded translucent red, the weakest point marked
+// with a blue ring and the loudest with a dark red one, and a legend below.
+// Everything else is transparent.
+QImage coverageOverlay(const SoundField& field, const PlanScale& scale,
+                       const CoverageSurvey& survey, QSize size);
+
+// The coverage check in the window: the levels at the point under the mouse
+// as a tooltip over the plan, and the overlay that "Проверка покрытия" in the
+// plan's menu switches on and off. Nothing is computed until it is asked for:
+// the field of a run is built at the first tooltip, the survey only while the
+// overlay is on.
+class CoverageView : public QObject {
+    Q_OBJECT
+
+public:
+    CoverageView(PlanPicture& plan, QMenu& planMenu, const Calculation& calc);
+
+    // The calculation ran again: what was known of the last run is dropped,
+    // and the overlay, when it is on, follows.
+    void runChanged();
+
+    QAction& overlayAction() const { return *overlay_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const SoundField* field();
+    void refreshOverlay();
+
+    PlanPicture& plan_;
+    const Calculation& calc_;
+    QAction* overlay_ = nullptr;
+    // The field of the last run, once built; fieldKnown_ says whether it was
+    // built (and found nothing to hold, perhaps).
+    std::optional<SoundField> field_;
+    bool fieldKnown_ = false;
+};
+
+}  // namespace sp

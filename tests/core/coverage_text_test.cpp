@@ -1,0 +1,89 @@
+// The coverage figures as the user reads them: levels to 0,1 dB, positions to
+// 0,01 m, a shortfall never shown as nothing, the share of the floor below
+// the required level, and the JSON the command-line tool writes.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "app/coverage_text.h"
+
+namespace sp {
+namespace {
+
+const NumberFormat kComma{","};
+
+CoverageSurvey survey(double weakest, double share, double loudestCombined) {
+    return CoverageSurvey{
+        75, {0, 0, weakest, weakest + 3}, share, {2.754, 1.5, 97.17, loudestCombined}};
+}
+
+TEST(CoverageText, TooltipGivesPlaceLevelsAndMargin) {
+    EXPECT_EQ(pointLevelsText(9.3649, 6.3851, PointLevels{90.649, 94.75}, 85, kComma),
+              "X = 9,36 м, Y = 6,39 м\n"
+              "Наибольший уровень от одного оповещателя: 90,6 дБ\n"
+              "Суммарный уровень: 94,8 дБ\n"
+              "Запас до требуемых 85 дБ: +5,6 дБ");
+}
+
+struct MarginCase {
+    const char* name;
+    double weakest;
+    const char* line;
+};
+
+class SurveyMargin : public testing::TestWithParam<MarginCase> {};
+
+TEST_P(SurveyMargin, WeakestLineCarriesTheSignedMargin) {
+    const auto lines = surveyLines(survey(GetParam().weakest, 0, 97.2), kComma);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1], GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SurveyMargin,
+    testing::Values(
+        MarginCase{"toSpare", 81.297,
+                   "Наименьший уровень: 81,3 дБ в точке X = 0 м, Y = 0 м, запас +6,3 дБ"},
+        MarginCase{"exactlyMet", 75,
+                   "Наименьший уровень: 75 дБ в точке X = 0 м, Y = 0 м, запас 0 дБ"},
+        MarginCase{"shortByTenths", 73.46,
+                   "Наименьший уровень: 73,5 дБ в точке X = 0 м, Y = 0 м, запас -1,5 дБ"},
+        // 0.004 dB short rounds to 75 dB, but the margin still tells.
+        MarginCase{"shortByThousandths", 74.996,
+                   "Наименьший уровень: 75 дБ в точке X = 0 м, Y = 0 м, запас -0,004 дБ"},
+        MarginCase{"shortByLessThanAThousandth", 74.99999,
+                   "Наименьший уровень: 75 дБ в точке X = 0 м, Y = 0 м, запас -0,001 дБ"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CoverageText, ShareOfTheFloorBelow) {
+    const auto line = [](double share) { return surveyLines(survey(80, share, 97.2), kComma)[2]; };
+    EXPECT_EQ(line(0), "Доля площади ниже требуемого уровня: 0 %");
+    EXPECT_EQ(line(1.4e-6), "Доля площади ниже требуемого уровня: менее 0,01 %");
+    EXPECT_EQ(line(0.123456), "Доля площади ниже требуемого уровня: 12,35 %");
+    EXPECT_EQ(line(1), "Доля площади ниже требуемого уровня: 100 %");
+}
+
+TEST(CoverageText, LoudestPointAndThe120DbLimit) {
+    const auto within = surveyLines(survey(80, 0, 97.21), kComma);
+    EXPECT_EQ(within[3],
+              "Наибольший уровень: 97,2 дБ в точке X = 2,75 м, Y = 1,5 м, суммарный 97,2 дБ");
+    EXPECT_EQ(within[4], "Уровень 120 дБ нигде не превышен");
+    EXPECT_EQ(surveyLines(survey(80, 0, 120), kComma)[4], "Уровень 120 дБ нигде не превышен");
+    EXPECT_EQ(surveyLines(survey(80, 0, 121.26), kComma)[4],
+              "Превышен уровень 120 дБ: суммарный уровень 121,3 дБ");
+    EXPECT_EQ(surveyLines(survey(80, 0, 97.2), NumberFormat{"."})[3],
+              "Наибольший уровень: 97.2 дБ в точке X = 2.75 м, Y = 1.5 м, суммарный 97.2 дБ");
+}
+
+TEST(CoverageText, JsonHasEveryFigureAndNullForANonNumber) {
+    const CoverageSurvey s{75, {0, 0.25, 81.5, std::nan("")}, 0.5, {2.75, 1.5, 97, 98}};
+    EXPECT_EQ(surveyJson(s),
+              "{\"required\": 75, \"weakest\": {\"x\": 0, \"y\": 0.25, \"level\": 81.5, "
+              "\"combined\": null}, \"shareBelow\": 0.5, \"loudest\": {\"x\": 2.75, \"y\": 1.5, "
+              "\"level\": 97, \"combined\": 98}}");
+}
+
+}  // namespace
+}  // namespace sp
