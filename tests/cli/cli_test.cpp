@@ -189,6 +189,40 @@ TEST(Cli, NoFilesAfterAFieldThatIsNoNumber) {
     EXPECT_NE(stderrText().find("файлы не записаны"), std::string::npos);
 }
 
+TEST(Cli, CheckAddsTheSurveyAfterTheNormalOutput) {
+    const Result text = run("--check");
+    EXPECT_EQ(text.code, 0);
+    EXPECT_EQ(text.out,
+              "Количество оповещателей - 1. Радиус зоны - 5,66м.\n1\t2,75\t1,5\n\n"
+              "Проверка покрытия\n"
+              "Требуемый уровень (шум + 15 дБ): 75 дБ\n"
+              "Наименьший уровень: 81,3 дБ в точке X = 0 м, Y = 0 м, запас +6,3 дБ\n"
+              "Доля площади ниже требуемого уровня: 0 %\n"
+              "Наибольший уровень: 97,2 дБ в точке X = 2,75 м, Y = 1,5 м, суммарный 97,2 дБ\n"
+              "Уровень 120 дБ нигде не превышен\n");
+    // The 40 × 3 m staggered wall layout falls short by thousandths of a
+    // decibel in slivers at the walls, and says so.
+    EXPECT_NE(run("--check --length 40 --mounting wall").out.find("запас -0,004 дБ"),
+              std::string::npos);
+}
+
+TEST(Cli, CheckInJsonIsAnObjectOrNull) {
+    const std::string layout = run("--check --format json").out;
+    EXPECT_NE(layout.find(", \"check\": {\"required\": 75, \"weakest\": {\"x\": 0, \"y\": 0, "
+                          "\"level\": 81.29"),
+              std::string::npos)
+        << layout;
+    EXPECT_NE(
+        layout.find("\"shareBelow\": 0, \"loudest\": {\"x\": 2.75, \"y\": 1.5, \"level\": 97.17"),
+        std::string::npos)
+        << layout;
+    EXPECT_EQ(run("--check --format json --length 0").out,
+              "{\"status\": \"Значение длины помещения должно быть положительно\", \"rows\": "
+              "[[\"1\", \"\", \"\"]], \"code\": 1, \"error\": null, \"check\": null}\n");
+    EXPECT_NE(run("--check --batch", "5,5\t3\t2,6\t60\t98\t90\twall\n").out.find("\"check\": {"),
+              std::string::npos);
+}
+
 TEST(Cli, HelpIsRussianAndExitsWithZero) {
     const Result r = run("--help");
     EXPECT_EQ(r.code, 0);

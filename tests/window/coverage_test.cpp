@@ -1,0 +1,171 @@
+// The coverage check in the window: the tooltip over the plan, the overlay
+// that the plan's menu switches, off until asked for, and the overlay's
+// shading of a room that a layout leaves short.
+
+#include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolTip>
+#include <memory>
+
+#include "app/calculation.h"
+#include "app/coverage_view.h"
+#include "app/plan_picture.h"
+#include "app/tform3.h"
+#include "app/visual_style.h"
+#include "drawing/plan_scale.h"
+#include "drawing/recording_canvas.h"
+#include "modal_watch.h"
+#include "planning/coverage_survey.h"
+
+namespace {
+
+sp::Inputs room(const char* length, const char* width, sp::Mounting mounting) {
+    sp::Inputs in;
+    in.length = length;
+    in.width = width;
+    in.mounting = mounting;
+    return in;
+}
+
+// The translucent red of a shortfall, not the opaque marks drawn over it.
+bool shaded(QRgb premultiplied) {
+    const QRgb pixel = qUnpremultiply(premultiplied);
+    return qAlpha(pixel) > 60 && qAlpha(pixel) < 120 && qRed(pixel) > 150 && qGreen(pixel) < 40;
+}
+
+}  // namespace
+
+class CoverageTest : public QObject {
+    Q_OBJECT
+
+private:
+    sp::PlanPicture& plan() const { return *window_->findChild<sp::PlanPicture*>("Image1"); }
+
+    // The tooltip that hovering at the plan's pixel brings up; empty when none.
+    QString tooltipAt(QPoint pixel) {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, pixel, plan().mapToGlobal(pixel));
+        QApplication::sendEvent(&plan(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+
+    ModalWatch watch_;
+    std::unique_ptr<sp::TForm3> window_;
+
+private Q_SLOTS:
+    void cleanup() {
+        window_.reset();
+        QVERIFY(watch_.take().isEmpty());
+    }
+
+    void tooltipGivesTheLevelsUnderTheMouse() {
+        window_ = std::make_unique<sp::TForm3>(sp::NumberFormat{","}, sp::Inputs{});
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        // Off the room there is nothing to tell.
+        QCOMPARE(tooltipAt(QPoint(10, 300)), QString());
+        QCOMPARE(tooltipAt(QPoint(458, 600)), QString());
+        // The default sounder, at 2,75 × 1,5 m, is drawn at (458, 268); 1,1 m
+        // above the listening plane it gives 98 − 20 lg 1,1 = 97,2 dB below it.
+        const QString below = tooltipAt(QPoint(458, 268));
+        QVERIFY2(below.startsWith(QStringLiteral("X = 2,7")), qPrintable(below));
+        QVERIFY2(
+            below.contains(QStringLiteral("Наибольший уровень от одного оповещателя: 97,2 дБ")),
+            qPrintable(below));
+        QVERIFY2(below.contains(QStringLiteral("Запас до требуемых 75 дБ: +22,2 дБ")),
+                 qPrintable(below));
+        // Leaving the room takes the tooltip away.
+        QHelpEvent off(QEvent::ToolTip, QPoint(10, 300), plan().mapToGlobal(QPoint(10, 300)));
+        QApplication::sendEvent(&plan(), &off);
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
+    void overlayIsOffUntilAskedForAndLeavesThePictureAlone() {
+        window_ = std::make_unique<sp::TForm3>(sp::NumberFormat{","},
+                                               room("30", "12", sp::Mounting::Ceiling));
+        QAction& overlay = window_->coverage().overlayAction();
+        QVERIFY(!overlay.isChecked());
+        QVERIFY(plan().overlay().isNull());
+        const QImage picture = plan().picture();
+
+        overlay.trigger();
+        QVERIFY(!plan().overlay().isNull());
+        QCOMPARE(plan().overlay().size(), picture.size());
+        QCOMPARE(plan().picture(), picture);
+        // A layout that covers its room: no shading in the room, and the
+        // weakest point, a corner, marked in blue.
+        const QImage layer = plan().overlay();
+        for (int y = 41; y < 340; y += 3) {
+            for (int x = 41; x < 870; x += 3) {
+                QVERIFY2(!shaded(layer.pixel(x, y)),
+                         qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+            }
+        }
+        const QRgb corner = layer.pixel(40 + 7, 40);
+        QVERIFY(qAlpha(corner) > 0 && qBlue(corner) > qRed(corner));
+
+        // The overlay follows the runs while it is on, and is gone with the plan.
+        window_->findChild<QLineEdit*>("aP")->setText(QStringLiteral("0"));
+        QVERIFY(plan().overlay().isNull());
+        QVERIFY(!overlay.isEnabled());
+        window_->findChild<QLineEdit*>("aP")->setText(QStringLiteral("20"));
+        QVERIFY(overlay.isEnabled());
+        QVERIFY(!plan().overlay().isNull());
+        overlay.trigger();
+        QVERIFY(plan().overlay().isNull());
+    }
+
+    void overlayShadesExactlyWhereTheLevelFallsShort() {
+        // The default room's plan, with its one sounder moved to a corner:
+        // the far corner is left short.
+        sp::NullCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
+        sp::Calculation calc(sp::NumberFormat{","}, canvas);
+        calc.setHeader();
+        calc.Raschet(room("20", "12", sp::Mounting::Ceiling));
+        const auto scale = sp::PlanScale::of(calc);
+        QVERIFY(scale);
+        const sp::CalcState& st = calc.state();
+        const sp::SoundField field({st.P0, st.Delta, st.h0}, st.a, st.b, st.N + 15,
+                                   {sp::Placement{0, 0, sp::Facing::Down}});
+        const sp::CoverageSurvey survey = field.survey();
+        QVERIFY(survey.shareBelow > 0.5);
+        const QImage layer =
+            sp::coverageOverlay(field, *scale, survey, QSize(sp::kPlanWidth, sp::kPlanHeight));
+        int checked = 0;
+        for (int y = 0; y < sp::kPlanHeight; y += 7) {
+            for (int x = 0; x < sp::kPlanWidth; x += 7) {
+                const auto point = scale->roomPointAt(x, y);
+                if (!point) {
+                    continue;
+                }
+                // Away from the two marks, which are drawn over the shading.
+                const auto near = [&](const sp::SurveyPoint& p) {
+                    const auto at = scale->pixelOf(p.x, p.y);
+                    return std::abs(at.x - x) <= 12 && std::abs(at.y - y) <= 12;
+                };
+                if (near(survey.weakest) || near(survey.loudest)) {
+                    continue;
+                }
+                const bool below = field.highestAt(point->x, point->y) < field.requiredLevel();
+                QCOMPARE(shaded(layer.pixel(x, y)), below);
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 1000);
+    }
+};
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    sp::loadInterfaceFonts();
+    sp::applyVisualStyle(app, QString::fromLatin1(sp::kVisualStyleName));
+    CoverageTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "coverage_test.moc"
