@@ -170,7 +170,7 @@ private Q_SLOTS:
             texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
         }
         QCOMPARE(texts, (QStringList{"Копировать изображение", "Сохранить план…", "-", "Печать…",
-                                     "Сохранить отчёт PDF…"}));
+                                     "Сохранить отчёт PDF…", "-", "Проверка покрытия"}));
         QCOMPARE(exports().copyPlan().shortcut(), QKeySequence(QKeySequence::Copy));
         QCOMPARE(exports().copyTable().shortcut(), QKeySequence(QKeySequence::Copy));
         QCOMPARE(exports().savePlan().shortcut(), QKeySequence(QKeySequence::Save));
