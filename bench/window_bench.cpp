@@ -22,6 +22,7 @@
 #include "app/qimage_canvas.h"
 #include "app/tform3.h"
 #include "app/visual_style.h"
+#include "tests/support/room_inputs.h"
 
 namespace {
 
@@ -119,14 +120,6 @@ void coreRun(benchmark::State& state, const sp::Inputs& inputs) {
     state.counters["sounders"] = calc.table().rowCount() - 1;
 }
 
-sp::Inputs room(const char* length, const char* width, sp::Mounting mounting) {
-    sp::Inputs in;
-    in.length = length;
-    in.width = width;
-    in.mounting = mounting;
-    return in;
-}
-
 constexpr auto kCeiling = sp::Mounting::Ceiling;
 constexpr auto kWall = sp::Mounting::Wall;
 
@@ -135,39 +128,42 @@ constexpr auto kWall = sp::Mounting::Wall;
 BENCHMARK_CAPTURE(typedCharacter, ceilingDefaults, sp::Inputs{})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(typedCharacter, wallDefaults, room("5,5", "3", kWall))
+BENCHMARK_CAPTURE(typedCharacter, wallDefaults, sp::roomInputs("5,5", "3", kWall))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(typedCharacter, ceiling200x150, room("200", "150", kCeiling))
+BENCHMARK_CAPTURE(typedCharacter, ceiling200x150, sp::roomInputs("200", "150", kCeiling))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(typedCharacter, wall6000x5, room("6000", "5", kWall))
+BENCHMARK_CAPTURE(typedCharacter, wall6000x5, sp::roomInputs("6000", "5", kWall))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(typedCharacter, ceiling800x800, room("800", "800", kCeiling))
+BENCHMARK_CAPTURE(typedCharacter, ceiling800x800, sp::roomInputs("800", "800", kCeiling))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(typedCharacter, wall120000x5, room("120000", "5", kWall))
+BENCHMARK_CAPTURE(typedCharacter, wall120000x5, sp::roomInputs("120000", "5", kWall))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // Just within the bound of 100000 sounders: 99944 and 99924.
-BENCHMARK_CAPTURE(typedCharacter, ceilingNearTheBound, room("3200", "2000", kCeiling))
+BENCHMARK_CAPTURE(typedCharacter, ceilingNearTheBound, sp::roomInputs("3200", "2000", kCeiling))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(typedCharacter, wallNearTheBound, room("1195000", "5", kWall))
+BENCHMARK_CAPTURE(typedCharacter, wallNearTheBound, sp::roomInputs("1195000", "5", kWall))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(coreRun, ceilingDefaults, sp::Inputs{})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(coreRun, wallDefaults, room("5,5", "3", kWall))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(coreRun, ceiling200x150, room("200", "150", kCeiling))
+BENCHMARK_CAPTURE(coreRun, wallDefaults, sp::roomInputs("5,5", "3", kWall))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(coreRun, wall6000x5, room("6000", "5", kWall))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(coreRun, ceiling800x800, room("800", "800", kCeiling))
+BENCHMARK_CAPTURE(coreRun, ceiling200x150, sp::roomInputs("200", "150", kCeiling))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(coreRun, wall120000x5, room("120000", "5", kWall))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(coreRun, ceilingNearTheBound, room("3200", "2000", kCeiling))
+BENCHMARK_CAPTURE(coreRun, wall6000x5, sp::roomInputs("6000", "5", kWall))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(coreRun, wallNearTheBound, room("1195000", "5", kWall))
+BENCHMARK_CAPTURE(coreRun, ceiling800x800, sp::roomInputs("800", "800", kCeiling))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(coreRun, wall120000x5, sp::roomInputs("120000", "5", kWall))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(coreRun, ceilingNearTheBound, sp::roomInputs("3200", "2000", kCeiling))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(coreRun, wallNearTheBound, sp::roomInputs("1195000", "5", kWall))
     ->Unit(benchmark::kMillisecond);

@@ -21,6 +21,7 @@
 #include "app/painter_canvas.h"
 #include "app/plan_export.h"
 #include "app/qimage_canvas.h"
+#include "tests/support/room_inputs.h"
 
 namespace sp {
 namespace {
@@ -30,19 +31,11 @@ struct Room {
     Inputs inputs;
 };
 
-Inputs room(const char* length, const char* width, Mounting mounting) {
-    Inputs in;
-    in.length = length;
-    in.width = width;
-    in.mounting = mounting;
-    return in;
-}
-
 const Room kRooms[] = {
     {"Defaults", Inputs{}},
-    {"Ceiling30x12", room("30", "12", Mounting::Ceiling)},
-    {"WallFacing30_5x23_5", room("30,5", "23,5", Mounting::Wall)},
-    {"WallStaggered40x3", room("40", "3", Mounting::Wall)},
+    {"Ceiling30x12", roomInputs("30", "12", Mounting::Ceiling)},
+    {"WallFacing30_5x23_5", roomInputs("30,5", "23,5", Mounting::Wall)},
+    {"WallStaggered40x3", roomInputs("40", "3", Mounting::Wall)},
 };
 
 // A run drawn on pixels, kept for the exports to run again.
@@ -193,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Rooms, VectorPlan, testing::ValuesIn(kRooms),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VectorPlan, NothingDrawnGivesAnEmptyDrawing) {
-    const Drawn run(room("0", "3", Mounting::Ceiling));
+    const Drawn run(roomInputs("0", "3", Mounting::Ceiling));
     ASSERT_EQ(run.outcome.kind, RunOutcome::Kind::Message);
     const std::string svg = planSvg(run.source()).toStdString();
     EXPECT_EQ(count(svg, QRegularExpression(
@@ -248,12 +241,12 @@ TEST(VectorPlan, ShapesFarOutsideAreCutToTheSurface) {
 
 TEST(Report, OnePageForASmallRoomAndMorePagesForALongTable) {
     const QDate date(2026, 12, 15);
-    const Drawn small(room("30", "12", Mounting::Ceiling));
+    const Drawn small(roomInputs("30", "12", Mounting::Ceiling));
     const QByteArray onePage = reportPdf(small.source(), date);
     EXPECT_EQ(pdfPages(onePage), 1);
     EXPECT_EQ(onePage.indexOf("/Subtype /Image"), -1);
 
-    const Drawn big(room("600", "150", Mounting::Ceiling));
+    const Drawn big(roomInputs("600", "150", Mounting::Ceiling));
     const int rows = big.calc.table().rowCount() - 1;
     ASSERT_GT(rows, 1000);
     const int pages = pdfPages(reportPdf(big.source(), date));
@@ -263,8 +256,8 @@ TEST(Report, OnePageForASmallRoomAndMorePagesForALongTable) {
 }
 
 TEST(Report, AMessageRunGivesOnePageWithoutPlanOrTable) {
-    const Drawn run(room("30", "12", Mounting::Ceiling));
-    Drawn message(room("0", "12", Mounting::Ceiling));
+    const Drawn run(roomInputs("30", "12", Mounting::Ceiling));
+    Drawn message(roomInputs("0", "12", Mounting::Ceiling));
     ASSERT_EQ(message.outcome.kind, RunOutcome::Kind::Message);
     const QByteArray withPlan = reportPdf(run.source(), QDate(2026, 12, 15));
     const QByteArray without = reportPdf(message.source(), QDate(2026, 12, 15));

@@ -9,6 +9,7 @@
 #include "app/calculation.h"
 #include "drawing/plan_scale.h"
 #include "drawing/recording_canvas.h"
+#include "tests/support/room_inputs.h"
 
 namespace sp {
 namespace {
@@ -22,16 +23,8 @@ struct Drawn {
     Calculation calc{NumberFormat{","}, canvas};
 };
 
-Inputs room(const char* length, const char* width, Mounting mounting) {
-    Inputs in;
-    in.length = length;
-    in.width = width;
-    in.mounting = mounting;
-    return in;
-}
-
 TEST(PlanScale, NothingWithoutAPlan) {
-    EXPECT_FALSE(PlanScale::of(Drawn(room("0", "3", Mounting::Ceiling)).calc));
+    EXPECT_FALSE(PlanScale::of(Drawn(roomInputs("0", "3", Mounting::Ceiling)).calc));
     NullCanvas canvas(kPlanWidth, kPlanHeight);
     EXPECT_FALSE(PlanScale::of(Calculation(NumberFormat{","}, canvas)));
 }
@@ -56,8 +49,9 @@ TEST(PlanScale, DefaultRoomBoxAndTheUsedPart) {
 }
 
 TEST(PlanScale, RoomPointUnderAPixelIsDrawnAtThatPixel) {
-    for (const Inputs& in : {room("30", "12", Mounting::Ceiling), room("40", "3", Mounting::Wall),
-                             room("30,5", "23,5", Mounting::Wall)}) {
+    for (const Inputs& in :
+         {roomInputs("30", "12", Mounting::Ceiling), roomInputs("40", "3", Mounting::Wall),
+          roomInputs("30,5", "23,5", Mounting::Wall)}) {
         const auto scale = PlanScale::of(Drawn(in).calc);
         ASSERT_TRUE(scale);
         std::mt19937 random(7);

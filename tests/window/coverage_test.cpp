@@ -20,16 +20,10 @@
 #include "drawing/recording_canvas.h"
 #include "modal_watch.h"
 #include "planning/coverage_survey.h"
+#include "tests/support/room_inputs.h"
+#include "window_support.h"
 
 namespace {
-
-sp::Inputs room(const char* length, const char* width, sp::Mounting mounting) {
-    sp::Inputs in;
-    in.length = length;
-    in.width = width;
-    in.mounting = mounting;
-    return in;
-}
 
 // The translucent red of a shortfall, not the opaque marks drawn over it.
 bool shaded(QRgb premultiplied) {
@@ -86,7 +80,7 @@ private Q_SLOTS:
 
     void overlayIsOffUntilAskedForAndLeavesThePictureAlone() {
         window_ = std::make_unique<sp::TForm3>(sp::NumberFormat{","},
-                                               room("30", "12", sp::Mounting::Ceiling));
+                                               sp::roomInputs("30", "12", sp::Mounting::Ceiling));
         QAction& overlay = window_->coverage().overlayAction();
         QVERIFY(!overlay.isChecked());
         QVERIFY(plan().overlay().isNull());
@@ -125,7 +119,7 @@ private Q_SLOTS:
         sp::NullCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
         sp::Calculation calc(sp::NumberFormat{","}, canvas);
         calc.setHeader();
-        calc.Raschet(room("20", "12", sp::Mounting::Ceiling));
+        calc.Raschet(sp::roomInputs("20", "12", sp::Mounting::Ceiling));
         const auto scale = sp::PlanScale::of(calc);
         QVERIFY(scale);
         const sp::CalcState& st = calc.state();
@@ -160,12 +154,7 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    sp::loadInterfaceFonts();
-    sp::applyVisualStyle(app, QString::fromLatin1(sp::kVisualStyleName));
-    CoverageTest test;
-    return QTest::qExec(&test, argc, argv);
+    return windowTestMain<CoverageTest>(argc, argv);
 }
 
 #include "coverage_test.moc"

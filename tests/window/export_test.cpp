@@ -26,18 +26,12 @@
 #include "app/tform3.h"
 #include "app/visual_style.h"
 #include "modal_watch.h"
+#include "tests/support/room_inputs.h"
+#include "window_support.h"
 
 namespace {
 
 using sp::ExportCommands;
-
-sp::Inputs room(const char* length, const char* width, sp::Mounting mounting) {
-    sp::Inputs in;
-    in.length = length;
-    in.width = width;
-    in.mounting = mounting;
-    return in;
-}
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
@@ -82,20 +76,11 @@ private:
 
     ExportCommands& exports() const { return window_->exports(); }
 
-    // Shortcuts reach only the active window.
-    void showAndActivate() {
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    }
+    void showAndActivate() { QVERIFY(showActive(*window_)); }
 
     template <typename T = QWidget>
     T* control(const char* name) const {
-        T* found = window_->findChild<T*>(QLatin1String(name));
-        if (found == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return found;
+        return findControl<T>(*window_, name);
     }
 
     const QImage& picture() const { return control<sp::PlanPicture>("Image1")->picture(); }
@@ -180,8 +165,10 @@ private Q_SLOTS:
     void savedPngIsThePictureAndTheToolsPlan_data() {
         QTest::addColumn<sp::Inputs>("inputs");
         QTest::addColumn<QString>("mounting");
-        QTest::newRow("ceiling 30 x 12") << room("30", "12", sp::Mounting::Ceiling) << "ceiling";
-        QTest::newRow("wall 30,5 x 23,5") << room("30,5", "23,5", sp::Mounting::Wall) << "wall";
+        QTest::newRow("ceiling 30 x 12")
+            << sp::roomInputs("30", "12", sp::Mounting::Ceiling) << "ceiling";
+        QTest::newRow("wall 30,5 x 23,5")
+            << sp::roomInputs("30,5", "23,5", sp::Mounting::Wall) << "wall";
     }
 
     void savedPngIsThePictureAndTheToolsPlan() {
@@ -213,7 +200,7 @@ private Q_SLOTS:
     }
 
     void vectorPlanByExtensionOrChosenType() {
-        open(room("30", "12", sp::Mounting::Ceiling));
+        open(sp::roomInputs("30", "12", sp::Mounting::Ceiling));
         const QString svg = dir_.filePath(QStringLiteral("plan.svg"));
         saveTo(svg, 0);  // the extension wins over the type chosen
         exports().savePlan().trigger();
@@ -225,7 +212,7 @@ private Q_SLOTS:
     }
 
     void copiedTablePastesBackIntoTheSameCells() {
-        open(room("30,5", "23,5", sp::Mounting::Wall));
+        open(sp::roomInputs("30,5", "23,5", sp::Mounting::Wall));
         showAndActivate();
         auto* table = control<QTableView>("Tab");
         table->setFocus();
@@ -243,7 +230,7 @@ private Q_SLOTS:
     }
 
     void ctrlCInAFieldCopiesNeitherTableNorPlan() {
-        open(room("30", "12", sp::Mounting::Ceiling));
+        open(sp::roomInputs("30", "12", sp::Mounting::Ceiling));
         showAndActivate();
         auto* length = control<QLineEdit>("aP");
         length->setFocus();
@@ -256,7 +243,7 @@ private Q_SLOTS:
     }
 
     void copiedPlanIsThePicture() {
-        open(room("30", "12", sp::Mounting::Ceiling));
+        open(sp::roomInputs("30", "12", sp::Mounting::Ceiling));
         showAndActivate();
         auto* plan = control<sp::PlanPicture>("Image1");
         QApplication::clipboard()->clear();
@@ -275,7 +262,7 @@ private Q_SLOTS:
 
     void failedWriteReportsAndChangesNothing() {
         QFETCH(QString, command);
-        open(room("30", "12", sp::Mounting::Ceiling));
+        open(sp::roomInputs("30", "12", sp::Mounting::Ceiling));
         const QString missing = dir_.filePath(QStringLiteral("no such folder"));
         const QString path = missing + QStringLiteral("/out.pdf");
         saveTo(path);
@@ -300,7 +287,7 @@ private Q_SLOTS:
     }
 
     void shortcutsReachTheCommandsFromAField() {
-        open(room("30", "12", sp::Mounting::Ceiling));
+        open(sp::roomInputs("30", "12", sp::Mounting::Ceiling));
         showAndActivate();
         auto* length = control<QLineEdit>("aP");
         length->setFocus();
@@ -311,7 +298,7 @@ private Q_SLOTS:
     }
 
     void commandsFollowTheLastRun() {
-        open(room("30", "12", sp::Mounting::Ceiling));
+        open(sp::roomInputs("30", "12", sp::Mounting::Ceiling));
         const auto enabled = [this] {
             return QList<bool>{
                 exports().copyPlan().isEnabled(),  exports().savePlan().isEnabled(),
@@ -331,7 +318,7 @@ private Q_SLOTS:
     }
 
     void reportSavedAndPrinted() {
-        open(room("30,5", "23,5", sp::Mounting::Wall));
+        open(sp::roomInputs("30,5", "23,5", sp::Mounting::Wall));
         const QString saved = dir_.filePath(QStringLiteral("report.pdf"));
         saveTo(saved);
         exports().saveReport().trigger();
@@ -354,12 +341,7 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    sp::loadInterfaceFonts();
-    sp::applyVisualStyle(app, QString::fromLatin1(sp::kVisualStyleName));
-    ExportTest test;
-    return QTest::qExec(&test, argc, argv);
+    return windowTestMain<ExportTest>(argc, argv);
 }
 
 #include "export_test.moc"

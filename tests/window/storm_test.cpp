@@ -38,6 +38,7 @@
 #include "app/tform3.h"
 #include "app/visual_style.h"
 #include "modal_watch.h"
+#include "window_support.h"
 
 namespace {
 
@@ -220,13 +221,9 @@ class StormTest : public QObject {
     Q_OBJECT
 
 private:
-    template <typename T>
+    template <typename T = QWidget>
     T* control(const char* name) const {
-        T* found = window_->findChild<T*>(QLatin1String(name));
-        if (found == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return found;
+        return findControl<T>(*window_, name);
     }
 
     sp::Inputs windowInputs() const {
@@ -642,13 +639,7 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
-    // Window tests run without a display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    sp::loadInterfaceFonts();
-    sp::applyVisualStyle(app, QString::fromLatin1(sp::kVisualStyleName));
-    StormTest test;
-    return QTest::qExec(&test, argc, argv);
+    return windowTestMain<StormTest>(argc, argv);
 }
 
 #include "storm_test.moc"

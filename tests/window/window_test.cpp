@@ -22,6 +22,7 @@
 #include "app/tform3.h"
 #include "app/visual_style.h"
 #include "modal_watch.h"
+#include "window_support.h"
 
 namespace {
 
@@ -99,11 +100,7 @@ private:
 
     template <typename T = QWidget>
     T* control(const char* name) const {
-        T* found = window_->findChild<T*>(QLatin1String(name));
-        if (found == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return found;
+        return findControl<T>(*window_, name);
     }
 
     QLineEdit* field(const QString& name) const {
@@ -450,13 +447,7 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
-    // Window tests run without a display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    sp::loadInterfaceFonts();
-    sp::applyVisualStyle(app, QString::fromLatin1(sp::kVisualStyleName));
-    WindowTest test;
-    return QTest::qExec(&test, argc, argv);
+    return windowTestMain<WindowTest>(argc, argv);
 }
 
 #include "window_test.moc"
