@@ -53,7 +53,7 @@ private:
 private Q_SLOTS:
     void cleanup() {
         window_.reset();
-        QVERIFY(watch_.take().isEmpty());
+        QVERIFY2(watch_.noneUnexpected(), "a modal box opened that the test did not expect");
     }
 
     void tooltipGivesTheLevelsUnderTheMouse() {

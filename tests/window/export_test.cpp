@@ -141,11 +141,7 @@ private Q_SLOTS:
 
     void cleanup() {
         window_.reset();
-        const QList<ModalWatch::Box> boxes = watch_.take();
-        for (const ModalWatch::Box& box : boxes) {
-            qWarning("unexpected box \"%s\": %s", qPrintable(box.title), qPrintable(box.text));
-        }
-        QVERIFY2(boxes.isEmpty(), "a modal box opened that the test did not expect");
+        QVERIFY2(watch_.noneUnexpected(), "a modal box opened that the test did not expect");
     }
 
     void menusHoldTheCommandsWithTheirShortcuts() {

@@ -17,6 +17,14 @@ QList<ModalWatch::Box> ModalWatch::take() {
     return boxes;
 }
 
+bool ModalWatch::noneUnexpected() {
+    const QList<Box> boxes = take();
+    for (const Box& box : boxes) {
+        qWarning("unexpected box \"%s\": %s", qPrintable(box.title), qPrintable(box.text));
+    }
+    return boxes.isEmpty();
+}
+
 void ModalWatch::closeModal() {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr) {

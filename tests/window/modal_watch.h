@@ -25,6 +25,9 @@ public:
 
     // The boxes closed since the last call.
     QList<Box> take();
+    // Takes the boxes that no test expected, with a warning for each; true
+    // when there were none.
+    bool noneUnexpected();
 
 private:
     void closeModal();
