@@ -29,6 +29,7 @@ void runFolder(const fs::path& folder) {
         calc.setHeader();
         const RunOutcome outcome = calc.Raschet(testing_support::inputsFromBytes(bytes));
         EXPECT_EQ(testing_support::checkRun(calc, canvas, outcome), "") << entry.path().filename();
+        EXPECT_EQ(testing_support::checkSurvey(calc), "") << entry.path().filename();
         ++files;
     }
     EXPECT_GT(files, 0) << folder;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/calculation.h"
+#include "planning/coverage_survey.h"
 #include "tests/support/counting_canvas.h"
 
 namespace sp::testing_support {
@@ -96,6 +97,33 @@ inline std::string checkRun(const Calculation& calc, const CountingCanvas& canva
             return "row " + std::to_string(row) + " at (" + t.cell(1, row) + ", " + t.cell(2, row) +
                    ") lies outside the room";
         }
+    }
+    return {};
+}
+
+// What must hold of the coverage survey after every run: there is one exactly
+// when a layout was drawn, its points lie in the room, its share is a share
+// and the weakest level is no louder than the loudest.
+inline std::string checkSurvey(const Calculation& calc) {
+    const auto survey = surveyCoverage(calc);
+    if (survey.has_value() != calc.drawn()) {
+        return calc.drawn() ? "a drawn layout has no survey" : "a survey without a layout";
+    }
+    if (!survey) {
+        return {};
+    }
+    const CalcState& s = calc.state();
+    const auto inRoom = [&](const SurveyPoint& p) {
+        return p.x >= 0 && p.x <= s.a && p.y >= 0 && p.y <= s.b;
+    };
+    if (!inRoom(survey->weakest) || !inRoom(survey->loudest)) {
+        return "a surveyed point lies outside the room";
+    }
+    if (!(survey->shareBelow >= 0 && survey->shareBelow <= 1)) {
+        return "a share below the required level of " + std::to_string(survey->shareBelow);
+    }
+    if (survey->weakest.level > survey->loudest.level) {
+        return "the weakest level is above the loudest";
     }
     return {};
 }
