@@ -42,7 +42,9 @@ std::optional<ExportCommands::SavePath> askForPath(QWidget& parent,
     dialog.setFileMode(QFileDialog::AnyFile);
     // The suffix of the chosen type goes on a name typed without one before
     // the dialog checks for a file to replace, so it asks about the file that
-    // will be written.
+    // will be written. Qt's own dialog does it in that order; a desktop's
+    // native one may ask about the name as typed and get the suffix after.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setDefaultSuffix(suffixOf(request.filters.value(0)));
     QObject::connect(
         &dialog, &QFileDialog::filterSelected, &dialog,
