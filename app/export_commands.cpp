@@ -148,20 +148,23 @@ void ExportCommands::update() {
     saveReport_->setEnabled(now.valid);
 }
 
-std::optional<QString> ExportCommands::pathFor(const SaveRequest& request, int* filter) {
-    const auto chosen = choosePath_(window_, request);
-    if (!chosen) {
-        return std::nullopt;
+std::optional<ExportCommands::SavePath> ExportCommands::pathFor(const SaveRequest& request) {
+    auto chosen = choosePath_(window_, request);
+    if (chosen) {
+        lastFolder_ = QFileInfo(chosen->path).absoluteDir();
     }
-    lastFolder_ = QFileInfo(chosen->path).absoluteDir();
-    if (filter != nullptr) {
-        *filter = chosen->filter;
-    }
-    return chosen->path;
+    return chosen;
 }
 
-void ExportCommands::save(const QString& path, const QByteArray& bytes) {
-    if (const auto error = writeFileAtomically(path, bytes)) {
+void ExportCommands::save(const QString& path, const std::function<QByteArray()>& render) {
+    std::optional<QString> error;
+    {
+        // The wait cursor while a long layout is drawn and written, not over
+        // the box that may follow.
+        BusyCursor busy;
+        error = writeFileAtomically(path, render());
+    }
+    if (error) {
         QMessageBox::critical(&window_, QStringLiteral("Ошибка"), *error);
     }
 }
@@ -174,10 +177,10 @@ void ExportCommands::doCopyPlan() {
 }
 
 void ExportCommands::doCopyTable() {
-    const Source now = source_();
     if (!copyTable_->isEnabled()) {
         return;
     }
+    const Source now = source_();
     auto* data = new QMimeData;
     data->setText(QString::fromStdString(tableTabText(now.calc->table())));
     QGuiApplication::clipboard()->setMimeData(data);
@@ -187,57 +190,56 @@ void ExportCommands::doSavePlan() {
     if (!savePlan_->isEnabled()) {
         return;
     }
-    int filter = 0;
-    const auto path = pathFor(
-        {QStringLiteral("Сохранить план"), {kPng, kSvg, kPdf}, QStringLiteral("План помещения")},
-        &filter);
-    if (!path) {
+    const auto chosen = pathFor(
+        {QStringLiteral("Сохранить план"), {kPng, kSvg, kPdf}, QStringLiteral("План помещения")});
+    if (!chosen) {
         return;
     }
     // A known extension decides; a name without one takes the chosen type.
     static constexpr PlanFormat kByFilter[] = {PlanFormat::Png, PlanFormat::Svg, PlanFormat::Pdf};
-    const PlanFormat format = planFormatOf(*path).value_or(kByFilter[std::clamp(filter, 0, 2)]);
+    const PlanFormat format =
+        planFormatOf(chosen->path).value_or(kByFilter[std::clamp(chosen->filter, 0, 2)]);
     const Source now = source_();
     const PlanSource source{now.inputs, *now.calc};
-    BusyCursor busy;
-    switch (format) {
-        case PlanFormat::Png:
-            save(*path, planPng(plan_.picture()));
-            break;
-        case PlanFormat::Svg:
-            save(*path, planSvg(source));
-            break;
-        case PlanFormat::Pdf:
-            save(*path, planPdf(source));
-            break;
-    }
+    save(chosen->path, [&] {
+        switch (format) {
+            case PlanFormat::Svg:
+                return planSvg(source);
+            case PlanFormat::Pdf:
+                return planPdf(source);
+            case PlanFormat::Png:
+                break;
+        }
+        return planPng(plan_.picture());
+    });
 }
 
 void ExportCommands::doSaveTable() {
     if (!saveTable_->isEnabled()) {
         return;
     }
-    const auto path = pathFor(
+    const auto chosen = pathFor(
         {QStringLiteral("Сохранить таблицу"), {kCsv}, QStringLiteral("Координаты оповещателей")});
-    if (!path) {
+    if (!chosen) {
         return;
     }
-    save(*path, tableCsvFile(*source_().calc));
+    save(chosen->path, [this] { return tableCsvFile(*source_().calc); });
 }
 
 void ExportCommands::doSaveReport() {
     if (!saveReport_->isEnabled()) {
         return;
     }
-    const auto path = pathFor({QStringLiteral("Сохранить отчёт"),
-                               {kPdf},
-                               QStringLiteral("Отчёт о расчёте оповещателей")});
-    if (!path) {
+    const auto chosen = pathFor({QStringLiteral("Сохранить отчёт"),
+                                 {kPdf},
+                                 QStringLiteral("Отчёт о расчёте оповещателей")});
+    if (!chosen) {
         return;
     }
     const Source now = source_();
-    BusyCursor busy;
-    save(*path, reportPdf(PlanSource{now.inputs, *now.calc}, QDate::currentDate()));
+    save(chosen->path, [&] {
+        return reportPdf(PlanSource{now.inputs, *now.calc}, QDate::currentDate());
+    });
 }
 
 void ExportCommands::doPrint() {
@@ -252,8 +254,12 @@ void ExportCommands::doPrint() {
     if (!choosePrinter_(window_, printer)) {
         return;
     }
-    BusyCursor busy;
-    if (!paintReport(printer, PlanSource{now.inputs, *now.calc}, QDate::currentDate())) {
+    bool printed = false;
+    {
+        BusyCursor busy;
+        printed = paintReport(printer, PlanSource{now.inputs, *now.calc}, QDate::currentDate());
+    }
+    if (!printed) {
         const QString file = printer.outputFileName();
         QMessageBox::critical(
             &window_, QStringLiteral("Ошибка"),

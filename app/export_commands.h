@@ -82,8 +82,10 @@ private:
     void doSaveTable();
     void doPrint();
     void doSaveReport();
-    std::optional<QString> pathFor(const SaveRequest& request, int* filter = nullptr);
-    void save(const QString& path, const QByteArray& bytes);
+    // Asks for a path and remembers its folder for the next time.
+    std::optional<SavePath> pathFor(const SaveRequest& request);
+    // Writes what render makes to path; a failure is shown in a box.
+    void save(const QString& path, const std::function<QByteArray()>& render);
 
     QWidget& window_;
     PlanPicture& plan_;
