@@ -1,8 +1,8 @@
 #include "app/coverage_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace sp {
 
@@ -42,13 +42,15 @@ std::string share(double fraction, const NumberFormat& format) {
     return formatReal(roundCents(percent), format) + " %";
 }
 
+// The shortest text that reads back as the same double, with '.' whatever
+// the C library's locale says.
 std::string jsonNumber(double value) {
     if (!std::isfinite(value)) {
         return "null";
     }
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.17g", value);
-    return buf;
+    const auto result = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, result.ptr);
 }
 
 std::string jsonPoint(const SurveyPoint& p) {
@@ -61,10 +63,26 @@ std::string jsonPoint(const SurveyPoint& p) {
 
 std::string pointLevelsText(double x, double y, const PointLevels& levels, double required,
                             const NumberFormat& format) {
-    return place(x, y, format) +
-           "\nНаибольший уровень от одного оповещателя: " + decibels(levels.highest, format) +
-           "\nСуммарный уровень: " + decibels(levels.combined, format) + "\nЗапас до требуемых " +
-           decibels(required, format) + ": " + margin(levels.highest - required, format);
+    std::string text =
+        place(x, y, format) +
+        "\nНаибольший уровень от одного оповещателя: " + decibels(levels.highest, format) +
+        "\nСуммарный уровень: " + decibels(levels.combined, format) + "\nЗапас до требуемых " +
+        decibels(required, format) + ": " + margin(levels.highest - required, format);
+    if (levels.combined > kLoudestAllowed) {
+        text += "\nПревышен уровень " + decibels(kLoudestAllowed, format);
+    }
+    return text;
+}
+
+std::string overlayVerdict(const CoverageSurvey& s, const NumberFormat& format) {
+    std::string text = "Наименьший уровень " + decibels(s.weakest.level, format) + ", запас " +
+                       margin(s.weakest.level - s.required, format) + "; ниже требуемого " +
+                       share(s.shareBelow, format) + " площади; наибольший уровень " +
+                       decibels(s.loudest.level, format);
+    if (s.loudest.combined > kLoudestAllowed) {
+        text += "; превышен уровень " + decibels(kLoudestAllowed, format);
+    }
+    return text;
 }
 
 std::vector<std::string> surveyLines(const CoverageSurvey& s, const NumberFormat& format) {

@@ -15,7 +15,8 @@ inline constexpr double kLoudestAllowed = 120;
 // user's format: levels to 0,1 dB, positions to 0,01 m.
 
 // The tooltip over a point of the plan: where, both levels and the margin to
-// the required level.
+// the required level, and a warning where the combined level passes
+// kLoudestAllowed.
 std::string pointLevelsText(double x, double y, const PointLevels& levels, double required,
                             const NumberFormat& format);
 
@@ -23,6 +24,11 @@ std::string pointLevelsText(double x, double y, const PointLevels& levels, doubl
 // the share of the floor below the required level, the loudest point and
 // whether it stays within kLoudestAllowed.
 std::vector<std::string> surveyLines(const CoverageSurvey& survey, const NumberFormat& format);
+
+// The survey's verdict in one line, for the legend of the overlay: the
+// weakest level and its margin, the share of the floor below the required
+// level, the loudest level, and a warning past kLoudestAllowed.
+std::string overlayVerdict(const CoverageSurvey& survey, const NumberFormat& format);
 
 // The survey as a JSON object, numbers as JSON numbers.
 std::string surveyJson(const CoverageSurvey& survey);

@@ -21,6 +21,8 @@ const QColor kShortfall(220, 0, 0, 90);
 const QColor kWeakestMark(0, 70, 220);
 const QColor kLoudestMark(150, 0, 0);
 constexpr int kMarkRadius = 7;
+// The legend starts where the room does.
+constexpr int kLegendLeft = 40;
 
 QPoint pixelPoint(const PlanScale& scale, double x, double y) {
     const PlanScale::Pixel p = scale.pixelOf(x, y);
@@ -38,7 +40,7 @@ void mark(QPainter& painter, QPoint at, const QColor& colour) {
 }  // namespace
 
 QImage coverageOverlay(const SoundField& field, const PlanScale& scale,
-                       const CoverageSurvey& survey, QSize size) {
+                       const CoverageSurvey& survey, const std::string& verdict, QSize size) {
     QImage overlay(size, QImage::Format_ARGB32_Premultiplied);
     overlay.fill(Qt::transparent);
     const QRgb shortfall = kShortfall.rgba();
@@ -59,12 +61,14 @@ QImage coverageOverlay(const SoundField& field, const PlanScale& scale,
     mark(painter, pixelPoint(scale, survey.loudest.x, survey.loudest.y), kLoudestMark);
     mark(painter, pixelPoint(scale, survey.weakest.x, survey.weakest.y), kWeakestMark);
 
-    // The legend goes below the room, where the plan is white.
-    const int top = std::min(scale.usedHeight(), size.height() - 20);
+    // The legend goes below the room, where the plan is white: what the marks
+    // mean, then what the check found.
+    constexpr int kLineHeight = 18;
+    const int top = std::min(scale.usedHeight(), size.height() - 2 * kLineHeight - 2);
     QFont font = painter.font();
     font.setPixelSize(12);
     painter.setFont(font);
-    int x = 40;
+    int x = kLegendLeft;
     const auto entry = [&](const QColor& colour, bool ring, const QString& text) {
         const QPoint centre(x + 6, top + 9);
         if (ring) {
@@ -73,7 +77,7 @@ QImage coverageOverlay(const SoundField& field, const PlanScale& scale,
             painter.fillRect(QRect(x, top + 3, 13, 13), colour);
         }
         painter.setPen(Qt::black);
-        const QRect box(x + 20, top, 400, 18);
+        const QRect box(x + 20, top, 400, kLineHeight);
         QRect used;
         painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text, &used);
         x = used.right() + 24;
@@ -81,6 +85,9 @@ QImage coverageOverlay(const SoundField& field, const PlanScale& scale,
     entry(kShortfall, false, QStringLiteral("ниже требуемого уровня"));
     entry(kWeakestMark, true, QStringLiteral("наименьший уровень"));
     entry(kLoudestMark, true, QStringLiteral("наибольший уровень"));
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(kLegendLeft, top + kLineHeight, size.width() - kLegendLeft, kLineHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(verdict));
     return overlay;
 }
 
@@ -114,10 +121,14 @@ void CoverageView::refreshOverlay() {
     const SoundField* f = overlay_->isChecked() ? field() : nullptr;
     const auto scale = PlanScale::of(calc_);
     if (f == nullptr || !scale) {
+        verdict_.clear();
         plan_.setOverlay(QImage());
         return;
     }
-    plan_.setOverlay(coverageOverlay(*f, *scale, f->survey(), plan_.size()));
+    const CoverageSurvey& survey = f->survey();
+    const std::string verdict = overlayVerdict(survey, calc_.numberFormat());
+    verdict_ = QString::fromStdString(verdict);
+    plan_.setOverlay(coverageOverlay(*f, *scale, survey, verdict, plan_.size()));
 }
 
 bool CoverageView::eventFilter(QObject* watched, QEvent* event) {

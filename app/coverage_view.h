@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QObject>
 #include <QSize>
+#include <QString>
 #include <optional>
+#include <string>
 
 #include "drawing/plan_scale.h"
 #include "planning/coverage_survey.h"
@@ -18,10 +20,11 @@ class PlanPicture;
 
 // The coverage check drawn over a plan: the room's pixels whose level lies
 // below the required level shaded translucent red, the weakest point marked
-// with a blue ring and the loudest with a dark red one, and a legend below.
-// Everything else is transparent.
+// with a blue ring and the loudest with a dark red one, and a legend below
+// that ends with the verdict, the survey's figures in a line. Everything else
+// is transparent.
 QImage coverageOverlay(const SoundField& field, const PlanScale& scale,
-                       const CoverageSurvey& survey, QSize size);
+                       const CoverageSurvey& survey, const std::string& verdict, QSize size);
 
 // The coverage check in the window: the levels at the point under the mouse
 // as a tooltip over the plan, and the overlay that "Проверка покрытия" in the
@@ -39,6 +42,9 @@ public:
     void runChanged();
 
     QAction& overlayAction() const { return *overlay_; }
+    // The survey's figures that the overlay's legend states; empty while the
+    // overlay is off.
+    const QString& verdict() const { return verdict_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +60,7 @@ private:
     // built (and found nothing to hold, perhaps).
     std::optional<SoundField> field_;
     bool fieldKnown_ = false;
+    QString verdict_;
 };
 
 }  // namespace sp

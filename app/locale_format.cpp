@@ -1,12 +1,25 @@
 #include "app/locale_format.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 namespace sp {
 
 NumberFormat systemNumberFormat() {
     const QString separator = QLocale::system().decimalPoint();
     return NumberFormat{separator.isEmpty() ? std::string(",") : separator.toStdString()};
+}
+
+void installRussianTranslations() {
+    auto* qtRussian = new QTranslator(QCoreApplication::instance());
+    if (qtRussian->load(QStringLiteral("qtbase_ru"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qtRussian);
+    } else {
+        delete qtRussian;
+    }
 }
 
 }  // namespace sp

@@ -8,4 +8,9 @@ namespace sp {
 // LANG): its decimal separator.
 NumberFormat systemNumberFormat();
 
+// The program speaks Russian whatever the system's language, and so do Qt's
+// own texts: dialogs, buttons and the reasons a file cannot be written. Needs
+// the application object, which keeps the translation.
+void installRussianTranslations();
+
 }  // namespace sp

@@ -1,8 +1,6 @@
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QMessageBox>
-#include <QTranslator>
 
 #include "app/locale_format.h"
 #include "app/tform3.h"
@@ -12,13 +10,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sounderplan.png")));
     sp::loadInterfaceFonts();
-    // The program speaks Russian whatever the system's language, and so do
-    // Qt's own dialogs (files, printing) and buttons.
-    QTranslator qtRussian;
-    if (qtRussian.load(QStringLiteral("qtbase_ru"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&qtRussian);
-    }
+    sp::installRussianTranslations();
 
     const QString style = QString::fromLatin1(sp::kVisualStyleName);
     if (!sp::applyVisualStyle(app, style)) {

@@ -92,7 +92,15 @@ QByteArray planPdf(const PlanSource& source) {
     pdf.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point), QPageLayout::Portrait,
                                   QMarginsF(0, 0, 0, 0)));
     QPainter painter(&pdf);
+    // A page is a whole number of points, so the plan's 688,5 pt leave half a
+    // point beside it, where shapes that the picture cuts off would show. They
+    // are cut at the picture's edge, and the strip is the picture's white
+    // ground: a viewer that rounds the cut outwards (poppler's does) would
+    // still show a hairline of them there.
+    painter.setClipRect(QRect(0, 0, kPlanWidth, kPlanHeight));
     drawPlan(painter, source);
+    painter.setClipping(false);
+    painter.fillRect(QRectF(kPlanWidth, 0, 2, kPlanHeight), Qt::white);
     painter.end();
     return bytes;
 }

@@ -306,9 +306,13 @@ int main(int argc, char** argv) {
     }
 
     // The plan and the report need fonts, so a GUI application object
-    // without a display.
-    std::unique_ptr<QGuiApplication> app;
+    // without a display; a table alone needs only Qt's Russian reasons when a
+    // file cannot be written.
+    std::unique_ptr<QCoreApplication> app;
     std::unique_ptr<sp::Canvas> canvas;
+    static int qtArgc = 1;
+    static char qtName[] = "sounderplan-cli";
+    static char* qtArgv[] = {qtName, nullptr};
     if (opt.plan || opt.report) {
         // Qt's remarks on its surroundings (no runtime folder, no display)
         // are no business of a script; only its errors get through.
@@ -318,13 +322,16 @@ int main(int argc, char** argv) {
             }
         });
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int qtArgc = 1;
-        static char qtName[] = "sounderplan-cli";
-        static char* qtArgv[] = {qtName, nullptr};
         app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
         canvas = std::make_unique<sp::QImageCanvas>(sp::kPlanWidth, sp::kPlanHeight);
     } else {
+        if (opt.table) {
+            app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
+        }
         canvas = std::make_unique<sp::NullCanvas>(sp::kPlanWidth, sp::kPlanHeight);
+    }
+    if (app) {
+        sp::installRussianTranslations();
     }
 
     sp::Calculation calc(format, *canvas);

@@ -1,10 +1,10 @@
 #include "model/number_text.h"
 
-#include <locale.h>
-#include <clocale>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 namespace sp {
 
@@ -34,11 +34,20 @@ std::string withSeparator(std::string text, const NumberFormat& format) {
     return text;
 }
 
-// strtod follows the C library's locale; numbers are read in the "C" locale
-// after the separator has been normalised to '.'.
-locale_t cLocale() {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return c;
+// The digits are written and read by <charconv>, which never consults the C
+// library's locale: a Qt application sets that locale from the environment,
+// and under ru_RU printf would write "6,02000000000000" with no '.' to find.
+std::string toChars(double value, std::chars_format form, int precision) {
+    char buf[64];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value, form, precision);
+    return std::string(buf, result.ptr);
+}
+
+// Adds step to total, staying within +-kExponentBound: a text may carry more
+// digits or a longer exponent than any integer holds.
+constexpr long long kExponentBound = 1'000'000'000'000'000LL;
+long long addBounded(long long total, long long step) {
+    return std::max(-kExponentBound, std::min(kExponentBound, total + step));
 }
 
 bool isBlank(char c) {
@@ -61,22 +70,21 @@ std::string formatReal(double value, const NumberFormat& format) {
         return "0";  // also -0
     }
     // The exponent after rounding to 15 significant digits decides the notation.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", kSignificantDigits - 1, value);
-    std::string sci(buf);
+    const std::string sci = toChars(value, std::chars_format::scientific, kSignificantDigits - 1);
     const auto ePos = sci.find('e');
     const int exponent = std::atoi(sci.c_str() + ePos + 1);
 
     if (exponent >= kLowestFixedExponent && exponent <= kHighestFixedExponent) {
-        std::snprintf(buf, sizeof buf, "%.*f", kSignificantDigits - 1 - exponent, value);
-        std::string fixed(buf);
+        std::string fixed =
+            toChars(value, std::chars_format::fixed, kSignificantDigits - 1 - exponent);
         stripTrailingZeros(fixed);
         return withSeparator(fixed, format);
     }
     std::string mantissa = sci.substr(0, ePos);
     stripTrailingZeros(mantissa);
-    std::snprintf(buf, sizeof buf, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    return withSeparator(mantissa, format) + buf;
+    const std::string exponentDigits = std::to_string(std::abs(exponent));
+    return withSeparator(mantissa, format) + (exponent < 0 ? "E-" : "E+") +
+           (exponentDigits.size() < 2 ? "0" : "") + exponentDigits;
 }
 
 double roundCents(double value) {
@@ -102,18 +110,33 @@ std::optional<double> parseReal(std::string_view text, const NumberFormat& forma
     }
     const std::string_view body = text.substr(begin, end - begin);
 
+    // The number as <charconv> reads it: '.' for the separator and no leading
+    // '+', which from_chars refuses.
     std::string normal;
     normal.reserve(body.size());
     std::size_t i = 0;
     if (i < body.size() && (body[i] == '+' || body[i] == '-')) {
-        normal += body[i++];
+        if (body[i] == '-') {
+            normal += '-';
+        }
+        ++i;
     }
-    int digits = 0;
+    // The decimal exponent of the first significant digit, to tell an
+    // underflow from an overflow when from_chars reports either as out of range.
+    long long magnitude = 0;
+    bool significant = false;
+    bool anyDigit = false;
     bool separator = false;
     while (i < body.size()) {
         if (isDigit(body[i])) {
+            significant = significant || body[i] != '0';
+            if (significant && !separator) {
+                magnitude = addBounded(magnitude, 1);
+            } else if (!significant && separator) {
+                magnitude = addBounded(magnitude, -1);
+            }
+            anyDigit = true;
             normal += body[i++];
-            ++digits;
             continue;
         }
         std::size_t sepLength = 0;
@@ -130,30 +153,47 @@ std::optional<double> parseReal(std::string_view text, const NumberFormat& forma
         normal += '.';
         i += sepLength;
     }
-    if (digits == 0) {
+    if (!anyDigit) {
         return std::nullopt;
     }
     if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
         normal += 'e';
         ++i;
+        bool negativeExponent = false;
         if (i < body.size() && (body[i] == '+' || body[i] == '-')) {
+            negativeExponent = body[i] == '-';
             normal += body[i++];
         }
-        int exponentDigits = 0;
+        bool exponentDigits = false;
+        long long exponent = 0;
         while (i < body.size() && isDigit(body[i])) {
+            exponent = std::min(kExponentBound, exponent * 10 + (body[i] - '0'));
+            exponentDigits = true;
             normal += body[i++];
-            ++exponentDigits;
         }
-        if (exponentDigits == 0) {
+        if (!exponentDigits) {
             return std::nullopt;
         }
+        magnitude = addBounded(magnitude, negativeExponent ? -exponent : exponent);
     }
     if (i != body.size()) {
         return std::nullopt;
     }
-    const double value = strtod_l(normal.c_str(), nullptr, cLocale());
-    if (!std::isfinite(value)) {
-        return std::nullopt;  // overflow
+    double value = 0;
+    const char* const last = normal.data() + normal.size();
+    const auto [stop, error] = std::from_chars(normal.data(), last, value);
+    if (stop != last) {
+        return std::nullopt;
+    }
+    if (error == std::errc::result_out_of_range) {
+        if (magnitude > 0) {
+            return std::nullopt;  // overflow
+        }
+        // An underflow is the zero it rounds to, with its sign.
+        return normal.front() == '-' ? -0.0 : 0.0;
+    }
+    if (error != std::errc{} || !std::isfinite(value)) {
+        return std::nullopt;
     }
     return value;
 }

@@ -7,11 +7,14 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSvgGenerator>
 #include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -21,6 +24,7 @@
 #include "app/painter_canvas.h"
 #include "app/plan_export.h"
 #include "app/qimage_canvas.h"
+#include "drawing/plan_scale.h"
 #include "tests/support/room_inputs.h"
 
 namespace sp {
@@ -180,6 +184,72 @@ TEST_P(VectorPlan, PdfHoldsPathsAndNoImage) {
     // Lines (l) and the curves of circles (c), stroked (S).
     EXPECT_GT(count(content, QRegularExpression(QStringLiteral("\\s[lc]\\s"))), 20);
     EXPECT_GT(count(content, QRegularExpression(QStringLiteral("\\sS\\s"))), 1);
+}
+
+// The PDF as poppler's pdftoppm shows it, at dpi dots per inch; a null
+// image when it cannot.
+QImage renderedPdf(const QByteArray& pdf, int dpi) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("plan.pdf")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) {
+        return {};
+    }
+    file.close();
+    QProcess pdftoppm;
+    pdftoppm.start(
+        QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+         QStringLiteral("-singlefile"), file.fileName(), dir.filePath(QStringLiteral("page"))});
+    if (!pdftoppm.waitForFinished(30000) || pdftoppm.exitCode() != 0) {
+        return {};
+    }
+    return QImage(dir.filePath(QStringLiteral("page.png"))).convertToFormat(QImage::Format_RGB32);
+}
+
+// A page is a whole number of points, half a point wider than the plan;
+// shapes that the picture cuts off at its edge must not show there, nor
+// anywhere off the room's box where the picture is white.
+TEST_P(VectorPlan, PdfPageShowsNothingThePictureDoesNot) {
+    const Drawn run(GetParam().inputs);
+    const auto scale = PlanScale::of(run.calc);
+    ASSERT_TRUE(scale);
+    const QByteArray pdf = planPdf(run.source());
+    for (const int dpi : {96, 192, 576}) {
+        const QImage page = renderedPdf(pdf, dpi);
+        ASSERT_FALSE(page.isNull()) << "pdftoppm (poppler-utils) is needed";
+        const int planRight = kPlanWidth * dpi / 96;
+        ASSERT_GE(page.width(), planRight);
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = planRight; x < page.width(); ++x) {
+                ASSERT_EQ(page.pixel(x, y), qRgb(255, 255, 255))
+                    << dpi << " dpi at " << x << ", " << y;
+            }
+        }
+    }
+    // Off the room's box, at the picture's own size, ink only where the
+    // picture has some within a pixel: the frame, the axes and their letters.
+    const QImage page = renderedPdf(pdf, 96);
+    const auto pictureInk = ink(run.canvas.image(), 200);
+    const auto inkedNear = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx;
+                const int ny = y + dy;
+                if (nx >= 0 && ny >= 0 && nx < kPlanWidth && ny < kPlanHeight &&
+                    pictureInk[static_cast<std::size_t>(ny * kPlanWidth + nx)]) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    for (int y = 0; y < kPlanHeight; ++y) {
+        for (int x = 0; x < kPlanWidth; ++x) {
+            if (!scale->roomPointAt(x, y) && qGray(page.pixel(x, y)) < 200) {
+                ASSERT_TRUE(inkedNear(x, y)) << "ink off the room at " << x << ", " << y;
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, VectorPlan, testing::ValuesIn(kRooms),

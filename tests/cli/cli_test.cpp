@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,21 +21,45 @@ struct Result {
 
 // Files of the running test, so that tests run in parallel keep apart.
 std::string testFile(const char* suffix) {
-    return std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + suffix;
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');  // a case of a table
+    return name + suffix;
+}
+
+// The environment that pins a desktop locale for the tool: a locale's name,
+// or "mixed", an English desktop whose numbers follow Russian rules.
+std::string localeEnvironment(const std::string& locale) {
+    if (locale == "mixed") {
+        return "env -u LC_ALL LANG=en_US.UTF-8 LC_NUMERIC=ru_RU.UTF-8 ";
+    }
+    return "env LC_ALL=" + locale + " ";
+}
+
+// Whether the machine has the locale: one it lacks leaves the tool in the C
+// locale, where number text cannot go wrong, and the test would prove nothing.
+bool localeGenerated(const std::string& locale) {
+    const std::string numeric = locale == "mixed" ? "ru_RU.UTF-8" : locale;
+    const bool there = std::setlocale(LC_NUMERIC, numeric.c_str()) != nullptr;
+    std::setlocale(LC_NUMERIC, "C");
+    return there;
 }
 
 // Runs the tool under a pinned locale; stderr goes to a file of the test.
 Result run(const std::string& args, const std::string& input = "",
            const std::string& locale = "ru_RU.UTF-8") {
+    Result r;
+    if (!localeGenerated(locale)) {
+        ADD_FAILURE() << "the locale " << locale << " is not generated (locale -a, ./dev test)";
+        return r;
+    }
     std::string command =
-        "env LC_ALL=" + locale + " " + SP_CLI_PATH + " " + args + " 2>" + testFile(".err");
+        localeEnvironment(locale) + SP_CLI_PATH + " " + args + " 2>" + testFile(".err");
     if (!input.empty()) {
         std::ofstream(testFile(".in")) << input;
         command += " <" + testFile(".in");
     } else {
         command += " </dev/null";
     }
-    Result r;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
         return r;
@@ -159,26 +184,74 @@ TEST(Cli, ReportAndTableFiles) {
               "\xEF\xBB\xBF;X, м;Y, м\r\n1;3,75;3\r\n2;11,25;3\r\n3;18,75;3\r\n4;26,25;3\r\n"
               "5;3,75;9\r\n6;11,25;9\r\n7;18,75;9\r\n8;26,25;9\r\n");
     // Where the decimal separator is a point, the list separator is a comma.
-    EXPECT_EQ(run("--table " + dir + "/c.csv", "", "C.UTF-8").code, 0);
+    EXPECT_EQ(run("--table " + dir + "/c.csv", "", "en_US.UTF-8").code, 0);
     EXPECT_EQ(fileText(dir + "/c.csv"), "\xEF\xBB\xBF,\"X, м\",\"Y, м\"\r\n1,2.75,1.5\r\n");
 }
 
 TEST(Cli, UnwritablePathExitsWithThreeAndLeavesNothing) {
     const std::string dir = freshFolder();
     std::filesystem::create_directory(dir + "/taken.csv");
-    for (const std::string& target : {dir + "/missing/t.csv", dir + "/taken.csv"}) {
-        const Result r = run("--length 30 --width 12 --table " + target);
+    // A link to nowhere passes the checks of the folder; the reason comes
+    // from the system, in Russian as in the window, whatever the desktop's
+    // language.
+    std::filesystem::create_symlink(dir + "/missing/x", dir + "/nowhere.csv");
+    const struct {
+        std::string target;
+        std::string reason;
+    } cases[] = {{dir + "/missing/t.csv", "папка не существует"},
+                 {dir + "/taken.csv", "это папка"},
+                 {dir + "/nowhere.csv", "Файл или каталог не существует"}};
+    for (const auto& [target, reason] : cases) {
+        const Result r = run("--length 30 --width 12 --table " + target, "", "en_US.UTF-8");
         EXPECT_EQ(r.code, 3) << target;
-        EXPECT_NE(stderrText().find("Не удалось сохранить файл «" + target + "»"),
-                  std::string::npos)
-            << stderrText();
+        EXPECT_EQ(stderrText(),
+                  "sounderplan-cli: Не удалось сохранить файл «" + target + "»: " + reason + ".\n");
         // The results were printed all the same.
         EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
-                  "Количество оповещателей - 8. Радиус зоны - 5,66м.");
+                  "Количество оповещателей - 8. Радиус зоны - 5.66м.");
     }
-    EXPECT_EQ(listing(dir), std::vector<std::string>{"taken.csv"});
+    EXPECT_EQ(listing(dir), (std::vector<std::string>{"nowhere.csv", "taken.csv"}));
     EXPECT_TRUE(std::filesystem::is_empty(dir + "/taken.csv"));
 }
+
+// Writing files starts Qt, which sets the C library's locale from the
+// desktop; the output must not change with it.
+struct LocaleCase {
+    const char* name;
+    const char* locale;
+    const char* status;
+};
+
+class CliLocale : public testing::TestWithParam<LocaleCase> {};
+
+TEST_P(CliLocale, FilesLeaveTheOutputAlone) {
+    const auto& c = GetParam();
+    const std::string room =
+        "--length 24 --width 12 --height 3 --noise 65 --level0 105 "
+        "--level90 95 ";
+    const std::string dir = freshFolder();
+    const std::string files =
+        " --plan " + dir + "/p.pdf --report " + dir + "/r.pdf --table " + dir + "/t.csv";
+    const Result text = run(room + "--check", "", c.locale);
+    EXPECT_EQ(text.code, 0);
+    EXPECT_EQ(text.out.substr(0, text.out.find('\n')), c.status);
+    EXPECT_NE(text.out.find("\n1\t4\t3\n"), std::string::npos) << text.out;
+    EXPECT_EQ(run(room + "--check" + files, "", c.locale).out, text.out);
+
+    const Result json = run(room + "--check --format json", "", c.locale);
+    EXPECT_NE(json.out.find("\"level\": 82.5"), std::string::npos) << json.out;
+    EXPECT_EQ(run(room + "--check --format json" + files, "", c.locale).out, json.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, CliLocale,
+    testing::Values(
+        LocaleCase{"russian", "ru_RU.UTF-8", "Количество оповещателей - 6. Радиус зоны - 6,02м."},
+        LocaleCase{"german", "de_DE.UTF-8", "Количество оповещателей - 6. Радиус зоны - 6,02м."},
+        LocaleCase{"english", "en_US.UTF-8", "Количество оповещателей - 6. Радиус зоны - 6.02м."},
+        LocaleCase{"englishWithRussianNumbers", "mixed",
+                   "Количество оповещателей - 6. Радиус зоны - 6,02м."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cli, NoFilesAfterAFieldThatIsNoNumber) {
     const std::string dir = freshFolder();

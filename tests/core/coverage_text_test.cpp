@@ -27,6 +27,30 @@ TEST(CoverageText, TooltipGivesPlaceLevelsAndMargin) {
               "Запас до требуемых 85 дБ: +5,6 дБ");
 }
 
+TEST(CoverageText, TooltipWarnsOnlyPast120Db) {
+    EXPECT_EQ(pointLevelsText(1, 2, PointLevels{118.04, 120.26}, 85, kComma),
+              "X = 1 м, Y = 2 м\n"
+              "Наибольший уровень от одного оповещателя: 118 дБ\n"
+              "Суммарный уровень: 120,3 дБ\n"
+              "Запас до требуемых 85 дБ: +33 дБ\n"
+              "Превышен уровень 120 дБ");
+    // Exactly 120 dB is allowed, as in the survey's verdict.
+    const std::string atTheLimit = pointLevelsText(1, 2, PointLevels{117, 120}, 85, kComma);
+    EXPECT_EQ(atTheLimit.find("Превышен"), std::string::npos) << atTheLimit;
+}
+
+TEST(CoverageText, OverlayVerdictInOneLine) {
+    EXPECT_EQ(overlayVerdict(survey(81.297, 0, 97.21), kComma),
+              "Наименьший уровень 81,3 дБ, запас +6,3 дБ; ниже требуемого 0 % площади; "
+              "наибольший уровень 97,2 дБ");
+    EXPECT_EQ(overlayVerdict(survey(74.996, 1.4e-6, 97.21), NumberFormat{"."}),
+              "Наименьший уровень 75 дБ, запас -0.004 дБ; ниже требуемого менее 0.01 % "
+              "площади; наибольший уровень 97.2 дБ");
+    EXPECT_EQ(overlayVerdict(survey(80, 0.123456, 121.26), kComma),
+              "Наименьший уровень 80 дБ, запас +5 дБ; ниже требуемого 12,35 % площади; "
+              "наибольший уровень 97,2 дБ; превышен уровень 120 дБ");
+}
+
 struct MarginCase {
     const char* name;
     double weakest;

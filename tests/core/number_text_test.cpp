@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 
@@ -39,6 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"largeWithFraction", 1.5e20, "1,5E+20"},
                     FormatCase{"hugeExponent", 1e300, "1E+300"},
                     FormatCase{"sixteenDigitsRounded", 1234567890123456.0, "1,23456789012346E+15"},
+                    // 2^50 + 0.5 lies exactly halfway at the 16th digit.
+                    FormatCase{"tieToEven", 1125899906842624.5, "1,12589990684262E+15"},
+                    FormatCase{"tinyDenormal", 4.9406564584124654e-324, "4,94065645841247E-324"},
                     FormatCase{"infinity", std::numeric_limits<double>::infinity(), "INF"},
                     FormatCase{"minusInfinity", -std::numeric_limits<double>::infinity(), "-INF"},
                     FormatCase{"nan", std::nan(""), "NAN"}),
@@ -90,6 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"leadingSeparator", ",5", true, 0.5}, ParseCase{"exponent", "1e308", true, 1e308},
         ParseCase{"exponentSigned", "2,5E-3", true, 0.0025},
         ParseCase{"underflow", "1e-400", true, 0},
+        ParseCase{"underflowNegative", "-1e-400", true, -0.0},
+        ParseCase{"underflowByALongFraction", ",0000000001e-320", true, 0},
+        ParseCase{"underflowByAHugeExponent", "5e-99999999999999999999999", true, 0},
+        ParseCase{"denormal", "4e-320", true, 4e-320},
+        ParseCase{"exponentPlus", "1,5e+3", true, 1500},
+        ParseCase{"largestFinite", "1,7976931348623157e308", true, 1.7976931348623157e308},
+        ParseCase{"overflowByManyDigits", "100000e304", false, 0},
+        ParseCase{"overflowByAHugeExponent", "1e99999999999999999999999", false, 0},
+        ParseCase{"zeroWithAHugeExponent", "0e99999999999999999999999", true, 0},
         ParseCase{"longDigits", "99999999999999999999", true, 1e20},
         ParseCase{"empty", "", false, 0}, ParseCase{"onlyBlanks", "   ", false, 0},
         ParseCase{"equals", "5=", false, 0}, ParseCase{"loneSeparator", ",", false, 0},
@@ -106,6 +119,25 @@ TEST(ParseReal, AcceptsTheLocaleSeparatorBesidesTheComma) {
     EXPECT_EQ(parseReal("1,5", NumberFormat{"٫"}), 1.5);
     // Under a comma locale a point is not a separator.
     EXPECT_FALSE(parseReal("1.5", kComma).has_value());
+}
+
+// A Qt application sets the C library's locale from the desktop; under
+// ru_RU its decimal point is ",", and number text must not notice.
+TEST(NumberText, IgnoresTheCLibrarysLocale) {
+    const char* const before = std::setlocale(LC_ALL, nullptr);
+    const std::string restore = before != nullptr ? before : "C";
+    ASSERT_NE(std::setlocale(LC_ALL, "ru_RU.UTF-8"), nullptr)
+        << "ru_RU.UTF-8 is not generated (locale -a, ./dev test)";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    const std::string written = formatReal(6.02, kComma);
+    const std::string small = formatReal(1.5e-6, kPoint);
+    const auto read = parseReal("2.75", kPoint);
+    const auto readComma = parseReal("2,75", kComma);
+    std::setlocale(LC_ALL, restore.c_str());
+    EXPECT_EQ(written, "6,02");
+    EXPECT_EQ(small, "1.5E-06");
+    EXPECT_EQ(read, 2.75);
+    EXPECT_EQ(readComma, 2.75);
 }
 
 TEST(ParseReal, ReadsBackEveryWrittenValue) {

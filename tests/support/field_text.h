@@ -1,16 +1,15 @@
 #pragma once
 
-#include <cstdio>
+#include <charconv>
 #include <string>
 
 namespace sp::testing_support {
 
 // A real as a field text (comma separator) that reads back as exactly the
-// same double: 17 significant digits.
+// same double: the shortest such digits, whatever the C library's locale.
 inline std::string exactText(double v) {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    std::string s(buf);
+    std::string s(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
     for (char& c : s) {
         if (c == '.') {
             c = ',';

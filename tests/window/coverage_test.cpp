@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/calculation.h"
+#include "app/coverage_text.h"
 #include "app/coverage_view.h"
 #include "app/plan_picture.h"
 #include "app/tform3.h"
@@ -101,6 +102,10 @@ private Q_SLOTS:
         }
         const QRgb corner = layer.pixel(40 + 7, 40);
         QVERIFY(qAlpha(corner) > 0 && qBlue(corner) > qRed(corner));
+        // The legend says what the check found.
+        QCOMPARE(window_->coverage().verdict(),
+                 QStringLiteral("Наименьший уровень 77,3 дБ, запас +2,3 дБ; ниже требуемого 0 % "
+                                "площади; наибольший уровень 97,2 дБ"));
 
         // The overlay follows the runs while it is on, and is gone with the plan.
         window_->findChild<QLineEdit*>("aP")->setText(QStringLiteral("0"));
@@ -111,6 +116,38 @@ private Q_SLOTS:
         QVERIFY(!plan().overlay().isNull());
         overlay.trigger();
         QVERIFY(plan().overlay().isNull());
+        QCOMPARE(window_->coverage().verdict(), QString());
+    }
+
+    void legendStatesTheVerdictBelowTheMarks() {
+        sp::NullCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
+        sp::Calculation calc(sp::NumberFormat{","}, canvas);
+        calc.setHeader();
+        for (const char* width : {"3", "12"}) {  // room to spare below, and none
+            calc.Raschet(sp::roomInputs("30", width, sp::Mounting::Ceiling));
+            const auto scale = sp::PlanScale::of(calc);
+            QVERIFY(scale);
+            const auto field = sp::SoundField::of(calc);
+            QVERIFY(field);
+            const sp::CoverageSurvey survey = field->survey();
+            const QSize size(sp::kPlanWidth, sp::kPlanHeight);
+            const QImage without = sp::coverageOverlay(*field, *scale, survey, "", size);
+            const QImage with = sp::coverageOverlay(
+                *field, *scale, survey, sp::overlayVerdict(survey, calc.numberFormat()), size);
+            // The verdict is the legend's second line, inside the picture.
+            const int line = std::min(scale->usedHeight(), sp::kPlanHeight - 38) + 18;
+            int inked = 0;
+            for (int y = 0; y < sp::kPlanHeight; ++y) {
+                for (int x = 0; x < sp::kPlanWidth; ++x) {
+                    if (with.pixel(x, y) != without.pixel(x, y)) {
+                        QVERIFY2(y >= line && y < line + 18,
+                                 qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+                        ++inked;
+                    }
+                }
+            }
+            QVERIFY(inked > 200);
+        }
     }
 
     void overlayShadesExactlyWhereTheLevelFallsShort() {
@@ -127,8 +164,9 @@ private Q_SLOTS:
                                    {sp::Placement{0, 0, sp::Facing::Down}});
         const sp::CoverageSurvey survey = field.survey();
         QVERIFY(survey.shareBelow > 0.5);
-        const QImage layer =
-            sp::coverageOverlay(field, *scale, survey, QSize(sp::kPlanWidth, sp::kPlanHeight));
+        const QImage layer = sp::coverageOverlay(field, *scale, survey,
+                                                 sp::overlayVerdict(survey, calc.numberFormat()),
+                                                 QSize(sp::kPlanWidth, sp::kPlanHeight));
         int checked = 0;
         for (int y = 0; y < sp::kPlanHeight; y += 7) {
             for (int x = 0; x < sp::kPlanWidth; x += 7) {

@@ -7,7 +7,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cstdio>
+
 #include "app/visual_style.h"
+#include "tests/support/pinned_locale.h"
 
 // The window's control of the name and type; a test that names a control the
 // window lacks stops at once.
@@ -27,11 +30,16 @@ inline bool showActive(QWidget& window) {
     return QTest::qWaitForWindowActive(&window);
 }
 
+// Window tests run without a display, under the pinned desktop locale.
 template <typename Test>
 int windowTestMain(int argc, char** argv) {
-    // Window tests run without a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const auto pinned = sp::testing_support::pinLocale();
     QApplication app(argc, argv);
+    if (const std::string problem = sp::testing_support::localeProblem(pinned); !problem.empty()) {
+        std::fprintf(stderr, "FAIL: %s\n", problem.c_str());
+        return 1;
+    }
     sp::loadInterfaceFonts();
     sp::applyVisualStyle(app, QString::fromLatin1(sp::kVisualStyleName));
     Test test;
