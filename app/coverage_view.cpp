@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/calculation.h"
-#include "app/coverage_text.h"
 #include "app/plan_picture.h"
+#include "core/calculation.h"
+#include "coverage/coverage_text.h"
 #include "model/truncation.h"
 
 namespace sp {
@@ -111,7 +111,7 @@ void CoverageView::runChanged() {
 
 const SoundField* CoverageView::field() {
     if (!fieldKnown_) {
-        field_ = SoundField::of(calc_);
+        field_ = soundFieldOf(calc_);
         fieldKnown_ = true;
     }
     return field_ ? &*field_ : nullptr;
@@ -119,7 +119,7 @@ const SoundField* CoverageView::field() {
 
 void CoverageView::refreshOverlay() {
     const SoundField* f = overlay_->isChecked() ? field() : nullptr;
-    const auto scale = PlanScale::of(calc_);
+    const auto scale = planScaleOf(calc_);
     if (f == nullptr || !scale) {
         verdict_.clear();
         plan_.setOverlay(QImage());
@@ -136,7 +136,7 @@ bool CoverageView::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     }
     const auto* help = static_cast<QHelpEvent*>(event);
-    const auto scale = PlanScale::of(calc_);
+    const auto scale = planScaleOf(calc_);
     const auto point = scale ? scale->roomPointAt(help->pos().x(), help->pos().y()) : std::nullopt;
     const SoundField* f = point ? field() : nullptr;
     if (f == nullptr) {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "coverage/coverage_survey.h"
 #include "drawing/plan_scale.h"
-#include "planning/coverage_survey.h"
 
 class QAction;
 class QMenu;

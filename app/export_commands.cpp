@@ -13,10 +13,10 @@
 #include <QStandardPaths>
 #include <QTableView>
 
-#include "app/plan_export.h"
 #include "app/plan_picture.h"
-#include "app/report_content.h"
+#include "core/calculation.h"
 #include "model/table_text.h"
+#include "qt/plan_export.h"
 
 namespace sp {
 

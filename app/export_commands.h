@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/calculation.h"
+#include "core/calculation.h"
 
 class QAction;
 class QMenu;

@@ -2,9 +2,9 @@
 #include <QIcon>
 #include <QMessageBox>
 
-#include "app/locale_format.h"
 #include "app/tform3.h"
 #include "app/visual_style.h"
+#include "qt/locale_format.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/calculation.h"
-#include "app/qimage_canvas.h"
+#include "core/calculation.h"
+#include "qt/qimage_canvas.h"
 
 class QButtonGroup;
 class QKeyEvent;

@@ -7,9 +7,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/calculation.h"
-#include "drawing/recording_canvas.h"
-#include "planning/coverage_survey.h"
+#include "core/calculation.h"
+#include "coverage/coverage_survey.h"
 
 namespace {
 
@@ -44,7 +43,7 @@ void survey(benchmark::State& state, const sp::Inputs& in) {
 // Every pixel of the plan picture mapped to the room and asked for its level.
 void plane(benchmark::State& state, const sp::Inputs& in, bool combined) {
     const Laid laid(in);
-    const sp::SoundField field = *sp::SoundField::of(laid.calc);
+    const sp::SoundField field = *sp::soundFieldOf(laid.calc);
     const double a = laid.calc.state().a;
     const double b = laid.calc.state().b;
     for (auto _ : state) {

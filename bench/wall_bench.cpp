@@ -6,8 +6,8 @@
 #include <QGuiApplication>
 #include <QtGlobal>
 
-#include "app/calculation.h"
-#include "app/qimage_canvas.h"
+#include "core/calculation.h"
+#include "qt/qimage_canvas.h"
 
 namespace {
 

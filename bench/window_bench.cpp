@@ -18,10 +18,10 @@
 #include <ctime>
 #include <string>
 
-#include "app/calculation.h"
-#include "app/qimage_canvas.h"
 #include "app/tform3.h"
 #include "app/visual_style.h"
+#include "core/calculation.h"
+#include "qt/qimage_canvas.h"
 #include "tests/support/room_inputs.h"
 
 namespace {

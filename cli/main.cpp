@@ -14,13 +14,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/calculation.h"
-#include "app/coverage_text.h"
-#include "app/locale_format.h"
-#include "app/plan_export.h"
-#include "app/qimage_canvas.h"
-#include "drawing/recording_canvas.h"
-#include "planning/coverage_survey.h"
+#include "core/calculation.h"
+#include "coverage/coverage_survey.h"
+#include "coverage/coverage_text.h"
+#include "qt/locale_format.h"
+#include "qt/plan_export.h"
+#include "qt/qimage_canvas.h"
 
 namespace {
 

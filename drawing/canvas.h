@@ -47,4 +47,25 @@ public:
     virtual void textOut(int x, int y, std::string_view utf8) = 0;
 };
 
+// A canvas that draws nothing, for runs whose picture nobody looks at.
+class NullCanvas : public Canvas {
+public:
+    NullCanvas(int width, int height) : width_(width), height_(height) {}
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    void reset() override {}
+    void setPenColor(Rgb) override {}
+    void setBrushColor(Rgb) override {}
+    void setBrushClear() override {}
+    void moveTo(int, int) override {}
+    void lineTo(int, int) override {}
+    void rectangle(int, int, int, int) override {}
+    void ellipse(int, int, int, int) override {}
+    void textOut(int, int, std::string_view) override {}
+
+private:
+    int width_;
+    int height_;
+};
+
 }  // namespace sp

@@ -1,3 +1,5 @@
+#include "drawing/ceiling_plan.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -5,8 +7,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/calculation.h"
-#include "drawing/canvas.h"
 #include "model/truncation.h"
 
 namespace sp {
@@ -138,15 +138,17 @@ std::uint64_t pixelKey(int x, int y) {
 
 }  // namespace
 
-void Calculation::DrowP() {
-    const std::int64_t sounders = std::int64_t{st_.nmin} * st_.mmin;
-    const int n = static_cast<int>(std::clamp<std::int64_t>(sounders, 0, tab_.rowCount() - 1));
-    const std::int64_t o2 = st_.otstup2;
+void DrowP(PlanSurface& plan) {
+    const CalcState& st = plan.st;
+    Canvas& canvas = plan.canvas;
+    const std::int64_t sounders = std::int64_t{st.nmin} * st.mmin;
+    const int n = static_cast<int>(std::clamp<std::int64_t>(sounders, 0, plan.tab.rowCount() - 1));
+    const std::int64_t o2 = st.otstup2;
     const PixelBox visible{
         std::max<std::int64_t>(o2, 0),
         std::max<std::int64_t>(o2, 0),
-        std::min<std::int64_t>(o2 + truncToInt(st_.a * st_.kof), canvas_.width()) - 1,
-        std::min<std::int64_t>(o2 + truncToInt(st_.b * st_.kof), canvas_.height()) - 1,
+        std::min<std::int64_t>(o2 + truncToInt(st.a * st.kof), canvas.width()) - 1,
+        std::min<std::int64_t>(o2 + truncToInt(st.b * st.kof), canvas.height()) - 1,
     };
 
     // Pixel positions, read back from the table's text.
@@ -156,8 +158,8 @@ void Calculation::DrowP() {
     lastAt.reserve(static_cast<std::size_t>(n));
     for (int t = 1; t <= n; ++t) {
         const auto k = static_cast<std::size_t>(t);
-        xs[k] = truncToInt(cellValue(1, t) * st_.kof);
-        ys[k] = truncToInt(cellValue(2, t) * st_.kof);
+        xs[k] = truncToInt(plan.cellValue(1, t) * st.kof);
+        ys[k] = truncToInt(plan.cellValue(2, t) * st.kof);
         lastAt[pixelKey(xs[k], ys[k])] = t;
     }
     // Sounders on one pixel draw the same shapes: only the last of them
@@ -167,10 +169,10 @@ void Calculation::DrowP() {
         return lastAt.at(pixelKey(xs[k], ys[k])) == t;
     };
 
-    const double ringCount = kRingsPerRadiusAndLength * st_.rP / st_.a;
+    const double ringCount = kRingsPerRadiusAndLength * st.rP / st.a;
     const std::int64_t lin = ringCount >= kFewestRings ? truncToInt64(ringCount) : kFewestRings;
-    const Rings rings(st_.rP * st_.kof, lin);
-    const std::int64_t R = truncToInt64(st_.rP * st_.kof);
+    const Rings rings(st.rP * st.kof, lin);
+    const std::int64_t R = truncToInt64(st.rP * st.kof);
 
     // An empty room box leaves nothing that the bands do not paint over.
     if (!visible.empty()) {
@@ -182,8 +184,8 @@ void Calculation::DrowP() {
             const std::int64_t cx = o2 + xs[static_cast<std::size_t>(t)];
             const std::int64_t cy = o2 + ys[static_cast<std::size_t>(t)];
             rings.forEachIn(windowFrom(visible, cx, cy), [&](std::int64_t rho, std::uint8_t g) {
-                canvas_.setPenColor(grey(g));
-                canvas_.ellipse(minus(cx, rho), minus(cy, rho), plus(cx, rho), plus(cy, rho));
+                canvas.setPenColor(grey(g));
+                canvas.ellipse(minus(cx, rho), minus(cy, rho), plus(cx, rho), plus(cy, rho));
             });
         }
 
@@ -201,20 +203,20 @@ void Calculation::DrowP() {
             if (!dotShows && !circleShows) {
                 continue;
             }
-            canvas_.setPenColor(kBlack);
+            canvas.setPenColor(kBlack);
             if (dotShows) {
-                canvas_.setBrushColor(kBlack);
-                canvas_.ellipse(minus(cx, kDotRadius), minus(cy, kDotRadius), plus(cx, kDotRadius),
-                                plus(cy, kDotRadius));
-                canvas_.setBrushClear();
+                canvas.setBrushColor(kBlack);
+                canvas.ellipse(minus(cx, kDotRadius), minus(cy, kDotRadius), plus(cx, kDotRadius),
+                               plus(cy, kDotRadius));
+                canvas.setBrushClear();
             }
             if (circleShows) {
-                canvas_.ellipse(minus(cx, R), minus(cy, R), plus(cx, R), plus(cy, R));
+                canvas.ellipse(minus(cx, R), minus(cy, R), plus(cx, R), plus(cy, R));
             }
         }
     }
 
-    DrowClear();
+    DrowClear(plan);
 }
 
 }  // namespace sp

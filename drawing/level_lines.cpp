@@ -3,22 +3,20 @@
 // evenly between the required level (the zone contour, not drawn here) and
 // the level at which the line first touches the axis.
 
+#include "drawing/level_lines.h"
+
 #include <cmath>
 #include <numbers>
 #include <optional>
 #include <vector>
 
-#include "app/calculation.h"
-#include "drawing/canvas.h"
-#include "drawing/wall_shapes.h"
+#include "model/task.h"
 #include "model/truncation.h"
 
 namespace sp {
 
 namespace {
 
-// The required level lies this far above the noise, dB.
-constexpr double kRequiredMargin = 15;
 // Line 10 is drawn in this grey; line r in r tenths of it.
 constexpr double kLightestGrey = 200;
 
@@ -37,18 +35,18 @@ constexpr std::array<double, kWalls> kOrientation = {0, 180, -90, 90};
 
 }  // namespace
 
-double Calculation::Vspomogat(double fi, double M, double k) const {
+double Vspomogat(const CalcState& st, double fi, double M, double k) {
     const double sine = std::sin(radians(fi));
-    return std::pow(10.0, (M - k * fi) / 10) * (sine * sine) - st_.h0 * st_.h0;
+    return std::pow(10.0, (M - k * fi) / 10) * (sine * sine) - st.h0 * st.h0;
 }
 
-Calculation::LevelLines Calculation::levelLines(unsigned walls) const {
-    const double k = st_.Delta / 90;
+LevelLines levelLines(const CalcState& st, unsigned walls) {
+    const double k = st.Delta / 90;
     const double q = std::log(10.0) * k / 20;
     const double arccot = q == 0 ? std::numbers::pi / 2 : std::atan(1 / q);
     const double fimin = arccot * 180 / std::numbers::pi;
-    const double fmin = 10 * std::log10(st_.h0 * st_.h0 * (1 + q * q)) + k * fimin;
-    const double required = st_.P0 - st_.N - kRequiredMargin;
+    const double fmin = 10 * std::log10(st.h0 * st.h0 * (1 + q * q)) + k * fimin;
+    const double required = st.P0 - st.N - kRequiredMargin;
 
     // The pixel of a frame point for each wall: the general rotation with the
     // floating-point sine and cosine of the orientation, each product
@@ -59,7 +57,7 @@ Calculation::LevelLines Calculation::levelLines(unsigned walls) const {
         sinPhi[w] = std::sin(radians(kOrientation[w]));
         cosPhi[w] = std::cos(radians(kOrientation[w]));
     }
-    const double kof = st_.kof;
+    const double kof = st.kof;
     auto offset = [&](int w, FramePoint p) {
         return PixelOffset{
             -static_cast<std::int64_t>(truncToInt(kof * (p.u * sinPhi[w] + p.v * cosPhi[w]))),
@@ -72,7 +70,7 @@ Calculation::LevelLines Calculation::levelLines(unsigned walls) const {
         const int cvet = truncToInt(kLightestGrey * r / kLevelLines);
         lines.greys[r - 1] = grey(static_cast<std::uint8_t>(cvet));
         const double M = required + (fmin - required) * r / kLevelLines;
-        auto V = [&](double fi) { return Vspomogat(fi, M, k); };
+        auto V = [&](double fi) { return Vspomogat(st, fi, M, k); };
         auto X = [&](double fi) {
             return std::pow(10.0, (M - k * fi) / 20) * std::cos(radians(fi));
         };
@@ -91,7 +89,7 @@ Calculation::LevelLines Calculation::levelLines(unsigned walls) const {
         double y = std::sqrt(y2);
         double x = X(fi);
         trace.push_back({x, y});
-        while (fi > 0 && y2 >= 0 && x <= st_.a) {
+        while (fi > 0 && y2 >= 0 && x <= st.a) {
             y = std::sqrt(y2);
             trace.push_back({x, y});
             fi = fi - 1;
@@ -99,7 +97,7 @@ Calculation::LevelLines Calculation::levelLines(unsigned walls) const {
             x = X(fi);
         }
         // The cut is at the room length whichever wall the sounder is on.
-        if (x > st_.a && y2 > 0) {
+        if (x > st.a && y2 > 0) {
             y = std::sqrt(y2);
             trace.push_back({x, y});
             trace.push_back({x, -y});
@@ -133,25 +131,26 @@ Calculation::LevelLines Calculation::levelLines(unsigned walls) const {
     return lines;
 }
 
-void Calculation::drawLevelLines(const LevelLines& lines, double x0, double y0) {
-    const std::optional<Wall> wall = levelLineWall(x0, y0, st_.a, st_.b);
+void drawLevelLines(PlanSurface& plan, const LevelLines& lines, double x0, double y0) {
+    const CalcState& st = plan.st;
+    const std::optional<Wall> wall = levelLineWall(x0, y0, st.a, st.b);
     if (!wall) {
         return;
     }
-    const std::int64_t X0 = static_cast<std::int64_t>(st_.otstup2) + truncToInt(x0 * st_.kof);
-    const std::int64_t Y0 = static_cast<std::int64_t>(st_.otstup2) + truncToInt(y0 * st_.kof);
+    const std::int64_t X0 = static_cast<std::int64_t>(st.otstup2) + truncToInt(x0 * st.kof);
+    const std::int64_t Y0 = static_cast<std::int64_t>(st.otstup2) + truncToInt(y0 * st.kof);
     const auto& paths = lines.byWall[static_cast<int>(*wall)];
     for (int r = 0; r < kLevelLines; ++r) {
         // A line that is not drawn still leaves its grey on the pen.
-        canvas_.setPenColor(lines.greys[r]);
-        paths[r].draw(canvas_, X0, Y0);
+        plan.canvas.setPenColor(lines.greys[r]);
+        paths[r].draw(plan.canvas, X0, Y0);
     }
 }
 
-void Calculation::SilovieLinii2(double x0, double y0) {
-    const std::optional<Wall> wall = levelLineWall(x0, y0, st_.a, st_.b);
+void SilovieLinii2(PlanSurface& plan, double x0, double y0) {
+    const std::optional<Wall> wall = levelLineWall(x0, y0, plan.st.a, plan.st.b);
     if (wall) {
-        drawLevelLines(levelLines(1u << static_cast<int>(*wall)), x0, y0);
+        drawLevelLines(plan, levelLines(plan.st, 1u << static_cast<int>(*wall)), x0, y0);
     }
 }
 

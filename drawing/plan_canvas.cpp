@@ -1,5 +1,9 @@
-#include "app/calculation.h"
-#include "drawing/canvas.h"
+#include "drawing/plan_canvas.h"
+
+#include <cmath>
+
+#include "drawing/ceiling_plan.h"
+#include "drawing/wall_plan.h"
 #include "model/truncation.h"
 
 namespace sp {
@@ -11,58 +15,65 @@ constexpr int kArrowHeadBack = 10;  // the head starts this far before the tip
 constexpr int kArrowHeadHalf = 3;   // half-width of the head
 }  // namespace
 
-void Calculation::Drow() {
-    drawn_ = true;
-    st_.kolich = tab_.rowCount() - 1;
-    canvas_.setBrushClear();
-    st_.otstup = kAxisOrigin;
-    st_.otstup2 = 2 * st_.otstup;
-    const double kx = (canvas_.width() - 2 * st_.otstup2) / st_.a;
-    const double ky = (canvas_.height() - 2 * st_.otstup2) / st_.b;
-    st_.kof = ky <= kx ? ky : kx;
-    if (mounting_ == Mounting::Ceiling) {
-        DrowP();
+double PlanSurface::cellValue(int column, int row) const {
+    return parseReal(tab.cell(column, row), format).value_or(std::nan(""));
+}
+
+void Drow(PlanSurface& plan, Mounting mounting) {
+    CalcState& st = plan.st;
+    Canvas& canvas = plan.canvas;
+    st.kolich = plan.tab.rowCount() - 1;
+    canvas.setBrushClear();
+    st.otstup = kAxisOrigin;
+    st.otstup2 = 2 * st.otstup;
+    const double kx = (canvas.width() - 2 * st.otstup2) / st.a;
+    const double ky = (canvas.height() - 2 * st.otstup2) / st.b;
+    st.kof = ky <= kx ? ky : kx;
+    if (mounting == Mounting::Ceiling) {
+        DrowP(plan);
     } else {
-        DrowS();
+        DrowS(plan);
     }
 }
 
-void Calculation::DrowClear() {
-    const int W = canvas_.width();
-    const int H = canvas_.height();
-    const int A = truncToInt(st_.a * st_.kof);
-    const int B = truncToInt(st_.b * st_.kof);
-    const int o = st_.otstup;
-    const int o2 = st_.otstup2;
+void DrowClear(PlanSurface& plan) {
+    const CalcState& st = plan.st;
+    Canvas& canvas = plan.canvas;
+    const int W = canvas.width();
+    const int H = canvas.height();
+    const int A = truncToInt(st.a * st.kof);
+    const int B = truncToInt(st.b * st.kof);
+    const int o = st.otstup;
+    const int o2 = st.otstup2;
     const int right = addSaturated(o2, A);
     const int bottom = addSaturated(o2, B);
 
-    canvas_.setPenColor(kWhite);
-    canvas_.setBrushColor(kWhite);
-    canvas_.rectangle(0, 0, W, o2);
-    canvas_.rectangle(0, bottom, W, H);
-    canvas_.rectangle(0, o2, o2, bottom);
-    canvas_.rectangle(right, o2, W, bottom);
+    canvas.setPenColor(kWhite);
+    canvas.setBrushColor(kWhite);
+    canvas.rectangle(0, 0, W, o2);
+    canvas.rectangle(0, bottom, W, H);
+    canvas.rectangle(0, o2, o2, bottom);
+    canvas.rectangle(right, o2, W, bottom);
 
-    canvas_.setBrushClear();
-    canvas_.setPenColor(kBlack);
-    canvas_.rectangle(o2, o2, right, bottom);
+    canvas.setBrushClear();
+    canvas.setPenColor(kBlack);
+    canvas.rectangle(o2, o2, right, bottom);
 
     const int tip = o + kArrowLength;
     const int headBase = tip - kArrowHeadBack;
-    canvas_.moveTo(o, o);
-    canvas_.lineTo(tip, o);
-    canvas_.moveTo(headBase, o - kArrowHeadHalf);
-    canvas_.lineTo(tip, o);
-    canvas_.lineTo(headBase, o + kArrowHeadHalf);
-    canvas_.textOut(o + 50, o - 17, "X");
+    canvas.moveTo(o, o);
+    canvas.lineTo(tip, o);
+    canvas.moveTo(headBase, o - kArrowHeadHalf);
+    canvas.lineTo(tip, o);
+    canvas.lineTo(headBase, o + kArrowHeadHalf);
+    canvas.textOut(o + 50, o - 17, "X");
 
-    canvas_.moveTo(o, o);
-    canvas_.lineTo(o, tip);
-    canvas_.moveTo(o - kArrowHeadHalf, headBase);
-    canvas_.lineTo(o, tip);
-    canvas_.lineTo(o + kArrowHeadHalf, headBase);
-    canvas_.textOut(o - 13, o + 45, "Y");
+    canvas.moveTo(o, o);
+    canvas.lineTo(o, tip);
+    canvas.moveTo(o - kArrowHeadHalf, headBase);
+    canvas.lineTo(o, tip);
+    canvas.lineTo(o + kArrowHeadHalf, headBase);
+    canvas.textOut(o - 13, o + 45, "Y");
 }
 
 }  // namespace sp

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/calculation.h"
-#include "drawing/canvas.h"
+#include "model/state.h"
 #include "model/truncation.h"
 
 namespace sp {
@@ -20,12 +19,11 @@ PlanScale::PlanScale(double kof, int origin, double a, double b, int width, int 
       width_(width),
       height_(height) {}
 
-std::optional<PlanScale> PlanScale::of(const Calculation& calc) {
-    const CalcState& st = calc.state();
-    if (!calc.drawn() || !(st.kof > 0) || !std::isfinite(st.kof)) {
+std::optional<PlanScale> PlanScale::of(const CalcState& st, int width, int height) {
+    if (!(st.kof > 0) || !std::isfinite(st.kof)) {
         return std::nullopt;
     }
-    return PlanScale(st.kof, st.otstup2, st.a, st.b, calc.canvas().width(), calc.canvas().height());
+    return PlanScale(st.kof, st.otstup2, st.a, st.b, width, height);
 }
 
 std::optional<PlanScale::Point> PlanScale::roomPointAt(int px, int py) const {

@@ -5,15 +5,16 @@
 
 namespace sp {
 
-class Calculation;
+struct CalcState;
 
 // Where the room lies on the plan picture of the last drawn layout: a point
 // (x, y) of the room, in metres, is drawn at the pixel
 // (left + trunc(x · kof), top + trunc(y · kof)), as the plan draws sounders.
 class PlanScale {
 public:
-    // The scale of the calculation's last run; nothing unless it drew a plan.
-    static std::optional<PlanScale> of(const Calculation& calc);
+    // The scale that the drawing left in the state, on a picture of the given
+    // size; nothing when the state holds no usable scale.
+    static std::optional<PlanScale> of(const CalcState& st, int width, int height);
 
     struct Point {
         double x;

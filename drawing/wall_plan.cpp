@@ -1,6 +1,8 @@
 // The wall plan: every sounder's equal-level lines, then every sounder's dot
 // and zone contour opening from its wall, then the status line and the frame.
 
+#include "drawing/wall_plan.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,8 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/calculation.h"
-#include "drawing/canvas.h"
+#include "drawing/level_lines.h"
 #include "drawing/wall_shapes.h"
 #include "model/truncation.h"
 
@@ -53,6 +54,9 @@ std::vector<bool> shownInOrder(const std::vector<DrawKey>& keys) {
     return shown;
 }
 
+ZoneContours zoneContours(const CalcState& st);
+void drawDotAndZone(PlanSurface& plan, const ZoneContours& zone, double x1, double y1);
+
 }  // namespace
 
 void OffsetPath::draw(Canvas& canvas, std::int64_t x0, std::int64_t y0) const {
@@ -65,15 +69,17 @@ void OffsetPath::draw(Canvas& canvas, std::int64_t x0, std::int64_t y0) const {
     }
 }
 
-Calculation::ZoneContours Calculation::zoneContours() const {
+namespace {
+
+ZoneContours zoneContours(const CalcState& st) {
     ZoneContours zone;
-    const int tip = st_.ugol;
+    const int tip = st.ugol;
     if (tip < 0 || tip > kWallAngle) {
         return zone;
     }
     // Reach from the wall and distance from the axis in px, each truncated.
-    auto A = [&](int i) -> std::int64_t { return truncToInt(st_.EGG[i][0] * st_.kof); };
-    auto W = [&](int i) -> std::int64_t { return truncToInt(st_.EGG[i][1] * st_.kof); };
+    auto A = [&](int i) -> std::int64_t { return truncToInt(st.EGG[i][0] * st.kof); };
+    auto W = [&](int i) -> std::int64_t { return truncToInt(st.EGG[i][1] * st.kof); };
     // Per wall: the point of index i on the first side and on the second.
     // On the wall Y = b the contour sits one pixel further into the room.
     auto first = [&](Wall wall, int i) -> PixelOffset {
@@ -116,45 +122,50 @@ Calculation::ZoneContours Calculation::zoneContours() const {
     return zone;
 }
 
-void Calculation::drawDotAndZone(const ZoneContours& zone, double x1, double y1) {
-    const std::int64_t X0 = static_cast<std::int64_t>(st_.otstup2) + truncToInt(x1 * st_.kof);
-    const std::int64_t Y0 = static_cast<std::int64_t>(st_.otstup2) + truncToInt(y1 * st_.kof);
-    canvas_.setPenColor(kBlack);
-    canvas_.setBrushColor(kBlack);
-    canvas_.ellipse(addSaturated(X0, -kDotRadius), addSaturated(Y0, -kDotRadius),
-                    addSaturated(X0, kDotRadius), addSaturated(Y0, kDotRadius));
-    canvas_.setBrushClear();
+void drawDotAndZone(PlanSurface& plan, const ZoneContours& zone, double x1, double y1) {
+    const CalcState& st = plan.st;
+    Canvas& canvas = plan.canvas;
+    const std::int64_t X0 = static_cast<std::int64_t>(st.otstup2) + truncToInt(x1 * st.kof);
+    const std::int64_t Y0 = static_cast<std::int64_t>(st.otstup2) + truncToInt(y1 * st.kof);
+    canvas.setPenColor(kBlack);
+    canvas.setBrushColor(kBlack);
+    canvas.ellipse(addSaturated(X0, -kDotRadius), addSaturated(Y0, -kDotRadius),
+                   addSaturated(X0, kDotRadius), addSaturated(Y0, kDotRadius));
+    canvas.setBrushClear();
     // Exact equality with the wall's coordinate, as read back from the
     // table: a position on no wall gets its dot only, a corner two contours.
-    const bool onWall[kWalls] = {y1 == 0, y1 == st_.b, x1 == 0, x1 == st_.a};
+    const bool onWall[kWalls] = {y1 == 0, y1 == st.b, x1 == 0, x1 == st.a};
     for (int w = 0; w < kWalls; ++w) {
         if (onWall[w]) {
-            zone.byWall[w].draw(canvas_, X0, Y0);
+            zone.byWall[w].draw(canvas, X0, Y0);
         }
     }
 }
 
-void Calculation::DrowEllips(double x1, double y1, double /*fi*/) {
-    drawDotAndZone(zoneContours(), x1, y1);
+}  // namespace
+
+void DrowEllips(PlanSurface& plan, double x1, double y1, double /*fi*/) {
+    drawDotAndZone(plan, zoneContours(plan.st), x1, y1);
 }
 
-void Calculation::DrowS() {
+void DrowS(PlanSurface& plan) {
+    CalcState& st = plan.st;
     std::vector<std::pair<double, double>> positions;
-    positions.reserve(static_cast<std::size_t>(st_.kolich > 0 ? st_.kolich : 0));
-    for (int i = 1; i <= st_.kolich; ++i) {
-        positions.emplace_back(cellValue(1, i), cellValue(2, i));
+    positions.reserve(static_cast<std::size_t>(st.kolich > 0 ? st.kolich : 0));
+    for (int i = 1; i <= st.kolich; ++i) {
+        positions.emplace_back(plan.cellValue(1, i), plan.cellValue(2, i));
     }
     std::vector<DrawKey> lineKeys;
     std::vector<DrawKey> zoneKeys;
     lineKeys.reserve(positions.size());
     zoneKeys.reserve(positions.size());
     for (const auto& [x, y] : positions) {
-        const std::int64_t X0 = static_cast<std::int64_t>(st_.otstup2) + truncToInt(x * st_.kof);
-        const std::int64_t Y0 = static_cast<std::int64_t>(st_.otstup2) + truncToInt(y * st_.kof);
-        const std::optional<Wall> wall = levelLineWall(x, y, st_.a, st_.b);
+        const std::int64_t X0 = static_cast<std::int64_t>(st.otstup2) + truncToInt(x * st.kof);
+        const std::int64_t Y0 = static_cast<std::int64_t>(st.otstup2) + truncToInt(y * st.kof);
+        const std::optional<Wall> wall = levelLineWall(x, y, st.a, st.b);
         lineKeys.push_back({X0, Y0, wall ? static_cast<int>(*wall) : -1});
         const int walls =
-            (y == 0 ? 1 : 0) | (y == st_.b ? 2 : 0) | (x == 0 ? 4 : 0) | (x == st_.a ? 8 : 0);
+            (y == 0 ? 1 : 0) | (y == st.b ? 2 : 0) | (x == 0 ? 4 : 0) | (x == st.a ? 8 : 0);
         zoneKeys.push_back({X0, Y0, walls});
     }
 
@@ -162,24 +173,21 @@ void Calculation::DrowS() {
     for (const DrawKey& key : lineKeys) {
         walls |= key.walls < 0 ? 0u : 1u << key.walls;
     }
-    const LevelLines lines = levelLines(walls);
+    const LevelLines lines = levelLines(st, walls);
     const std::vector<bool> linesShow = shownInOrder(lineKeys);
     for (std::size_t i = 0; i < positions.size(); ++i) {
         if (linesShow[i]) {
-            drawLevelLines(lines, positions[i].first, positions[i].second);
+            drawLevelLines(plan, lines, positions[i].first, positions[i].second);
         }
     }
-    const ZoneContours zone = zoneContours();
+    const ZoneContours zone = zoneContours(st);
     const std::vector<bool> zoneShows = shownInOrder(zoneKeys);
     for (std::size_t i = 0; i < positions.size(); ++i) {
         if (zoneShows[i]) {
-            drawDotAndZone(zone, positions[i].first, positions[i].second);
+            drawDotAndZone(plan, zone, positions[i].first, positions[i].second);
         }
     }
-    status_ = "Количество оповещателей - " + std::to_string(st_.kolich) +
-              ". Радиус зоны у основания - " + numberText(roundCents(st_.rs)) + "м." +
-              " Удаление по центру - " + numberText(roundCents(st_.ds)) + "м.";
-    DrowClear();
+    DrowClear(plan);
 }
 
 }  // namespace sp

@@ -11,7 +11,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/calculation.h"
 #include "drawing/canvas.h"
 
 namespace sp {
@@ -65,12 +64,12 @@ private:
     std::vector<PixelOffset> points_;
 };
 
-struct Calculation::ZoneContours {
+struct ZoneContours {
     // One contour per wall; empty when the table holds no zone.
     std::array<OffsetPath, kWalls> byWall;
 };
 
-struct Calculation::LevelLines {
+struct LevelLines {
     std::array<Rgb, kLevelLines> greys{};
     // byWall[wall][r - 1] is line r; empty when the line is not drawn or its
     // wall was not asked for.

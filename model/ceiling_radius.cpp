@@ -1,7 +1,9 @@
+#include "model/ceiling_radius.h"
+
 #include <cmath>
 #include <numbers>
 
-#include "app/calculation.h"
+#include "model/task.h"
 
 namespace sp {
 
@@ -19,28 +21,28 @@ double radians(double degrees) {
 
 }  // namespace
 
-double Calculation::XFi(double x, double fi) const {
+double XFi(const CalcState& st, double x, double fi) {
     const double d = x / std::cos(radians(fi));
-    const double directionalLoss = fi * st_.Delta / 90;
+    const double directionalLoss = fi * st.Delta / 90;
     if (d >= kReferenceDistance) {
         return 20 * std::log10(d) + directionalLoss;
     }
     return directionalLoss;
 }
 
-double Calculation::RadiusP() const {
-    const double M = (st_.P0 - st_.N) - 15;
+double RadiusP(const CalcState& st) {
+    const double M = (st.P0 - st.N) - kRequiredMargin;
     // Strict: a level that only equals the required level does not cover.
-    if (!(M > XFi(st_.h0, 0))) {
+    if (!(M > XFi(st, st.h0, 0))) {
         return 0;
     }
     double fi = 0;
-    while (fi < kRightAngle && M > XFi(st_.h0, fi)) {
+    while (fi < kRightAngle && M > XFi(st, st.h0, fi)) {
         fi += 1;
     }
     // fi is the first angle that failed (or 90 when none did): the last one
     // that passed is one degree less, at most 89.
-    return st_.h0 * std::tan(radians(fi - 1));
+    return st.h0 * std::tan(radians(fi - 1));
 }
 
 }  // namespace sp

@@ -1,10 +1,13 @@
+#include "planning/ceiling_layout.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "app/calculation.h"
+#include "model/ceiling_radius.h"
+#include "model/task.h"
 #include "model/truncation.h"
 
 namespace sp {
@@ -74,15 +77,15 @@ std::int64_t columnsForEndlessRows(const GridLengths& g) {
 
 }  // namespace
 
-void Calculation::Kolichestvo(double r) {
-    const GridLengths g = squarable(st_.a, st_.b, r);
-    const std::int64_t n0 = countOf(st_.a / 2 / r);
-    const std::int64_t m0 = countOf(st_.b / 2 / r);
+void Kolichestvo(CalcState& st, double r) {
+    const GridLengths g = squarable(st.a, st.b, r);
+    const std::int64_t n0 = countOf(st.a / 2 / r);
+    const std::int64_t m0 = countOf(st.b / 2 / r);
     const std::int64_t nEndless = columnsForEndlessRows(g);
 
     // A grid beyond the bound is not laid out: nmin and mmin become 0.
-    st_.nmin = 0;
-    st_.mmin = 0;
+    st.nmin = 0;
+    st.mmin = 0;
     if (sounders(nEndless, m0) >= kBeyondBound) {
         return;
     }
@@ -108,8 +111,8 @@ void Calculation::Kolichestvo(double r) {
     if (least >= kBeyondBound) {
         return;
     }
-    st_.nmin = static_cast<int>(nBest);
-    st_.mmin = static_cast<int>(mBest);
+    st.nmin = static_cast<int>(nBest);
+    st.mmin = static_cast<int>(mBest);
 }
 
 namespace {
@@ -127,29 +130,27 @@ double cellCentre(int i, double side, int count) {
 
 }  // namespace
 
-void Calculation::RaschetP() {
-    placements_.clear();
-    if (st_.N + 15 >= st_.P0) {
-        status_ = kImpossibleText;
-        return;
+std::optional<std::string_view> planCeiling(CalcState& st) {
+    if (st.N + kRequiredMargin >= st.P0) {
+        return kImpossibleText;
     }
-    st_.rP = RadiusP();
-    if (st_.rP == 0) {
-        status_ = kImpossibleText;
-        return;
+    st.rP = RadiusP(st);
+    if (st.rP == 0) {
+        return kImpossibleText;
     }
-    Kolichestvo(st_.rP);
-    if (st_.nmin == 0) {
-        status_ = kTooManyText;
-        return;
+    Kolichestvo(st, st.rP);
+    if (st.nmin == 0) {
+        return kTooManyText;
     }
+    return std::nullopt;
+}
 
-    const int n = st_.nmin;
-    const int m = st_.mmin;
+void writeCeilingRows(const CalcState& st, LayoutRows& out) {
+    const int n = st.nmin;
+    const int m = st.mmin;
     const int count = n * m;
-    tab_.setRowCount(count + 1);
-    status_ = "Количество оповещателей - " + std::to_string(count) + ". Радиус зоны - " +
-              numberText(roundCents(st_.rP)) + "м.";
+    ResultTable& tab = out.table();
+    tab.setRowCount(count + 1);
 
     // Every sounder of a column shares its X, every sounder of a grid row its Y.
     const auto columns = static_cast<std::size_t>(n);
@@ -157,26 +158,26 @@ void Calculation::RaschetP() {
     std::vector<double> xs(columns);
     std::vector<std::string> xText(columns);
     for (std::size_t l = 0; l < columns; ++l) {
-        xs[l] = cellCentre(static_cast<int>(l) + 1, st_.a, n);
-        xText[l] = numberText(roundCents(xs[l]));
+        xs[l] = cellCentre(static_cast<int>(l) + 1, st.a, n);
+        xText[l] = out.numberText(roundCents(xs[l]));
     }
     std::vector<double> ys(rows);
     std::vector<std::string> yText(rows);
     for (std::size_t k = 0; k < rows; ++k) {
-        ys[k] = cellCentre(static_cast<int>(k) + 1, st_.b, m);
-        yText[k] = numberText(roundCents(ys[k]));
+        ys[k] = cellCentre(static_cast<int>(k) + 1, st.b, m);
+        yText[k] = out.numberText(roundCents(ys[k]));
     }
-    placements_.reserve(static_cast<std::size_t>(count));
+    std::vector<Placement>& placements = out.placements();
+    placements.reserve(static_cast<std::size_t>(count));
     for (std::size_t k = 0; k < rows; ++k) {
         for (std::size_t l = 0; l < columns; ++l) {
             const int t = static_cast<int>(k * columns + l) + 1;
-            tab_.setCell(0, t, std::to_string(t));
-            tab_.setCell(1, t, xText[l]);
-            tab_.setCell(2, t, yText[k]);
-            placements_.push_back({xs[l], ys[k], Facing::Down});
+            tab.setCell(0, t, std::to_string(t));
+            tab.setCell(1, t, xText[l]);
+            tab.setCell(2, t, yText[k]);
+            placements.push_back({xs[l], ys[k], Facing::Down});
         }
     }
-    Drow();
 }
 
 }  // namespace sp

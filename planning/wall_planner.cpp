@@ -2,12 +2,15 @@
 // layout needs the fewest: end-wall sounders, rows on the long walls, or four
 // mid-wall sounders with corner rows in a square room.
 
+#include "planning/wall_planner.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
-#include <string_view>
 
-#include "app/calculation.h"
+#include "model/task.h"
+#include "model/wall_zone.h"
+#include "planning/wall_rows.h"
 
 namespace sp {
 
@@ -25,91 +28,84 @@ constexpr std::string_view kNoLayoutText =
     "В данных условиях оповещение реализовать не возможно. Увеличте мощность оповещателя или "
     "используйте потолочное исполнение.";
 
-// The zone must reach this far above the noise, dB.
-constexpr double kRequiredMargin = 15;
-
 }  // namespace
 
-void Calculation::RaschetS() {
-    placements_.clear();
-    if (st_.N + kRequiredMargin >= st_.P0 - st_.Delta) {
-        status_ = kImpossibleText;
-        return;
+std::optional<std::string_view> planWall(CalcState& st, LayoutRows& rows) {
+    if (st.N + kRequiredMargin >= st.P0 - st.Delta) {
+        return kImpossibleText;
     }
-    BuildZoneTable();
-    if (st_.ugol == -1) {
-        status_ = kImpossibleText;
-        return;
+    BuildZoneTable(st);
+    if (st.ugol == -1) {
+        return kImpossibleText;
     }
-    const double a = st_.a;
-    const double b = st_.b;
-    const double ds = st_.ds;
+    const double a = st.a;
+    const double b = st.b;
+    const double ds = st.ds;
 
     // End-wall and mid-wall sounders that the planner writes itself: row 1 on
     // the end wall X = 0, row 2 on X = a.
     auto endWall = [&](int n) {
         const bool near = n == 1;
-        writeRow(n, numberText(near ? 0 : a), numberText(roundCents(b / 2)));
-        place(n, near ? 0 : a, b / 2, near ? Facing::PlusX : Facing::MinusX);
+        rows.writeRow(n, rows.numberText(near ? 0 : a), rows.numberText(roundCents(b / 2)));
+        rows.place(n, near ? 0 : a, b / 2, near ? Facing::PlusX : Facing::MinusX);
     };
     auto fourMidWall = [&] {
-        tab_.setRowCount(5);
+        rows.table().setRowCount(5);
         endWall(1);
         // The far end wall's X and the far long wall's Y are written as they
         // are, not rounded.
         endWall(2);
-        const std::string middle = numberText(roundCents(a / 2));
-        writeRow(3, middle, numberText(0));
-        place(3, a / 2, 0, Facing::PlusY);
-        writeRow(4, middle, numberText(b));
-        place(4, a / 2, b, Facing::MinusY);
+        const std::string middle = rows.numberText(roundCents(a / 2));
+        rows.writeRow(3, middle, rows.numberText(0));
+        rows.place(3, a / 2, 0, Facing::PlusY);
+        rows.writeRow(4, middle, rows.numberText(b));
+        rows.place(4, a / 2, b, Facing::MinusY);
     };
     // Decided before any row is written: a builder whose spacing cannot
-    // cover its stretch, or a table beyond the size bound, ends the run.
-    auto fits = [&](std::int64_t ownRows, std::initializer_list<std::int64_t> builderRows) {
+    // cover its stretch, or a table beyond the size bound, ends the run with
+    // the message returned.
+    auto misfit =
+        [&](std::int64_t ownRows,
+            std::initializer_list<std::int64_t> builderRows) -> std::optional<std::string_view> {
         std::int64_t total = ownRows;
-        for (const std::int64_t rows : builderRows) {
-            if (rows < 0) {
-                status_ = kNoLayoutText;
-                return false;
+        for (const std::int64_t count : builderRows) {
+            if (count < 0) {
+                return kNoLayoutText;
             }
-            total += rows;
+            total += count;
         }
         if (total > kMaxSounders) {
-            status_ = kTooManyText;
-            return false;
+            return kTooManyText;
         }
-        return true;
+        return std::nullopt;
     };
 
     // The tests of 2 ds against b are exact: a b equal to 2 ds only to within
     // rounding takes the row branches, never the four mid-wall sounders.
-    if (2 * st_.rs >= b) {
-        const double s = Visota(b / 2);
+    if (2 * st.rs >= b) {
+        const double s = Visota(st, b / 2);
         if (s >= a) {
             endWall(1);
-            Drow();
-            return;
+            return std::nullopt;
         }
         if (2 * s >= a) {
-            tab_.setRowCount(3);
+            rows.table().setRowCount(3);
             endWall(1);
             endWall(2);
-            Drow();
-            return;
+            return std::nullopt;
         }
         if (2 * ds == b) {
             if (2 * ds < a) {
-                status_ = kRoomShapeText;
-                return;
+                return kRoomShapeText;
             }
             fourMidWall();
-            Drow();
-            return;
+            return std::nullopt;
         }
         const bool facing = b > ds;
-        auto count = [&](double l) { return facing ? KolVstrech(l, b) : KolSdvigov(l, b); };
-        auto rows = [&](double l) { return facing ? facingRows(l, b) : staggeredRows(l, b); };
+        auto count = [&](double l) { return facing ? KolVstrech(st, l, b) : KolSdvigov(st, l, b); };
+        auto rowsOver = [&](double l) {
+            return facing ? facingRows(st, l, b) : staggeredRows(st, l, b);
+        };
         const int k1 = count(a - s) + 1;
         const int k2 = count(a - 2 * s) + 2;
         const int k3 = count(a);
@@ -127,65 +123,60 @@ void Calculation::RaschetS() {
             l = a - 2 * s;
         }
         if (m == -1) {
-            status_ = kNoLayoutText;  // the rows cannot reach across the room
-            return;
+            return kNoLayoutText;  // the rows cannot reach across the room
         }
-        if (!fits(own, {rows(l)})) {
-            return;
+        if (const auto message = misfit(own, {rowsOver(l)})) {
+            return message;
         }
         if (own >= 1) {
             endWall(1);
         }
         if (own == 2) {
-            tab_.setRowCount(3);
+            rows.table().setRowCount(3);
             endWall(2);
         }
         if (facing) {
-            PostroyVstrech(l0, l, b);
+            PostroyVstrech(st, rows, l0, l, b);
         } else {
-            PostroySdvig(l0, l, b);
+            PostroySdvig(st, rows, l0, l, b);
         }
-        Drow();
-        return;
+        return std::nullopt;
     }
 
     if (2 * ds < b) {
-        status_ = kZonesDoNotMeetText;
-        return;
+        return kZonesDoNotMeetText;
     }
     if (2 * ds != b) {
         const bool facing = b > ds;
-        if (!fits(0, {facing ? facingRows(a, b) : staggeredRows(a, b)})) {
-            return;
+        if (const auto message =
+                misfit(0, {facing ? facingRows(st, a, b) : staggeredRows(st, a, b)})) {
+            return message;
         }
         if (facing) {
-            PostroyVstrech(0, a, b);
+            PostroyVstrech(st, rows, 0, a, b);
         } else {
-            PostroySdvig(0, a, b);
+            PostroySdvig(st, rows, 0, a, b);
         }
-        Drow();
-        return;
+        return std::nullopt;
     }
     if (2 * ds < a) {
-        status_ = kZonesDoNotMeetText;
-        return;
+        return kZonesDoNotMeetText;
     }
-    const int ideal = Ideal();
-    if (ideal == st_.ugol) {
-        status_ = kNoLayoutText;
-        return;
+    const int ideal = Ideal(st);
+    if (ideal == st.ugol) {
+        return kNoLayoutText;
     }
-    const double l = a / 2 - Min(st_.rs, st_.EGG[ideal][1]);
-    const std::int64_t corner = singleRows(l, l);
-    if (!fits(4, {corner, corner, corner, corner})) {
-        return;
+    const double l = a / 2 - Min(st.rs, st.EGG[ideal][1]);
+    const std::int64_t corner = singleRows(st, l, l);
+    if (const auto message = misfit(4, {corner, corner, corner, corner})) {
+        return message;
     }
     fourMidWall();
-    PostroyOdinar(0, 0, l, l);
-    PostroyOdinar(a - l, 0, l, l);
-    PostroyOdinar(0, b, l, l);
-    PostroyOdinar(a - l, b, l, l);
-    Drow();
+    PostroyOdinar(st, rows, 0, 0, l, l);
+    PostroyOdinar(st, rows, a - l, 0, l, l);
+    PostroyOdinar(st, rows, 0, b, l, l);
+    PostroyOdinar(st, rows, a - l, b, l, l);
+    return std::nullopt;
 }
 
 }  // namespace sp

@@ -6,11 +6,14 @@
 // loop is bounded: a spacing that is not positive would never cover a
 // stretch, and a count stops just past kMaxSounders.
 
+#include "planning/wall_rows.h"
+
 #include <cmath>
 #include <cstdint>
 #include <string>
 
-#include "app/calculation.h"
+#include "model/task.h"
+#include "model/wall_zone.h"
 
 namespace sp {
 
@@ -67,30 +70,37 @@ bool tableFull(const ResultTable& tab) {
     return tab.rowCount() - 1 >= kMaxSounders;
 }
 
+// Spacings of the row arrangements for the distance h across the room.
+double facingSpacing(const CalcState& st, double h) {
+    return Min(Peresech(st, h / 2), Max(st.rs, Peresech(st, h)));
+}
+
+struct StaggeredSpacing {
+    double p;   // the zone's half-width at the opposite wall
+    double s1;  // the smaller of p and rs
+    double s2;  // |p - rs|
+};
+
+StaggeredSpacing staggeredSpacing(const CalcState& st, double h) {
+    const double p = Peresech(st, h);
+    return {p, Min(p, st.rs), std::fabs(p - st.rs)};
+}
+
+double singleSpacing(const CalcState& st, double h) {
+    return Min(Peresech(st, h), st.rs);
+}
+
 }  // namespace
 
-double Calculation::facingSpacing(double h) const {
-    return Min(Peresech(h / 2), Max(st_.rs, Peresech(h)));
-}
-
-Calculation::StaggeredSpacing Calculation::staggeredSpacing(double h) const {
-    const double p = Peresech(h);
-    return {p, Min(p, st_.rs), std::fabs(p - st_.rs)};
-}
-
-double Calculation::singleSpacing(double h) const {
-    return Min(Peresech(h), st_.rs);
-}
-
-int Calculation::KolVstrech(double l, double h) const {
+int KolVstrech(const CalcState& st, double l, double h) {
     if (!(l > 0)) {
         return 0;
     }
-    const double p = Peresech(h / 2);
+    const double p = Peresech(st, h / 2);
     if (p == kNoReach || p == 0) {
         return -1;
     }
-    const double s = Min(p, Max(st_.rs, Peresech(h)));
+    const double s = Min(p, Max(st.rs, Peresech(st, h)));
     if (!(s > 0)) {
         return -1;  // pairs of no width never cover the stretch
     }
@@ -101,11 +111,11 @@ int Calculation::KolVstrech(double l, double h) const {
     }
 }
 
-int Calculation::KolSdvigov(double l, double h) const {
+int KolSdvigov(const CalcState& st, double l, double h) {
     if (!(l > 0)) {
         return 0;
     }
-    const StaggeredSpacing sp = staggeredSpacing(h);
+    const StaggeredSpacing sp = staggeredSpacing(st, h);
     if (sp.p == kNoReach) {
         return -1;
     }
@@ -119,18 +129,18 @@ int Calculation::KolSdvigov(double l, double h) const {
     }
 }
 
-std::int64_t Calculation::facingRows(double l, double h) const {
+std::int64_t facingRows(const CalcState& st, double l, double h) {
     if (!(l > 0)) {
         return 0;
     }
-    return evenRows(facingSpacing(h), l, 2);
+    return evenRows(facingSpacing(st, h), l, 2);
 }
 
-std::int64_t Calculation::staggeredRows(double l, double h) const {
+std::int64_t staggeredRows(const CalcState& st, double l, double h) {
     if (!(l > 0)) {
         return 0;
     }
-    const StaggeredSpacing sp = staggeredSpacing(h);
+    const StaggeredSpacing sp = staggeredSpacing(st, h);
     if (sp.p == kNoReach || !(2 * sp.s1 + sp.s2 > 0)) {
         return -1;
     }
@@ -141,72 +151,42 @@ std::int64_t Calculation::staggeredRows(double l, double h) const {
     return rows;
 }
 
-std::int64_t Calculation::singleRows(double l, double h) const {
+std::int64_t singleRows(const CalcState& st, double l, double h) {
     if (!(l > 0)) {
         return 0;
     }
-    return evenRows(singleSpacing(h), l, 1);
+    return evenRows(singleSpacing(st, h), l, 1);
 }
 
-int Calculation::nextSounderRow() {
-    const int last = tab_.rowCount() - 1;
-    // The driver's row 1 has an empty X cell and is filled first.
-    if (last < 1 || !tab_.cell(1, last).empty()) {
-        tab_.setRowCount(tab_.rowCount() + 1);
-    }
-    return tab_.rowCount() - 1;
-}
-
-int Calculation::nextPairRow() {
-    const int last = tab_.rowCount() - 1;
-    const bool lastFree = last >= 1 && tab_.cell(1, last).empty();
-    tab_.setRowCount(tab_.rowCount() + (lastFree ? 1 : 2));
-    return tab_.rowCount() - 2;
-}
-
-void Calculation::writeRow(int n, std::string x, std::string y) {
-    tab_.setCell(0, n, std::to_string(n));
-    tab_.setCell(1, n, std::move(x));
-    tab_.setCell(2, n, std::move(y));
-}
-
-void Calculation::place(int n, double x, double y, Facing facing) {
-    const auto row = static_cast<std::size_t>(n);
-    if (placements_.size() < row) {
-        placements_.resize(row);
-    }
-    placements_[row - 1] = {x, y, facing};
-}
-
-void Calculation::PostroyVstrech(double l0, double l, double h) {
+void PostroyVstrech(const CalcState& st, LayoutRows& rows, double l0, double l, double h) {
     if (!(l > 0)) {
         return;
     }
-    const double s = facingSpacing(h);
+    const double s = facingSpacing(st, h);
     if (!(s > 0)) {
         return;
     }
     // The far wall's Y is written as it is, not rounded.
-    const std::string farWall = numberText(st_.b);
+    const std::string farWall = rows.numberText(st.b);
     auto writePair = [&](double d) {
-        const int n = nextPairRow();
-        const std::string x = numberText(roundCents(l0 + d));
-        writeRow(n, x, numberText(0));
-        writeRow(n + 1, x, farWall);
-        place(n, l0 + d, 0, Facing::PlusY);
-        place(n + 1, l0 + d, st_.b, Facing::MinusY);
+        const int n = rows.nextPairRow();
+        const std::string x = rows.numberText(roundCents(l0 + d));
+        rows.writeRow(n, x, rows.numberText(0));
+        rows.writeRow(n + 1, x, farWall);
+        rows.place(n, l0 + d, 0, Facing::PlusY);
+        rows.place(n + 1, l0 + d, st.b, Facing::MinusY);
     };
     writePair(s > l ? l / 2 : s);
-    for (std::int64_t i = 0; evenGoesOn(i, s, l) && !tableFull(tab_); ++i) {
+    for (std::int64_t i = 0; evenGoesOn(i, s, l) && !tableFull(rows.table()); ++i) {
         writePair(evenOffset(i, s, l));
     }
 }
 
-void Calculation::PostroySdvig(double l0, double l, double h) {
+void PostroySdvig(const CalcState& st, LayoutRows& rows, double l0, double l, double h) {
     if (!(l > 0)) {
         return;
     }
-    const StaggeredSpacing sp = staggeredSpacing(h);
+    const StaggeredSpacing sp = staggeredSpacing(st, h);
     if (sp.p == kNoReach || !(2 * sp.s1 + sp.s2 > 0)) {
         return;
     }
@@ -215,13 +195,13 @@ void Calculation::PostroySdvig(double l0, double l, double h) {
     // The row alternates between the walls; the text of the far wall's Y is
     // rounded, the recorded position lies on the wall itself.
     auto writeSounder = [&](double d, double y) {
-        const int n = nextSounderRow();
-        writeRow(n, numberText(roundCents(l0 + d)), numberText(roundCents(y)));
+        const int n = rows.nextSounderRow();
+        rows.writeRow(n, rows.numberText(roundCents(l0 + d)), rows.numberText(roundCents(y)));
         const bool farWall = y != 0;
-        place(n, l0 + d, farWall ? st_.b : 0, farWall ? Facing::MinusY : Facing::PlusY);
+        rows.place(n, l0 + d, farWall ? st.b : 0, farWall ? Facing::MinusY : Facing::PlusY);
     };
     writeSounder(s1 > l ? l / 2 : s1, 0);
-    for (std::int64_t i = 0; staggeredGoesOn(i, s1, s2, l) && !tableFull(tab_); ++i) {
+    for (std::int64_t i = 0; staggeredGoesOn(i, s1, s2, l) && !tableFull(rows.table()); ++i) {
         double d = real(2 * i + 3) * s1 + real(i + 1) * s2;
         if (d > l) {
             d = (real(2 * i + 2) * s1 + l + real(i) * s2) / 2;
@@ -230,31 +210,32 @@ void Calculation::PostroySdvig(double l0, double l, double h) {
             d = l / 2;
         }
         const double sign = i % 2 == 0 ? 1 : -1;  // (-1)^i
-        writeSounder(d, (1 + sign) * st_.b / 2);
+        writeSounder(d, (1 + sign) * st.b / 2);
     }
 }
 
-void Calculation::PostroyOdinar(double l0, double h0, double l, double h) {
+void PostroyOdinar(const CalcState& st, LayoutRows& rows, double l0, double h0, double l,
+                   double h) {
     if (!(l > 0)) {
         return;
     }
-    const double s = singleSpacing(h);
+    const double s = singleSpacing(st, h);
     if (!(s > 0)) {
         return;
     }
     // The wall's Y is written as given, not rounded.
-    const std::string wall = numberText(h0);
+    const std::string wall = rows.numberText(h0);
     // The planner runs single rows along Y = 0 and Y = b only.
-    const Facing facing = h0 == st_.b ? Facing::MinusY : Facing::PlusY;
+    const Facing facing = h0 == st.b ? Facing::MinusY : Facing::PlusY;
     auto writeSounder = [&](double d) {
-        const int n = nextSounderRow();
-        writeRow(n, numberText(roundCents(l0 + d)), wall);
-        place(n, l0 + d, h0, facing);
+        const int n = rows.nextSounderRow();
+        rows.writeRow(n, rows.numberText(roundCents(l0 + d)), wall);
+        rows.place(n, l0 + d, h0, facing);
     };
     // The first sounder stands at the middle of the stretch: this builder
     // compares the spacing with 0, not with the stretch.
     writeSounder(s > 0 ? l / 2 : s);
-    for (std::int64_t i = 0; evenGoesOn(i, s, l) && !tableFull(tab_); ++i) {
+    for (std::int64_t i = 0; evenGoesOn(i, s, l) && !tableFull(rows.table()); ++i) {
         writeSounder(evenOffset(i, s, l));
     }
 }

@@ -10,14 +10,14 @@
 #include <random>
 #include <string>
 
-#include "app/calculation.h"
-#include "app/qimage_canvas.h"
+#include "core/calculation.h"
 #include "drawing/canvas.h"
+#include "drawing/plan_canvas.h"
 #include "model/truncation.h"
+#include "qt/qimage_canvas.h"
 
 namespace sp {
 namespace {
-
 
 Rgb colourAt(const QImage& image, int x, int y) {
     const QRgb p = image.pixel(x, y);
@@ -90,12 +90,12 @@ TEST(CeilingPlanPixels, DefaultsShowFrameBandsDotAndRings) {
 
 // The plan as its two passes are first written: every ring of every sounder,
 // then every dot and coverage circle, then the margins, frame and axes.
-QImage planAsWritten(const Calculation& done) {
+QImage planAsWritten(const CalcState& doneState, const ResultTable& doneTable,
+                     const NumberFormat& format) {
     QImageCanvas canvas(kPlanWidth, kPlanHeight);
-    Calculation calc(done.numberFormat(), canvas);
-    calc.state() = done.state();
-    calc.table() = done.table();
-    const CalcState& s = calc.state();
+    CalcState s = doneState;
+    ResultTable tab = doneTable;
+    PlanSurface calc{s, tab, format, canvas};
     const std::int64_t n = std::int64_t{s.nmin} * s.mmin;
     const int o2 = s.otstup2;
     const double lines = 6 * s.rP / s.a;
@@ -121,7 +121,7 @@ QImage planAsWritten(const Calculation& done) {
         canvas.setBrushClear();
         canvas.ellipse(o2 + x - R, o2 + y - R, o2 + x + R, o2 + y + R);
     }
-    calc.DrowClear();
+    DrowClear(calc);
     return canvas.image();
 }
 
@@ -153,7 +153,9 @@ TEST_P(CeilingPlanAsWrittenTest, DrawingOnlyWhatReachesTheRoomGivesTheSamePictur
     Calculation calc(NumberFormat{","}, canvas);
     calc.setHeader();
     ASSERT_EQ(calc.Raschet(GetParam().inputs).kind, RunOutcome::Kind::Layout);
-    expectSamePicture(canvas.image(), planAsWritten(calc), GetParam().name);
+    expectSamePicture(canvas.image(),
+                      planAsWritten(calc.state(), calc.table(), calc.numberFormat()),
+                      GetParam().name);
 }
 
 Inputs room(const char* length, const char* width, const char* height = "2,6",
@@ -184,19 +186,20 @@ TEST(CeilingPlanAsWritten, CirclesGrazingTheRoomsCornersGiveTheSamePicture) {
         // Once as the coverage circle, once as the outermost of the nine rings.
         for (const double rP : {(radius + 0.5) / kof, (radius + 0.5) / 0.9 / kof}) {
             QImageCanvas canvas(kPlanWidth, kPlanHeight);
-            Calculation calc(NumberFormat{","}, canvas);
-            calc.setHeader();
-            CalcState& s = calc.state();
+            const NumberFormat comma{","};
+            CalcState s;
+            ResultTable tab;
             s.a = 5.5;
             s.b = 3;
             s.rP = rP;
             s.nmin = 1;
             s.mmin = 1;
-            calc.table().setCell(0, 1, "1");
-            calc.table().setCell(1, 1, "2,75");
-            calc.table().setCell(2, 1, "1,5");
-            calc.Drow();
-            expectSamePicture(canvas.image(), planAsWritten(calc),
+            tab.setCell(0, 1, "1");
+            tab.setCell(1, 1, "2,75");
+            tab.setCell(2, 1, "1,5");
+            PlanSurface plan{s, tab, comma, canvas};
+            Drow(plan, Mounting::Ceiling);
+            expectSamePicture(canvas.image(), planAsWritten(s, tab, comma),
                               "radius " + std::to_string(radius) + ", rP " + std::to_string(rP));
         }
     }
@@ -219,7 +222,8 @@ TEST(CeilingPlanAsWritten, RandomRoomsGiveTheSamePicture) {
             continue;
         }
         ++plans;
-        expectSamePicture(canvas.image(), planAsWritten(calc),
+        expectSamePicture(canvas.image(),
+                          planAsWritten(calc.state(), calc.table(), calc.numberFormat()),
                           in.length + " x " + in.width + ", " + in.height + " m, " + in.level90);
     }
     EXPECT_EQ(plans, 20);

@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "app/qimage_canvas.h"
+#include "qt/qimage_canvas.h"
 
 namespace sp {
 namespace {

@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "app/calculation.h"
-#include "app/painter_canvas.h"
-#include "app/plan_export.h"
-#include "app/qimage_canvas.h"
+#include "core/calculation.h"
 #include "drawing/plan_scale.h"
+#include "qt/painter_canvas.h"
+#include "qt/plan_export.h"
+#include "qt/qimage_canvas.h"
 #include "tests/support/room_inputs.h"
 
 namespace sp {
@@ -211,7 +211,7 @@ QImage renderedPdf(const QByteArray& pdf, int dpi) {
 // anywhere off the room's box where the picture is white.
 TEST_P(VectorPlan, PdfPageShowsNothingThePictureDoesNot) {
     const Drawn run(GetParam().inputs);
-    const auto scale = PlanScale::of(run.calc);
+    const auto scale = planScaleOf(run.calc);
     ASSERT_TRUE(scale);
     const QByteArray pdf = planPdf(run.source());
     for (const int dpi : {96, 192, 576}) {

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "app/calculation.h"
-#include "drawing/recording_canvas.h"
+#include "core/calculation.h"
+#include "planning/ceiling_layout.h"
 #include "tests/support/counting_canvas.h"
+#include "tests/support/recording_canvas.h"
 #include "tests/support/run_invariants.h"
 
 namespace sp {
 namespace {
-
 
 // The radius of the window's default sounder: 1,1 · tan 79°.
 const double kDefaultRadius = 1.1 * std::tan(79 * std::numbers::pi / 180);
@@ -47,12 +47,12 @@ class KolichestvoTest : public testing::TestWithParam<GridCase> {};
 
 TEST_P(KolichestvoTest, ChoosesTheGridWithFewestSoundersFewestRowsFirst) {
     const GridCase& c = GetParam();
-    Fixture f;
-    f.calc.state().a = c.a;
-    f.calc.state().b = c.b;
-    f.calc.Kolichestvo(c.r);
-    EXPECT_EQ(f.calc.state().nmin, c.n);
-    EXPECT_EQ(f.calc.state().mmin, c.m);
+    CalcState st;
+    st.a = c.a;
+    st.b = c.b;
+    Kolichestvo(st, c.r);
+    EXPECT_EQ(st.nmin, c.n);
+    EXPECT_EQ(st.mmin, c.m);
 }
 
 INSTANTIATE_TEST_SUITE_P(

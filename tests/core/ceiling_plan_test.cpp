@@ -9,8 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/calculation.h"
-#include "drawing/recording_canvas.h"
+#include "core/calculation.h"
+#include "drawing/plan_canvas.h"
+#include "tests/support/recording_canvas.h"
 
 namespace sp {
 namespace {
@@ -159,22 +160,24 @@ class CeilingPlanTest : public testing::TestWithParam<DrawCase> {};
 
 TEST_P(CeilingPlanTest, DrawsOnlyWhatCanChangeAPixelOfTheRoom) {
     const DrawCase& c = GetParam();
-    Fixture f;
-    CalcState& s = f.calc.state();
+    RecordingCanvas canvas(kPlanWidth, kPlanHeight);
+    CalcState s;
     s.a = c.a;
     s.b = c.b;
     s.rP = c.rP;
     s.nmin = static_cast<int>(c.cells.size());
     s.mmin = 1;
-    ResultTable& tab = f.calc.table();
+    ResultTable tab;
     tab.setRowCount(static_cast<int>(c.cells.size()) + 1);
     for (int t = 1; t <= static_cast<int>(c.cells.size()); ++t) {
         tab.setCell(0, t, std::to_string(t));
         tab.setCell(1, t, c.cells[static_cast<std::size_t>(t - 1)].first);
         tab.setCell(2, t, c.cells[static_cast<std::size_t>(t - 1)].second);
     }
-    f.calc.Drow();
-    const Plan plan = planOf(f.canvas);
+    const NumberFormat comma{","};
+    PlanSurface surface{s, tab, comma, canvas};
+    Drow(surface, Mounting::Ceiling);
+    const Plan plan = planOf(canvas);
     EXPECT_EQ(plan.rings, c.rings);
     EXPECT_EQ(plan.dots, c.dots);
     EXPECT_EQ(plan.circles, c.circles);

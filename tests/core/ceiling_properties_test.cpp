@@ -13,9 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/calculation.h"
-#include "drawing/recording_canvas.h"
+#include "core/calculation.h"
+#include "planning/ceiling_layout.h"
 #include "tests/support/counting_canvas.h"
+#include "tests/support/recording_canvas.h"
 #include "tests/support/run_invariants.h"
 
 namespace sp {
@@ -84,13 +85,12 @@ GridInputs randomGrid(std::mt19937_64& rng) {
 
 TEST(CeilingProperties, GridIsTheOneTheSearchAsFirstWrittenFinds) {
     std::mt19937_64 rng(20240611);
-    NullCanvas canvas(kPlanWidth, kPlanHeight);
     for (int k = 0; k < 400; ++k) {
         const GridInputs g = randomGrid(rng);
-        Calculation calc(NumberFormat{","}, canvas);
-        calc.state().a = g.a;
-        calc.state().b = g.b;
-        calc.Kolichestvo(g.r);
+        CalcState st;
+        st.a = g.a;
+        st.b = g.b;
+        Kolichestvo(st, g.r);
         // The mended search always stops within kMaxSounders rows, so the
         // search as written, given as many, has seen every candidate that
         // could be smaller.
@@ -98,11 +98,11 @@ TEST(CeilingProperties, GridIsTheOneTheSearchAsFirstWrittenFinds) {
         const std::string where = "a " + std::to_string(g.a) + " b " + std::to_string(g.b) + " r " +
                                   std::to_string(g.r) + " case " + std::to_string(k);
         if (best.count > kMaxSounders) {
-            EXPECT_EQ(calc.state().nmin, 0) << where;
-            EXPECT_EQ(calc.state().mmin, 0) << where;
+            EXPECT_EQ(st.nmin, 0) << where;
+            EXPECT_EQ(st.mmin, 0) << where;
         } else {
-            EXPECT_EQ(calc.state().nmin, best.n) << where;
-            EXPECT_EQ(calc.state().mmin, best.m) << where;
+            EXPECT_EQ(st.nmin, best.n) << where;
+            EXPECT_EQ(st.mmin, best.m) << where;
         }
     }
 }

@@ -7,8 +7,9 @@
 #include <numbers>
 #include <string>
 
-#include "app/calculation.h"
-#include "drawing/recording_canvas.h"
+#include "core/calculation.h"
+#include "model/ceiling_radius.h"
+#include "tests/support/recording_canvas.h"
 
 namespace sp {
 namespace {
@@ -24,17 +25,15 @@ struct Sounder {
     double Delta;
 };
 
-// A fresh calculation whose state holds the sounder, as the driver leaves it.
-struct Fixture {
-    NullCanvas canvas{918, 616};
-    Calculation calc{NumberFormat{","}, canvas};
-    explicit Fixture(const Sounder& s) {
-        calc.state().h0 = s.h0;
-        calc.state().P0 = s.P0;
-        calc.state().N = s.N;
-        calc.state().Delta = s.Delta;
-    }
-};
+// A state that holds the sounder, as the driver leaves it.
+CalcState stateOf(const Sounder& s) {
+    CalcState st;
+    st.h0 = s.h0;
+    st.P0 = s.P0;
+    st.N = s.N;
+    st.Delta = s.Delta;
+    return st;
+}
 
 struct DropCase {
     const char* name;
@@ -49,8 +48,7 @@ class XFiTest : public testing::TestWithParam<DropCase> {};
 
 TEST_P(XFiTest, DistanceLossBeyondOneMetrePlusDirectionalLoss) {
     const DropCase& c = GetParam();
-    Fixture f({1, 100, 60, c.Delta});
-    EXPECT_NEAR(f.calc.XFi(c.x, c.fi), c.drop, c.within);
+    EXPECT_NEAR(XFi(stateOf({1, 100, 60, c.Delta}), c.x, c.fi), c.drop, c.within);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,9 +80,8 @@ class RadiusPTest : public testing::TestWithParam<RadiusCase> {};
 
 TEST_P(RadiusPTest, RadiusAtTheLastAngleWhoseLevelIsStrictlyAboveTheRequiredOne) {
     const RadiusCase& c = GetParam();
-    Fixture f(c.sounder);
     const double expected = c.lastAngle < 0 ? 0 : c.sounder.h0 * tanDegrees(c.lastAngle);
-    EXPECT_EQ(f.calc.RadiusP(), expected);
+    EXPECT_EQ(RadiusP(stateOf(c.sounder)), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounders, RadiusPTest,

@@ -16,9 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/calculation.h"
-#include "drawing/recording_canvas.h"
-#include "planning/coverage_survey.h"
+#include "core/calculation.h"
+#include "coverage/coverage_survey.h"
 #include "tests/support/field_text.h"
 
 namespace sp {
@@ -183,7 +182,7 @@ TEST_P(NothingToSurveyTest, NoSurveyNoLevelsNoSounders) {
     }
     EXPECT_FALSE(f.calc.drawn());
     EXPECT_TRUE(f.calc.placements().empty());
-    EXPECT_FALSE(SoundField::of(f.calc).has_value());
+    EXPECT_FALSE(soundFieldOf(f.calc).has_value());
     EXPECT_FALSE(surveyCoverage(f.calc).has_value());
     EXPECT_FALSE(levelsAt(f.calc, 1, 1).has_value());
 }
@@ -214,7 +213,7 @@ TEST(PointLevels, BucketSearchAgreesWithAScanOfEverySounder) {
                              room("30,5", "23,5", Mounting::Wall, "2,6", "60", "98", "98")}) {
         Fixture f;
         ASSERT_EQ(f.calc.Raschet(in).kind, RunOutcome::Kind::Layout);
-        fields.push_back(*SoundField::of(f.calc));
+        fields.push_back(*soundFieldOf(f.calc));
     }
     // Ceiling and wall sounders mixed, bunched in one corner.
     std::mt19937 rng(99);
@@ -390,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
                              [] {
                                  Fixture f;
                                  f.calc.Raschet(room("40", "3", Mounting::Wall));
-                                 return *SoundField::of(f.calc);
+                                 return *soundFieldOf(f.calc);
                              },
                              40, 3, 0.01}),
     [](const auto& info) { return std::string(info.param.name); });

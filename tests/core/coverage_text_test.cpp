@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/coverage_text.h"
+#include "coverage/coverage_text.h"
 
 namespace sp {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/calculation.h"
-#include "drawing/recording_canvas.h"
+#include "core/calculation.h"
 #include "tests/support/field_text.h"
+#include "tests/support/recording_canvas.h"
 
 namespace sp {
 namespace {
@@ -244,9 +244,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Driver, EveryRunStartsFromTheResetOutputs) {
     Fixture f;
-    f.calc.Raschet(Inputs{});
-    f.calc.table().setRowCount(5);
-    f.calc.table().setCell(1, 1, "stale");
+    // The rows of a layout, then a run that stops at a check.
+    ASSERT_EQ(f.calc.Raschet(with(&Inputs::length, "30")).kind, RunOutcome::Kind::Layout);
+    ASSERT_GT(f.calc.table().rowCount(), 2);
     const int resetsBefore = f.canvas.resets();
     f.calc.Raschet(with(&Inputs::width, ""));
     EXPECT_EQ(f.calc.status(), "Проверьте правильность заполнения значения ширины помещения");

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/calculation.h"
+#include "core/calculation.h"
 #include "tests/support/counting_canvas.h"
 #include "tests/support/fuzz_input.h"
 #include "tests/support/run_invariants.h"

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/calculation.h"
+#include "core/calculation.h"
+#include "drawing/level_lines.h"
 #include "tests/core/wall_test_support.h"
 
 namespace sp {
@@ -59,7 +60,7 @@ std::vector<DrawnLine> workedLinesAt(double x, double y, const Inputs& in = kWor
     f.run(in);
     EXPECT_EQ(f.calc.state().kof, kKof);
     f.canvas.reset();
-    f.calc.SilovieLinii2(x, y);
+    SilovieLinii2(f.plan, x, y);
     return linesOf(f.canvas);
 }
 
@@ -72,11 +73,11 @@ TEST(LevelLines, VspomogatOfTheWorkedValues) {
     Fixture f;
     f.run(kWorked);
     // Line 1 has a point at 90 degrees, line 10 none.
-    EXPECT_NEAR(f.calc.Vspomogat(90, 23.844, kK), 21.98, 0.005);
-    EXPECT_LT(f.calc.Vspomogat(90, 13.441, kK), 0);
-    EXPECT_GT(f.calc.Vspomogat(89, 13.441, kK), 0);
+    EXPECT_NEAR(Vspomogat(f.st, 90, 23.844, kK), 21.98, 0.005);
+    EXPECT_LT(Vspomogat(f.st, 90, 13.441, kK), 0);
+    EXPECT_GT(Vspomogat(f.st, 89, 13.441, kK), 0);
     // Power of ten of (M - k fi) / 10, times sin^2, minus h0^2.
-    EXPECT_NEAR(f.calc.Vspomogat(30, 20, 0.2), std::pow(10, 1.4) * 0.25 - 2.25, 1e-12);
+    EXPECT_NEAR(Vspomogat(f.st, 30, 20, 0.2), std::pow(10, 1.4) * 0.25 - 2.25, 1e-12);
 }
 
 TEST(LevelLines, TenGreysFromNearBlackToLightGrey) {
@@ -205,9 +206,8 @@ TEST(LevelLines, FarAwayPositionsSaturate) {
     Fixture f;
     f.run(kWorked);
     f.canvas.reset();
-    CalcState& s = f.calc.state();
-    s.a = 1e300;
-    f.calc.SilovieLinii2(1e300, 0);
+    f.st.a = 1e300;
+    SilovieLinii2(f.plan, 1e300, 0);
     const auto lines = linesOf(f.canvas);
     ASSERT_EQ(lines.size(), 10u);
     for (const auto& line : lines) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/calculation.h"
-#include "drawing/recording_canvas.h"
+#include "core/calculation.h"
+#include "tests/support/recording_canvas.h"
 
 namespace sp {
 namespace {

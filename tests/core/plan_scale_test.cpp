@@ -6,9 +6,8 @@
 
 #include <random>
 
-#include "app/calculation.h"
+#include "core/calculation.h"
 #include "drawing/plan_scale.h"
-#include "drawing/recording_canvas.h"
 #include "tests/support/room_inputs.h"
 
 namespace sp {
@@ -24,14 +23,14 @@ struct Drawn {
 };
 
 TEST(PlanScale, NothingWithoutAPlan) {
-    EXPECT_FALSE(PlanScale::of(Drawn(roomInputs("0", "3", Mounting::Ceiling)).calc));
+    EXPECT_FALSE(planScaleOf(Drawn(roomInputs("0", "3", Mounting::Ceiling)).calc));
     NullCanvas canvas(kPlanWidth, kPlanHeight);
-    EXPECT_FALSE(PlanScale::of(Calculation(NumberFormat{","}, canvas)));
+    EXPECT_FALSE(planScaleOf(Calculation(NumberFormat{","}, canvas)));
 }
 
 TEST(PlanScale, DefaultRoomBoxAndTheUsedPart) {
     // The default room's box runs from (40, 40) to (877, 496).
-    const auto scale = PlanScale::of(Drawn(Inputs{}).calc);
+    const auto scale = planScaleOf(Drawn(Inputs{}).calc);
     ASSERT_TRUE(scale);
     EXPECT_FALSE(scale->roomPointAt(39, 100));
     EXPECT_FALSE(scale->roomPointAt(100, 497));
@@ -52,7 +51,7 @@ TEST(PlanScale, RoomPointUnderAPixelIsDrawnAtThatPixel) {
     for (const Inputs& in :
          {roomInputs("30", "12", Mounting::Ceiling), roomInputs("40", "3", Mounting::Wall),
           roomInputs("30,5", "23,5", Mounting::Wall)}) {
-        const auto scale = PlanScale::of(Drawn(in).calc);
+        const auto scale = planScaleOf(Drawn(in).calc);
         ASSERT_TRUE(scale);
         std::mt19937 random(7);
         std::uniform_int_distribution<int> px(0, kPlanWidth - 1);

@@ -9,9 +9,10 @@
 #include <random>
 #include <string>
 
-#include "app/calculation.h"
-#include "drawing/recording_canvas.h"
+#include "core/calculation.h"
+#include "model/ceiling_radius.h"
 #include "model/sound_level.h"
+#include "model/wall_zone.h"
 
 namespace sp {
 namespace {
@@ -30,17 +31,15 @@ struct Sounder {
     double required() const { return N + 15; }
 };
 
-// A calculation whose state holds the sounder, as the driver leaves it.
-struct Fixture {
-    NullCanvas canvas{kPlanWidth, kPlanHeight};
-    Calculation calc{NumberFormat{","}, canvas};
-    explicit Fixture(const Sounder& s) {
-        calc.state().h0 = s.h0;
-        calc.state().P0 = s.P0;
-        calc.state().N = s.N;
-        calc.state().Delta = s.Delta;
-    }
-};
+// A state that holds the sounder, as the driver leaves it.
+CalcState stateOf(const Sounder& s) {
+    CalcState st;
+    st.h0 = s.h0;
+    st.P0 = s.P0;
+    st.N = s.N;
+    st.Delta = s.Delta;
+    return st;
+}
 
 auto sounderName = [](const auto& info) { return std::string(info.param.name); };
 
@@ -50,8 +49,7 @@ class CeilingLevelTest : public testing::TestWithParam<Sounder> {};
 // out it is not.
 TEST_P(CeilingLevelTest, CoveredUpToTheRadiusAndNotOneDegreeFurther) {
     const Sounder& s = GetParam();
-    Fixture f(s);
-    const double rP = f.calc.RadiusP();
+    const double rP = RadiusP(stateOf(s));
     ASSERT_GT(rP, 0);
     const double lastAngle = std::round(std::atan(rP / s.h0) * 180 / std::numbers::pi);
     ASSERT_LT(lastAngle, 89);
@@ -89,9 +87,8 @@ class WallLevelTest : public testing::TestWithParam<Sounder> {};
 // Every contour point of the zone table lies on the required level.
 TEST_P(WallLevelTest, EveryContourPointHasTheRequiredLevel) {
     const Sounder& s = GetParam();
-    Fixture f(s);
-    f.calc.BuildZoneTable();
-    const CalcState& st = f.calc.state();
+    CalcState st = stateOf(s);
+    BuildZoneTable(st);
     ASSERT_GE(st.ugol, 0);
     for (int fi = st.ugol; fi < kZoneAngles; ++fi) {
         const auto& row = st.EGG[static_cast<std::size_t>(fi)];

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/calculation.h"
+#include "core/calculation.h"
 #include "tests/support/counting_canvas.h"
 #include "tests/support/run_invariants.h"
 

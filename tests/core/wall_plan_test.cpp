@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/calculation.h"
+#include "core/calculation.h"
 #include "drawing/canvas.h"
+#include "drawing/level_lines.h"
+#include "drawing/wall_plan.h"
 #include "model/truncation.h"
 #include "tests/core/wall_test_support.h"
 
@@ -101,9 +103,9 @@ TEST_P(WallContourTest, DotThenOneContourPerWallTestThatHolds) {
     f.run(wall());
     ASSERT_EQ(f.calc.state().ugol, 5);
     f.canvas.reset();
-    f.calc.DrowEllips(c.x, c.y, 0);
+    DrowEllips(f.plan, c.x, c.y, 0);
 
-    const CalcState& s = f.calc.state();
+    const CalcState& s = f.st;
     const Point p0{40 + truncToInt(c.x * s.kof), 40 + truncToInt(c.y * s.kof)};
     const auto ellipses = f.canvas.callsOf(Op::Ellipse);
     ASSERT_EQ(ellipses.size(), 1u);
@@ -143,12 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WallContour, ZoneOnlyAtTheWallIsOneSegmentAlongIt) {
     Fixture f;
     f.run(wall());
-    CalcState& s = f.calc.state();
+    CalcState& s = f.st;
     s.ugol = 90;
     s.EGG[90] = {0.0, 2.0};
     s.kof = 10;
     f.canvas.reset();
-    f.calc.DrowEllips(1, 0, 0);
+    DrowEllips(f.plan, 1, 0, 0);
     const auto paths = blackPaths(f.canvas);
     ASSERT_EQ(paths.size(), 1u);
     EXPECT_EQ(paths[0], (std::vector<Point>{{50 - 20, 40}, {50 + 20, 40}}));
@@ -175,10 +177,9 @@ TEST_P(WallStatusTest, CountHalfWidthAndReachRoundedToCents) {
     const StatusCase& c = GetParam();
     Fixture f;
     f.run(wall("40"));
-    f.calc.state().rs = c.rs;
-    f.calc.state().ds = c.ds;
-    f.calc.Drow();
-    EXPECT_EQ(f.calc.status(), c.status);
+    f.st.rs = c.rs;
+    f.st.ds = c.ds;
+    EXPECT_EQ(layoutStatus(Mounting::Wall, f.st.kolich, f.st, f.format), c.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -336,28 +337,31 @@ TEST_P(WallSharedPixelTest, GiveTheSamePictureAsDrawingEverySounder) {
     Calculation calc(NumberFormat{","}, canvas);
     calc.setHeader();
     ASSERT_EQ(calc.Raschet(c.inputs).kind, RunOutcome::Kind::Layout);
+    CalcState st = calc.state();
+    ResultTable tab = calc.table();
+    PlanSurface plan{st, tab, calc.numberFormat(), canvas};
     if (!c.rows.empty()) {
-        calc.table().setRowCount(static_cast<int>(c.rows.size()) + 1);
+        tab.setRowCount(static_cast<int>(c.rows.size()) + 1);
         for (std::size_t i = 0; i < c.rows.size(); ++i) {
             for (int col = 0; col < 3; ++col) {
-                calc.table().setCell(col, static_cast<int>(i) + 1, c.rows[i][col]);
+                tab.setCell(col, static_cast<int>(i) + 1, c.rows[i][col]);
             }
         }
         canvas.reset();
-        calc.Drow();
+        Drow(plan, Mounting::Wall);
     }
-    const int sounders = calc.table().rowCount() - 1;
+    const int sounders = tab.rowCount() - 1;
     const std::vector<Rgb> planned = canvas.pixels();
     const int plannedLines = canvas.lines();
 
     canvas.reset();
     for (int i = 1; i <= sounders; ++i) {
-        calc.SilovieLinii2(calc.cellValue(1, i), calc.cellValue(2, i));
+        SilovieLinii2(plan, plan.cellValue(1, i), plan.cellValue(2, i));
     }
     for (int i = 1; i <= sounders; ++i) {
-        calc.DrowEllips(calc.cellValue(1, i), calc.cellValue(2, i), 0);
+        DrowEllips(plan, plan.cellValue(1, i), plan.cellValue(2, i), 0);
     }
-    calc.DrowClear();
+    DrowClear(plan);
     EXPECT_TRUE(canvas.pixels() == planned);
     EXPECT_LT(plannedLines, canvas.lines());
 }

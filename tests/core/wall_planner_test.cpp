@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/calculation.h"
+#include "core/calculation.h"
+#include "model/wall_zone.h"
+#include "planning/wall_rows.h"
 #include "tests/core/wall_test_support.h"
 #include "tests/support/counting_canvas.h"
 #include "tests/support/run_invariants.h"
@@ -148,28 +150,28 @@ TEST(WallPlanner, CandidateCountsOfTheTieExamples) {
     {
         Fixture f;
         f.run(wall("40"));
-        const double s = f.calc.Visota(1.5);
+        const double s = Visota(f.calc.state(), 1.5);
         EXPECT_NEAR(s, 12.72, 0.005);
-        EXPECT_EQ(f.calc.KolSdvigov(40 - s, 3) + 1, 4);
-        EXPECT_EQ(f.calc.KolSdvigov(40 - 2 * s, 3) + 2, 4);
-        EXPECT_EQ(f.calc.KolSdvigov(40, 3), 4);
+        EXPECT_EQ(KolSdvigov(f.calc.state(), 40 - s, 3) + 1, 4);
+        EXPECT_EQ(KolSdvigov(f.calc.state(), 40 - 2 * s, 3) + 2, 4);
+        EXPECT_EQ(KolSdvigov(f.calc.state(), 40, 3), 4);
     }
     {
         Fixture f;
         f.run(wall("35", "1"));
-        const double s = f.calc.Visota(0.5);
+        const double s = Visota(f.calc.state(), 0.5);
         EXPECT_NEAR(s, 13.21, 0.005);
-        EXPECT_EQ(f.calc.KolSdvigov(35 - s, 1) + 1, 3);
-        EXPECT_EQ(f.calc.KolSdvigov(35 - 2 * s, 1) + 2, 3);
-        EXPECT_EQ(f.calc.KolSdvigov(35, 1), 4);
+        EXPECT_EQ(KolSdvigov(f.calc.state(), 35 - s, 1) + 1, 3);
+        EXPECT_EQ(KolSdvigov(f.calc.state(), 35 - 2 * s, 1) + 2, 3);
+        EXPECT_EQ(KolSdvigov(f.calc.state(), 35, 1), 4);
     }
     {
         Fixture f;
         f.run(wall("30,5", "23,5", "2,6", "60", "98", "98"));
-        const double s = f.calc.Visota(11.75);
-        EXPECT_EQ(f.calc.KolVstrech(30.5 - s, 23.5) + 1, 5);
-        EXPECT_EQ(f.calc.KolVstrech(30.5 - 2 * s, 23.5) + 2, 4);
-        EXPECT_EQ(f.calc.KolVstrech(30.5, 23.5), 6);
+        const double s = Visota(f.calc.state(), 11.75);
+        EXPECT_EQ(KolVstrech(f.calc.state(), 30.5 - s, 23.5) + 1, 5);
+        EXPECT_EQ(KolVstrech(f.calc.state(), 30.5 - 2 * s, 23.5) + 2, 4);
+        EXPECT_EQ(KolVstrech(f.calc.state(), 30.5, 23.5), 6);
     }
 }
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "app/calculation.h"
+#include "core/calculation.h"
 #include "tests/core/wall_test_support.h"
 #include "tests/support/counting_canvas.h"
 #include "tests/support/run_invariants.h"

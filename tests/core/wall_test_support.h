@@ -8,20 +8,33 @@
 #include <string>
 #include <vector>
 
-#include "app/calculation.h"
-#include "drawing/recording_canvas.h"
+#include "core/calculation.h"
+#include "drawing/plan_canvas.h"
 #include "tests/support/field_text.h"
+#include "tests/support/recording_canvas.h"
 
 namespace sp::wall_test {
 
 // A fresh calculation per case, with the header written as the window does
 // and the comma pinned as the decimal separator.
+// After a run, st and tab hold copies of its state and table, which the
+// drawing and planning steps can be called on again (plan draws on the
+// fixture's canvas).
 struct Fixture {
     RecordingCanvas canvas{kPlanWidth, kPlanHeight};
     Calculation calc{NumberFormat{","}, canvas};
+    CalcState st;
+    ResultTable tab;
+    NumberFormat format{","};
+    PlanSurface plan{st, tab, format, canvas};
     Fixture() { calc.setHeader(); }
 
-    RunOutcome run(const Inputs& in) { return calc.Raschet(in); }
+    RunOutcome run(const Inputs& in) {
+        const RunOutcome outcome = calc.Raschet(in);
+        st = calc.state();
+        tab = calc.table();
+        return outcome;
+    }
 };
 
 // Wall mounting with the window's defaults for every field not given.
@@ -44,26 +57,31 @@ using testing_support::exactText;
 using Row = std::array<std::string, 3>;
 
 // The data rows of the table: number, X and Y as text.
-inline std::vector<Row> rowsOf(const Calculation& calc) {
+inline std::vector<Row> rowsOf(const ResultTable& table) {
     std::vector<Row> rows;
-    for (int r = 1; r < calc.table().rowCount(); ++r) {
-        rows.push_back({calc.table().cell(0, r), calc.table().cell(1, r), calc.table().cell(2, r)});
+    for (int r = 1; r < table.rowCount(); ++r) {
+        rows.push_back({table.cell(0, r), table.cell(1, r), table.cell(2, r)});
     }
     return rows;
+}
+inline std::vector<Row> rowsOf(const Calculation& calc) {
+    return rowsOf(calc.table());
 }
 
 // The table as the driver leaves it before a calculation: the header and one
 // row numbered 1 with empty X and Y.
-inline void resetTable(Calculation& calc) {
-    calc.table().setRowCount(2);
-    calc.table().setCell(0, 1, "1");
-    calc.table().setCell(1, 1, "");
-    calc.table().setCell(2, 1, "");
+inline void resetTable(ResultTable& t) {
+    t.setRowCount(2);
+    t.setCell(0, 1, "1");
+    t.setCell(1, 1, "");
+    t.setCell(2, 1, "");
 }
 
-inline bool isResetRow(const Calculation& calc) {
-    const ResultTable& t = calc.table();
+inline bool isResetRow(const ResultTable& t) {
     return t.rowCount() == 2 && t.cell(0, 1) == "1" && t.cell(1, 1).empty() && t.cell(2, 1).empty();
+}
+inline bool isResetRow(const Calculation& calc) {
+    return isResetRow(calc.table());
 }
 
 }  // namespace sp::wall_test

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/calculation.h"
+#include "core/calculation.h"
+#include "model/wall_zone.h"
+#include "planning/wall_rows.h"
 #include "tests/core/wall_test_support.h"
 
 namespace sp {
@@ -116,7 +118,7 @@ TEST(ZoneTable, WeakSounderHasPointsFrom32To81Only) {
     EXPECT_EQ(s.EGG[82][0], -1);
     EXPECT_EQ(s.rs, -1);
     for (const double d : {0.0, 0.5, 1.0, 3.0, 10.0}) {
-        EXPECT_EQ(f.calc.Peresech(d), -1) << "d = " << d;
+        EXPECT_EQ(Peresech(f.calc.state(), d), -1) << "d = " << d;
     }
 }
 
@@ -147,32 +149,31 @@ TEST(ZoneTable, EveryRunRewritesEveryRow) {
 }
 
 TEST(ZoneTable, MarginOrQExactlyZeroStillGiveAPoint) {
-    Fixture f;
-    CalcState& s = f.calc.state();
+    CalcState s;
     // At 90 degrees the margin is 100 - 10 - 75 - 15 = 0 dB: R is 1 m.
     s.P0 = 100;
     s.Delta = 10;
     s.N = 75;
     s.h0 = 0.5;
-    f.calc.XY(90);
+    XY(s, 90);
     EXPECT_EQ(s.yf, std::sqrt(0.75));
     EXPECT_GE(s.xf, 0);
     EXPECT_LT(s.xf, 1e-15);
     // With h0 = 1 the point at 1 m lies exactly on the plane: Q = 0, Y = 0.
     s.h0 = 1;
-    f.calc.XY(90);
+    XY(s, 90);
     EXPECT_EQ(s.yf, 0);
     EXPECT_GE(s.xf, 0);
     // One degree more of loss and the margin is below 0: the marker.
     s.N = 75.01;
-    f.calc.XY(90);
+    XY(s, 90);
     EXPECT_EQ(s.xf, -1);
     EXPECT_EQ(s.yf, -1);
 }
 
 struct LookupCase {
     const char* name;
-    double (Calculation::*lookup)(double) const;
+    double (*lookup)(const CalcState&, double);
     double d;
     double expected;
 };
@@ -183,7 +184,7 @@ TEST_P(ZoneLookupTest, OnTheDefaultZone) {
     Fixture f;
     f.run(wall());
     const LookupCase& c = GetParam();
-    const double value = (f.calc.*c.lookup)(c.d);
+    const double value = c.lookup(f.calc.state(), c.d);
     if (c.expected == -1) {
         EXPECT_EQ(value, -1);
     } else {
@@ -191,35 +192,34 @@ TEST_P(ZoneLookupTest, OnTheDefaultZone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Defaults, ZoneLookupTest,
-    testing::Values(
-        // The scan from the wall stops at 65 degrees, the first X >= 3.
-        LookupCase{"peresechStopsAtFirstRowReaching", &Calculation::Peresech, 3, 6.4899},
-        LookupCase{"peresechAtTheWall", &Calculation::Peresech, 0, 5.5148},
-        LookupCase{"peresechAtTheTip", &Calculation::Peresech, 13.3697, 0.3977},
-        LookupCase{"peresechBeyondTheTip", &Calculation::Peresech, 14, -1},
-        // The scan from the tip stops at 9 degrees, the first Y >= 1.5.
-        LookupCase{"visotaStopsAtFirstRowAsWide", &Calculation::Visota, 1.5, 12.7239},
-        LookupCase{"visotaAtTheTip", &Calculation::Visota, 0.3, 13.3697},
-        LookupCase{"visotaWiderThanTheZone", &Calculation::Visota, 6.6, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Defaults, ZoneLookupTest,
+                         testing::Values(
+                             // The scan from the wall stops at 65 degrees, the first X >= 3.
+                             LookupCase{"peresechStopsAtFirstRowReaching", &Peresech, 3, 6.4899},
+                             LookupCase{"peresechAtTheWall", &Peresech, 0, 5.5148},
+                             LookupCase{"peresechAtTheTip", &Peresech, 13.3697, 0.3977},
+                             LookupCase{"peresechBeyondTheTip", &Peresech, 14, -1},
+                             // The scan from the tip stops at 9 degrees, the first Y >= 1.5.
+                             LookupCase{"visotaStopsAtFirstRowAsWide", &Visota, 1.5, 12.7239},
+                             LookupCase{"visotaAtTheTip", &Visota, 0.3, 13.3697},
+                             LookupCase{"visotaWiderThanTheZone", &Visota, 6.6, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A distance or half-width reached exactly stops the scan at that row.
 TEST(ZoneLookup, AValueReachedExactlyCounts) {
     Fixture f;
     f.run(wall());
     const CalcState& s = f.calc.state();
-    EXPECT_EQ(f.calc.Visota(s.EGG[9][1]), s.EGG[9][0]);
-    EXPECT_EQ(f.calc.Peresech(s.EGG[65][0]), s.EGG[65][1]);
-    EXPECT_EQ(f.calc.Visota(s.EGG[s.ugol][1]), s.ds);
+    EXPECT_EQ(Visota(f.calc.state(), s.EGG[9][1]), s.EGG[9][0]);
+    EXPECT_EQ(Peresech(f.calc.state(), s.EGG[65][0]), s.EGG[65][1]);
+    EXPECT_EQ(Visota(f.calc.state(), s.EGG[s.ugol][1]), s.ds);
 }
 
 TEST(ZoneLookup, IdealIsTheLargestAngleWhoseSumReachesTheReach) {
     Fixture f;
     f.run(wall());
     const CalcState& s = f.calc.state();
-    EXPECT_EQ(f.calc.Ideal(), 37);
+    EXPECT_EQ(Ideal(f.calc.state()), 37);
     EXPECT_NEAR(s.EGG[37][0] + s.EGG[37][1], 13.4415, k4Decimals);
     EXPECT_NEAR(s.EGG[38][0] + s.EGG[38][1], 13.3358, k4Decimals);
 }
@@ -231,19 +231,19 @@ TEST(ZoneLookup, IdealFallsBackToTheTipWhenNoAngleQualifies) {
     f.run(wall("5,5", "3", "1,6", "75", "118", "91"));
     const CalcState& s = f.calc.state();
     ASSERT_EQ(s.ugol, 1);
-    EXPECT_EQ(f.calc.Ideal(), s.ugol);
+    EXPECT_EQ(Ideal(f.calc.state()), s.ugol);
 }
 
 TEST(ZoneLookup, MaxAndMinReturnTheSecondArgumentWhenEqual) {
     // 0 and -0 compare equal; the sign shows which one came back.
-    EXPECT_TRUE(std::signbit(Calculation::Max(0.0, -0.0)));
-    EXPECT_FALSE(std::signbit(Calculation::Max(-0.0, 0.0)));
-    EXPECT_TRUE(std::signbit(Calculation::Min(0.0, -0.0)));
-    EXPECT_FALSE(std::signbit(Calculation::Min(-0.0, 0.0)));
-    EXPECT_EQ(Calculation::Max(1, 2), 2);
-    EXPECT_EQ(Calculation::Max(2, 1), 2);
-    EXPECT_EQ(Calculation::Min(1, 2), 1);
-    EXPECT_EQ(Calculation::Min(2, 1), 1);
+    EXPECT_TRUE(std::signbit(Max(0.0, -0.0)));
+    EXPECT_FALSE(std::signbit(Max(-0.0, 0.0)));
+    EXPECT_TRUE(std::signbit(Min(0.0, -0.0)));
+    EXPECT_FALSE(std::signbit(Min(-0.0, 0.0)));
+    EXPECT_EQ(Max(1, 2), 2);
+    EXPECT_EQ(Max(2, 1), 2);
+    EXPECT_EQ(Min(1, 2), 1);
+    EXPECT_EQ(Min(2, 1), 1);
 }
 
 }  // namespace

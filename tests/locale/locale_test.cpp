@@ -22,10 +22,10 @@
 
 #include "app/coverage_view.h"
 #include "app/export_commands.h"
-#include "app/locale_format.h"
 #include "app/plan_picture.h"
 #include "app/tform3.h"
 #include "modal_watch.h"
+#include "qt/locale_format.h"
 #include "window_support.h"
 
 namespace {

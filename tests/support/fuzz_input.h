@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/calculation.h"
+#include "core/calculation.h"
 
 namespace sp::testing_support {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/calculation.h"
+#include "core/calculation.h"
 
 namespace sp {
 

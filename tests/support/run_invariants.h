@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/calculation.h"
-#include "planning/coverage_survey.h"
+#include "core/calculation.h"
+#include "coverage/coverage_survey.h"
 #include "tests/support/counting_canvas.h"
 
 namespace sp::testing_support {

@@ -11,16 +11,15 @@
 #include <QToolTip>
 #include <memory>
 
-#include "app/calculation.h"
-#include "app/coverage_text.h"
 #include "app/coverage_view.h"
 #include "app/plan_picture.h"
 #include "app/tform3.h"
 #include "app/visual_style.h"
+#include "core/calculation.h"
+#include "coverage/coverage_survey.h"
+#include "coverage/coverage_text.h"
 #include "drawing/plan_scale.h"
-#include "drawing/recording_canvas.h"
 #include "modal_watch.h"
-#include "planning/coverage_survey.h"
 #include "tests/support/room_inputs.h"
 #include "window_support.h"
 
@@ -125,9 +124,9 @@ private Q_SLOTS:
         calc.setHeader();
         for (const char* width : {"3", "12"}) {  // room to spare below, and none
             calc.Raschet(sp::roomInputs("30", width, sp::Mounting::Ceiling));
-            const auto scale = sp::PlanScale::of(calc);
+            const auto scale = sp::planScaleOf(calc);
             QVERIFY(scale);
-            const auto field = sp::SoundField::of(calc);
+            const auto field = sp::soundFieldOf(calc);
             QVERIFY(field);
             const sp::CoverageSurvey survey = field->survey();
             const QSize size(sp::kPlanWidth, sp::kPlanHeight);
@@ -157,7 +156,7 @@ private Q_SLOTS:
         sp::Calculation calc(sp::NumberFormat{","}, canvas);
         calc.setHeader();
         calc.Raschet(sp::roomInputs("20", "12", sp::Mounting::Ceiling));
-        const auto scale = sp::PlanScale::of(calc);
+        const auto scale = sp::planScaleOf(calc);
         QVERIFY(scale);
         const sp::CalcState& st = calc.state();
         const sp::SoundField field({st.P0, st.Delta, st.h0}, st.a, st.b, st.N + 15,

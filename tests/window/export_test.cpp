@@ -20,11 +20,11 @@
 #include <memory>
 #include <optional>
 
-#include "app/calculation.h"
 #include "app/export_commands.h"
 #include "app/plan_picture.h"
 #include "app/tform3.h"
 #include "app/visual_style.h"
+#include "core/calculation.h"
 #include "modal_watch.h"
 #include "tests/support/room_inputs.h"
 #include "window_support.h"

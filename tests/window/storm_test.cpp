@@ -32,12 +32,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/calculation.h"
 #include "app/plan_picture.h"
-#include "app/qimage_canvas.h"
 #include "app/tform3.h"
 #include "app/visual_style.h"
+#include "core/calculation.h"
 #include "modal_watch.h"
+#include "qt/qimage_canvas.h"
 #include "window_support.h"
 
 namespace {

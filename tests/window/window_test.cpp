@@ -17,10 +17,10 @@
 #include <memory>
 #include <optional>
 
-#include "app/calculation.h"
 #include "app/plan_picture.h"
 #include "app/tform3.h"
 #include "app/visual_style.h"
+#include "core/calculation.h"
 #include "modal_watch.h"
 #include "window_support.h"
 

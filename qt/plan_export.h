@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "app/calculation.h"
+#include "core/calculation.h"
 
 class QPagedPaintDevice;
 class QPainter;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "coverage/coverage_survey.h"
 #include "model/number_text.h"
-#include "planning/coverage_survey.h"
 
 namespace sp {
 

@@ -1,4 +1,4 @@
-#include "app/coverage_text.h"
+#include "coverage/coverage_text.h"
 
 #include <algorithm>
 #include <charconv>

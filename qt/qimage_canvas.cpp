@@ -1,4 +1,4 @@
-#include "app/qimage_canvas.h"
+#include "qt/qimage_canvas.h"
 
 #include <QPainter>
 #include <QString>

@@ -15,7 +15,7 @@
 // and cells that no sounder can bring up to it are settled whole; only cells
 // across the edge of the covered area are halved down to the finest size.
 
-#include "planning/coverage_survey.h"
+#include "coverage/coverage_survey.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,8 @@
 #include <numbers>
 #include <utility>
 
-#include "app/calculation.h"
+#include "model/state.h"
+#include "model/task.h"
 #include "model/truncation.h"
 
 namespace sp {
@@ -33,7 +34,6 @@ namespace {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // The required level lies this far above the noise, dB.
-constexpr double kRequiredMargin = 15;
 
 // The weakest point is found to within this size, or this share of the
 // room's longer side when that is larger (so that the refinement of a huge room
@@ -182,13 +182,13 @@ SoundField::SoundField(const Acoustics& acoustics, double a, double b, double re
     }
 }
 
-std::optional<SoundField> SoundField::of(const Calculation& calc) {
-    if (!calc.drawn() || calc.placements().empty()) {
+std::optional<SoundField> SoundField::of(const CalcState& st,
+                                         const std::vector<Placement>& sounders) {
+    if (sounders.empty()) {
         return std::nullopt;
     }
-    const CalcState& st = calc.state();
     return SoundField(Acoustics{st.P0, st.Delta, st.h0}, st.a, st.b, st.N + kRequiredMargin,
-                      calc.placements());
+                      sounders);
 }
 
 template <typename Visit, typename Stop>
@@ -647,22 +647,6 @@ CoverageSurvey SoundField::survey() const {
     s.shareBelow = shareBelow(coarse, leaf);
     s.loudest = loudestPoint();
     return s;
-}
-
-std::optional<CoverageSurvey> surveyCoverage(const Calculation& calc) {
-    const std::optional<SoundField> field = SoundField::of(calc);
-    if (!field) {
-        return std::nullopt;
-    }
-    return field->survey();
-}
-
-std::optional<PointLevels> levelsAt(const Calculation& calc, double x, double y) {
-    const std::optional<SoundField> field = SoundField::of(calc);
-    if (!field) {
-        return std::nullopt;
-    }
-    return field->levelsAt(x, y);
 }
 
 }  // namespace sp

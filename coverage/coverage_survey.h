@@ -14,7 +14,7 @@
 
 namespace sp {
 
-class Calculation;
+struct CalcState;
 
 struct PointLevels {
     double highest;   // the highest single-sounder level, dB
@@ -45,9 +45,10 @@ public:
     SoundField(const Acoustics& acoustics, double a, double b, double required,
                std::vector<Placement> sounders);
 
-    // The field of the calculation's last run; nothing unless that run drew a
-    // layout.
-    static std::optional<SoundField> of(const Calculation& calc);
+    // The field of the state's room and sounders, with the required level of
+    // its noise; nothing without sounders.
+    static std::optional<SoundField> of(const CalcState& st,
+                                        const std::vector<Placement>& sounders);
 
     // The highest single-sounder level at the room point (x, y). Only the
     // sounders near the point are looked at.
@@ -124,13 +125,5 @@ private:
     std::int32_t nx_ = 1;
     std::int32_t ny_ = 1;
 };
-
-// The survey of the calculation's last layout; nothing unless that run drew a
-// layout.
-std::optional<CoverageSurvey> surveyCoverage(const Calculation& calc);
-
-// Both levels at the room point (x, y) under the calculation's last layout;
-// nothing unless that run drew a layout. For many points, hold a SoundField.
-std::optional<PointLevels> levelsAt(const Calculation& calc, double x, double y);
 
 }  // namespace sp

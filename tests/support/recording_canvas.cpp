@@ -1,4 +1,4 @@
-#include "drawing/recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 
 namespace sp {
 

@@ -1,4 +1,4 @@
-#include "app/locale_format.h"
+#include "qt/locale_format.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

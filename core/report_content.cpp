@@ -1,4 +1,4 @@
-#include "app/report_content.h"
+#include "core/calculation.h"
 
 namespace sp {
 

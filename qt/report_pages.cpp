@@ -13,11 +13,11 @@
 #include <array>
 #include <vector>
 
-#include "app/coverage_text.h"
-#include "app/plan_export.h"
-#include "app/report_content.h"
+#include "core/calculation.h"
+#include "coverage/coverage_text.h"
 #include "drawing/plan_scale.h"
 #include "model/truncation.h"
+#include "qt/plan_export.h"
 
 namespace sp {
 
@@ -151,7 +151,7 @@ void ReportWriter::plan(double reserve) {
     // Only the part of the picture that the plan uses goes on paper, as wide
     // as the page allows and no higher than kPlanMaxHeight, lower still when
     // that keeps a short table on the first page, but not below kPlanMinHeight.
-    const auto scaleOfPlan = PlanScale::of(source_.calc);
+    const auto scaleOfPlan = planScaleOf(source_.calc);
     const double width = scaleOfPlan ? scaleOfPlan->usedWidth() : kPlanWidth;
     const double height = scaleOfPlan ? scaleOfPlan->usedHeight() : kPlanHeight;
     const double room = frame_.body.bottom() - y_ - reserve;

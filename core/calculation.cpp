@@ -1,9 +1,12 @@
+#include "core/calculation.h"
+
 #include <cmath>
 #include <optional>
 #include <utility>
 
-#include "app/calculation.h"
-#include "drawing/canvas.h"
+#include "drawing/plan_canvas.h"
+#include "planning/ceiling_layout.h"
+#include "planning/wall_planner.h"
 
 namespace sp {
 
@@ -186,6 +189,76 @@ RunOutcome Calculation::Raschet(const Inputs& in) {
         RaschetS();
     }
     return RunOutcome{drawn_ ? Kind::Layout : Kind::Message, {}};
+}
+
+// The ceiling: the radius and the grid, the status line once the count is
+// known, the rows, the plan.
+void Calculation::RaschetP() {
+    placements_.clear();
+    if (const auto message = planCeiling(st_)) {
+        status_ = *message;
+        return;
+    }
+    status_ = layoutStatus(mounting_, st_.nmin * st_.mmin, st_, format_);
+    LayoutRows rows(tab_, placements_, format_);
+    writeCeilingRows(st_, rows);
+    Drow();
+}
+
+// The wall: the zone table and the layout with its rows, the plan, and the
+// status line once the plan has counted the sounders it drew.
+void Calculation::RaschetS() {
+    placements_.clear();
+    LayoutRows rows(tab_, placements_, format_);
+    if (const auto message = planWall(st_, rows)) {
+        status_ = *message;
+        return;
+    }
+    Drow();
+    status_ = layoutStatus(mounting_, st_.kolich, st_, format_);
+}
+
+void Calculation::Drow() {
+    drawn_ = true;
+    PlanSurface plan{st_, tab_, format_, canvas_};
+    sp::Drow(plan, mounting_);
+}
+
+std::string layoutStatus(Mounting mounting, int count, const CalcState& st,
+                         const NumberFormat& format) {
+    std::string status = "Количество оповещателей - " + std::to_string(count);
+    if (mounting == Mounting::Ceiling) {
+        return status + ". Радиус зоны - " + formatReal(roundCents(st.rP), format) + "м.";
+    }
+    return status + ". Радиус зоны у основания - " + formatReal(roundCents(st.rs), format) + "м." +
+           " Удаление по центру - " + formatReal(roundCents(st.ds), format) + "м.";
+}
+
+std::optional<PlanScale> planScaleOf(const Calculation& calc) {
+    if (!calc.drawn()) {
+        return std::nullopt;
+    }
+    return PlanScale::of(calc.state(), calc.canvas().width(), calc.canvas().height());
+}
+
+std::optional<SoundField> soundFieldOf(const Calculation& calc) {
+    return SoundField::of(calc.state(), calc.placements());
+}
+
+std::optional<CoverageSurvey> surveyCoverage(const Calculation& calc) {
+    const std::optional<SoundField> field = soundFieldOf(calc);
+    if (!field) {
+        return std::nullopt;
+    }
+    return field->survey();
+}
+
+std::optional<PointLevels> levelsAt(const Calculation& calc, double x, double y) {
+    const std::optional<SoundField> field = soundFieldOf(calc);
+    if (!field) {
+        return std::nullopt;
+    }
+    return field->levelsAt(x, y);
 }
 
 }  // namespace sp

@@ -1,4 +1,4 @@
-#include "app/painter_canvas.h"
+#include "qt/painter_canvas.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "app/plan_export.h"
+#include "qt/plan_export.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -10,9 +10,9 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
-#include "app/painter_canvas.h"
-#include "app/report_content.h"
+#include "core/calculation.h"
 #include "model/table_text.h"
+#include "qt/painter_canvas.h"
 
 namespace sp {
 

@@ -1,0 +1,34 @@
+#pragma once
+
+// The plan of the room to scale: the scale and margins, then the ceiling or
+// wall plan, then the white margins, the room's frame and the axes.
+
+#include "drawing/canvas.h"
+#include "model/number_text.h"
+#include "model/result_table.h"
+#include "model/state.h"
+#include "model/task.h"
+
+namespace sp {
+
+// What a drawing reads and writes: the state (the room and the results; it
+// writes kolich, otstup, otstup2 and kof), the table whose text holds the
+// sounders' positions, the number format to read that text, and the canvas.
+struct PlanSurface {
+    CalcState& st;
+    const ResultTable& tab;
+    const NumberFormat& format;
+    Canvas& canvas;
+
+    // A cell's text read back as a real; NaN when the text is no number.
+    double cellValue(int column, int row) const;
+};
+
+// Sets the scale and the margins and draws the plan of the mounting.
+void Drow(PlanSurface& plan, Mounting mounting);
+
+// Paints the margins around the room white and draws the room's frame and
+// the axis arrows with their letters.
+void DrowClear(PlanSurface& plan);
+
+}  // namespace sp

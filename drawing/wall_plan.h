@@ -1,0 +1,15 @@
+#pragma once
+
+#include "drawing/plan_canvas.h"
+
+namespace sp {
+
+// The wall plan: every sounder's equal-level lines, then every sounder's dot
+// and zone contour opening from its wall, then the frame.
+void DrowS(PlanSurface& plan);
+
+// One sounder's dot and zone contour at the room point (x1, y1); fi is not
+// used: the contour opens from whichever wall the point lies on exactly.
+void DrowEllips(PlanSurface& plan, double x1, double y1, double fi);
+
+}  // namespace sp
