@@ -2,16 +2,22 @@
 // field texts are taken as given (as if pasted: no keystroke filter) and run
 // through the same core as the window.
 
+#include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
+#include <QStringList>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "core/calculation.h"
@@ -58,6 +64,7 @@ constexpr std::string_view kHelp =
                  давление 0°, давление 90°, ceiling|wall); на каждую строку
                  выводится один объект JSON
   --help         эта справка
+  --version      номер версии программы
 
 Вывод text: первая строка — строка состояния, затем по строке на оповещатель:
 номер, X и Y через табуляцию.
@@ -74,15 +81,44 @@ constexpr std::string_view kHelp =
 64 — неверный вызов.
 )";
 
+// SP_VERSION is the project's version, handed in by the build.
+constexpr std::string_view kVersionLine = "sounderplan-cli " SP_VERSION "\n";
+
 struct Options {
     sp::Inputs inputs;
+    bool help = false;
+    bool version = false;
     bool json = false;
     bool batch = false;
     bool check = false;
-    std::optional<std::string> plan;
-    std::optional<std::string> report;
-    std::optional<std::string> table;
+    std::optional<QString> plan;
+    std::optional<QString> report;
+    std::optional<QString> table;
+
+    bool writesFiles() const { return plan || report || table; }
 };
+
+// What is wrong with a command line, for the user.
+struct UsageError {
+    std::string what;
+};
+
+// The options that carry a field's text or a file name, and where it goes.
+struct FieldOption {
+    const char* name;
+    std::string sp::Inputs::*text;
+};
+constexpr FieldOption kFieldOptions[] = {
+    {"length", &sp::Inputs::length}, {"width", &sp::Inputs::width},
+    {"height", &sp::Inputs::height}, {"noise", &sp::Inputs::noise},
+    {"level0", &sp::Inputs::level0}, {"level90", &sp::Inputs::level90},
+};
+struct FileOption {
+    const char* name;
+    std::optional<QString> Options::*path;
+};
+constexpr FileOption kFileOptions[] = {
+    {"plan", &Options::plan}, {"report", &Options::report}, {"table", &Options::table}};
 
 std::optional<sp::Mounting> parseMounting(std::string_view text) {
     if (text == "ceiling") {
@@ -94,39 +130,120 @@ std::optional<sp::Mounting> parseMounting(std::string_view text) {
     return std::nullopt;
 }
 
+// An option as typed: the parser keeps its names without the dashes.
+std::string typed(const QString& name) {
+    return (name.size() == 1 ? "-" : "--") + name.toStdString();
+}
+
+// The parser explains its failures in English. Without an unknown option, a
+// parse fails on a value missing after the last argument or on a value given
+// to an option that takes none ("--check=1").
+std::string parseFailure(const QCommandLineParser& parser, const QStringList& valued) {
+    if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
+        return "неизвестный параметр «" + typed(unknown.first()) + "»";
+    }
+    const QStringList given = parser.optionNames();
+    if (!given.isEmpty() && valued.contains(given.last()) &&
+        parser.values(given.last()).size() < given.count(given.last())) {
+        return "у параметра «" + typed(given.last()) + "» нет значения";
+    }
+    return "--batch, --check, --help и --version не принимают значения";
+}
+
+// The options that take a value, by name.
+QStringList valuedOptions() {
+    QStringList names{QStringLiteral("mounting"), QStringLiteral("format")};
+    for (const FieldOption& field : kFieldOptions) {
+        names.append(QString::fromLatin1(field.name));
+    }
+    for (const FileOption& file : kFileOptions) {
+        names.append(QString::fromLatin1(file.name));
+    }
+    return names;
+}
+
+// Takes the values of a parsed command line into the options; of a repeated
+// option the last one counts. Nothing unless a value is wrong.
+std::optional<UsageError> readValues(const QCommandLineParser& parser, Options& opt) {
+    for (const auto& [name, text] : kFieldOptions) {
+        if (parser.isSet(QString::fromLatin1(name))) {
+            opt.inputs.*text = parser.value(QString::fromLatin1(name)).toStdString();
+        }
+    }
+    for (const auto& [name, path] : kFileOptions) {
+        if (parser.isSet(QString::fromLatin1(name))) {
+            opt.*path = parser.value(QString::fromLatin1(name));
+            if ((opt.*path)->isEmpty()) {
+                return UsageError{"у параметра «--" + std::string(name) + "» пустое имя файла"};
+            }
+        }
+    }
+    if (parser.isSet(QStringLiteral("mounting"))) {
+        const auto mounting = parseMounting(parser.value(QStringLiteral("mounting")).toStdString());
+        if (!mounting) {
+            return UsageError{"--mounting принимает ceiling или wall"};
+        }
+        opt.inputs.mounting = *mounting;
+    }
+    if (parser.isSet(QStringLiteral("format"))) {
+        const QString format = parser.value(QStringLiteral("format"));
+        if (format != QStringLiteral("text") && format != QStringLiteral("json")) {
+            return UsageError{"--format принимает text или json"};
+        }
+        opt.json = format == QStringLiteral("json");
+    }
+    if (opt.plan && !sp::planFormatOf(*opt.plan)) {
+        return UsageError{"вид плана задаётся расширением файла: .png, .svg или .pdf"};
+    }
+    if (opt.batch && opt.writesFiles()) {
+        return UsageError{"--batch не записывает файлы"};
+    }
+    return std::nullopt;
+}
+
+// Reads the command line, the program's name first. --help and --version
+// answer whatever the values beside them, once the line can be read at all.
+std::variant<Options, UsageError> parseOptions(const QStringList& args) {
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    const QCommandLineOption batch(QStringLiteral("batch"));
+    const QCommandLineOption check(QStringLiteral("check"));
+    parser.addOptions({help, version, batch, check});
+    const QStringList valued = valuedOptions();
+    for (const QString& name : valued) {
+        // A value name is what makes an option take a value; the parser's
+        // help, which would show it, is never printed.
+        parser.addOption(QCommandLineOption(name, QString(), QStringLiteral("T")));
+    }
+
+    if (!parser.parse(args)) {
+        return UsageError{parseFailure(parser, valued)};
+    }
+    if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty()) {
+        return UsageError{"неизвестный параметр «" + stray.first().toStdString() + "»"};
+    }
+    Options opt;
+    opt.help = parser.isSet(help);
+    opt.version = parser.isSet(version);
+    opt.batch = parser.isSet(batch);
+    opt.check = parser.isSet(check);
+    if (opt.help || opt.version) {
+        return opt;
+    }
+    if (auto error = readValues(parser, opt)) {
+        return *std::move(error);
+    }
+    return opt;
+}
+
 int usageError(const std::string& what) {
     std::cerr << "sounderplan-cli: " << what << "\nПодробнее: sounderplan-cli --help\n";
     return kExitUsage;
 }
 
-std::string jsonString(std::string_view s) {
-    std::string out = "\"";
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += ch;
-                }
-        }
-    }
-    return out + "\"";
+void printOut(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 int exitCode(const sp::RunOutcome& outcome) {
@@ -141,24 +258,56 @@ int exitCode(const sp::RunOutcome& outcome) {
     return kExitMessage;
 }
 
-std::string jsonResult(const sp::Calculation& calc, const sp::RunOutcome& outcome, bool check) {
-    std::string out = "{\"status\": " + jsonString(calc.status()) + ", \"rows\": [";
+// JSON has no infinities and no NaN.
+QJsonValue jsonNumber(double value) {
+    return std::isfinite(value) ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject jsonPoint(const sp::SurveyPoint& p) {
+    return {{"x", jsonNumber(p.x)},
+            {"y", jsonNumber(p.y)},
+            {"level", jsonNumber(p.level)},
+            {"combined", jsonNumber(p.combined)}};
+}
+
+QJsonValue jsonCheck(const sp::Calculation& calc) {
+    const auto survey = sp::surveyCoverage(calc);
+    if (!survey) {
+        return QJsonValue::Null;
+    }
+    return QJsonObject{{"required", jsonNumber(survey->required)},
+                       {"weakest", jsonPoint(survey->weakest)},
+                       {"shareBelow", jsonNumber(survey->shareBelow)},
+                       {"loudest", jsonPoint(survey->loudest)}};
+}
+
+QJsonObject jsonResult(const sp::Calculation& calc, const sp::RunOutcome& outcome, bool check) {
+    QJsonArray rows;
     const sp::ResultTable& tab = calc.table();
     for (int row = 1; row < tab.rowCount(); ++row) {
-        if (row > 1) {
-            out += ", ";
-        }
-        out += "[" + jsonString(tab.cell(0, row)) + ", " + jsonString(tab.cell(1, row)) + ", " +
-               jsonString(tab.cell(2, row)) + "]";
+        rows.append(QJsonArray{QString::fromStdString(tab.cell(0, row)),
+                               QString::fromStdString(tab.cell(1, row)),
+                               QString::fromStdString(tab.cell(2, row))});
     }
-    out += "], \"code\": " + std::to_string(exitCode(outcome)) + ", \"error\": ";
-    out += outcome.kind == sp::RunOutcome::Kind::ConversionError ? jsonString(outcome.error)
-                                                                 : std::string("null");
+    QJsonObject result{
+        {"status", QString::fromStdString(calc.status())},
+        {"rows", rows},
+        {"code", exitCode(outcome)},
+        {"error", outcome.kind == sp::RunOutcome::Kind::ConversionError
+                      ? QJsonValue(QString::fromStdString(outcome.error))
+                      : QJsonValue(QJsonValue::Null)},
+    };
     if (check) {
-        const auto survey = sp::surveyCoverage(calc);
-        out += ", \"check\": " + (survey ? sp::surveyJson(*survey) : std::string("null"));
+        result.insert(QStringLiteral("check"), jsonCheck(calc));
     }
-    return out + "}";
+    return result;
+}
+
+// Qt writes each number as the shortest text that reads back as the same
+// double, with a point whatever the locale.
+void printJson(const QJsonObject& object) {
+    const QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+    printOut(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
 }
 
 void printText(const sp::Calculation& calc, bool check) {
@@ -175,7 +324,7 @@ void printText(const sp::Calculation& calc, bool check) {
             }
         }
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    printOut(out);
 }
 
 std::vector<std::string> splitTabs(const std::string& line) {
@@ -191,6 +340,21 @@ std::vector<std::string> splitTabs(const std::string& line) {
     }
 }
 
+// The seven fields of a --batch line, or nothing for a malformed line.
+std::optional<sp::Inputs> batchInputs(std::string line) {
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    const auto fields = splitTabs(line);
+    const auto mounting = fields.size() == 7 ? parseMounting(fields[6]) : std::nullopt;
+    if (!mounting) {
+        return std::nullopt;
+    }
+    return sp::Inputs{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], *mounting};
+}
+
+// A malformed line gets its object all the same, so that the output keeps
+// one line for each line of input, and the run goes on.
 int runBatch(const sp::NumberFormat& format, bool check) {
     sp::NullCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
     sp::Calculation calc(format, canvas);
@@ -198,120 +362,30 @@ int runBatch(const sp::NumberFormat& format, bool check) {
     int code = 0;
     std::string line;
     while (std::getline(std::cin, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        const auto fields = splitTabs(line);
-        const auto mounting = fields.size() == 7 ? parseMounting(fields[6]) : std::nullopt;
-        if (!mounting) {
-            const std::string error =
-                "строка должна содержать семь полей через табуляцию, последнее — ceiling или wall";
-            std::cout << "{\"status\": null, \"rows\": [], \"code\": " << kExitUsage
-                      << ", \"error\": " << jsonString(error) << "}\n";
+        const auto inputs = batchInputs(line);
+        if (!inputs) {
+            printJson({{"status", QJsonValue::Null},
+                       {"rows", QJsonArray()},
+                       {"code", kExitUsage},
+                       {"error", QStringLiteral("строка должна содержать семь полей через "
+                                                "табуляцию, последнее — ceiling или wall")}});
             code = kExitUsage;
             continue;
         }
-        const sp::Inputs in{fields[0], fields[1], fields[2], fields[3],
-                            fields[4], fields[5], *mounting};
-        const sp::RunOutcome outcome = calc.Raschet(in);
-        std::cout << jsonResult(calc, outcome, check) << '\n';
+        printJson(jsonResult(calc, calc.Raschet(*inputs), check));
     }
     return code;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Options opt;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        if (const auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name.erase(eq);
-        }
-        if (name == "--help" || name == "-h") {
-            std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
-            return 0;
-        }
-        if (name == "--batch") {
-            opt.batch = true;
-            continue;
-        }
-        if (name == "--check") {
-            opt.check = true;
-            continue;
-        }
-        std::string* field = nullptr;
-        std::optional<std::string>* file = nullptr;
-        if (name == "--length") {
-            field = &opt.inputs.length;
-        } else if (name == "--width") {
-            field = &opt.inputs.width;
-        } else if (name == "--height") {
-            field = &opt.inputs.height;
-        } else if (name == "--noise") {
-            field = &opt.inputs.noise;
-        } else if (name == "--level0") {
-            field = &opt.inputs.level0;
-        } else if (name == "--level90") {
-            field = &opt.inputs.level90;
-        } else if (name == "--plan") {
-            file = &opt.plan;
-        } else if (name == "--report") {
-            file = &opt.report;
-        } else if (name == "--table") {
-            file = &opt.table;
-        } else if (name != "--mounting" && name != "--format") {
-            return usageError("неизвестный параметр «" + name + "»");
-        }
-        if (!value) {
-            if (i + 1 >= args.size()) {
-                return usageError("у параметра «" + name + "» нет значения");
-            }
-            value = args[++i];
-        }
-        if (field) {
-            *field = *value;
-        } else if (file) {
-            if (value->empty()) {
-                return usageError("у параметра «" + name + "» пустое имя файла");
-            }
-            *file = *value;
-        } else if (name == "--mounting") {
-            const auto m = parseMounting(*value);
-            if (!m) {
-                return usageError("--mounting принимает ceiling или wall");
-            }
-            opt.inputs.mounting = *m;
-        } else if (name == "--format") {
-            if (*value != "text" && *value != "json") {
-                return usageError("--format принимает text или json");
-            }
-            opt.json = *value == "json";
-        }
-    }
-    if (opt.plan && !sp::planFormatOf(QString::fromStdString(*opt.plan))) {
-        return usageError("вид плана задаётся расширением файла: .png, .svg или .pdf");
-    }
-    if (opt.batch && (opt.plan || opt.report || opt.table)) {
-        return usageError("--batch не записывает файлы");
-    }
-
-    const sp::NumberFormat format = sp::systemNumberFormat();
-    if (opt.batch) {
-        return runBatch(format, opt.check);
-    }
-
-    // The plan and the report need fonts, so a GUI application object
-    // without a display; a table alone needs only Qt's Russian reasons when a
-    // file cannot be written.
-    std::unique_ptr<QCoreApplication> app;
-    std::unique_ptr<sp::Canvas> canvas;
+// The application object that writing files needs, and nothing when no file
+// is written. The plan and the report need fonts, so a GUI application
+// object without a display; a table alone needs only Qt's Russian reasons
+// when a file cannot be written.
+std::unique_ptr<QCoreApplication> startQt(const Options& opt) {
     static int qtArgc = 1;
     static char qtName[] = "sounderplan-cli";
     static char* qtArgv[] = {qtName, nullptr};
+    std::unique_ptr<QCoreApplication> app;
     if (opt.plan || opt.report) {
         // Qt's remarks on its surroundings (no runtime folder, no display)
         // are no business of a script; only its errors get through.
@@ -322,51 +396,31 @@ int main(int argc, char** argv) {
         });
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
-        canvas = std::make_unique<sp::QImageCanvas>(sp::kPlanWidth, sp::kPlanHeight);
-    } else {
-        if (opt.table) {
-            app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
-        }
-        canvas = std::make_unique<sp::NullCanvas>(sp::kPlanWidth, sp::kPlanHeight);
+    } else if (opt.table) {
+        app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
     }
     if (app) {
         sp::installRussianTranslations();
     }
+    return app;
+}
 
-    sp::Calculation calc(format, *canvas);
-    calc.setHeader();
-    const sp::RunOutcome outcome = calc.Raschet(opt.inputs);
-
-    if (outcome.kind == sp::RunOutcome::Kind::ConversionError) {
-        std::cerr << outcome.error << '\n';
-    }
-    if (opt.json) {
-        std::cout << jsonResult(calc, outcome, opt.check) << '\n';
-    } else {
-        printText(calc, opt.check);
-    }
-    std::cout.flush();
-
-    if (outcome.kind == sp::RunOutcome::Kind::ConversionError) {
-        if (opt.plan || opt.report || opt.table) {
-            std::cerr << "sounderplan-cli: расчёт не выполнен, файлы не записаны\n";
-        }
-        return kExitNotANumber;
-    }
+// Writes the files asked for; false when one of them could not be written,
+// with the reason on stderr. The picture is the plan as drawn, there when a
+// plan or a report is asked for.
+bool writeFiles(const Options& opt, const sp::Calculation& calc, const sp::QImageCanvas* picture) {
     bool written = true;
-    const auto save = [&](const std::string& path, const QByteArray& bytes) {
-        if (const auto error = sp::writeFileAtomically(QString::fromStdString(path), bytes)) {
+    const auto save = [&](const QString& path, const QByteArray& bytes) {
+        if (const auto error = sp::writeFileAtomically(path, bytes)) {
             std::cerr << "sounderplan-cli: " << error->toStdString() << '\n';
             written = false;
         }
     };
     const sp::PlanSource source{opt.inputs, calc};
     if (opt.plan) {
-        switch (*sp::planFormatOf(QString::fromStdString(*opt.plan))) {
+        switch (*sp::planFormatOf(*opt.plan)) {
             case sp::PlanFormat::Png:
-                save(*opt.plan,
-                     sp::planPng(calc.drawn() ? static_cast<sp::QImageCanvas&>(*canvas).image()
-                                              : QImage()));
+                save(*opt.plan, sp::planPng(calc.drawn() ? picture->image() : QImage()));
                 break;
             case sp::PlanFormat::Svg:
                 save(*opt.plan, sp::planSvg(source));
@@ -382,5 +436,61 @@ int main(int argc, char** argv) {
     if (opt.table) {
         save(*opt.table, sp::tableCsvFile(calc));
     }
-    return written ? exitCode(outcome) : kExitUnwritable;
+    return written;
+}
+
+// One calculation from the options: its output, then its files. A field that
+// is not a number writes no file.
+int runOne(const Options& opt, const sp::NumberFormat& format) {
+    const auto app = startQt(opt);
+    std::unique_ptr<sp::QImageCanvas> picture;
+    if (opt.plan || opt.report) {
+        picture = std::make_unique<sp::QImageCanvas>(sp::kPlanWidth, sp::kPlanHeight);
+    }
+    sp::NullCanvas blank(sp::kPlanWidth, sp::kPlanHeight);
+    sp::Calculation calc(format, picture ? static_cast<sp::Canvas&>(*picture) : blank);
+    calc.setHeader();
+    const sp::RunOutcome outcome = calc.Raschet(opt.inputs);
+
+    if (outcome.kind == sp::RunOutcome::Kind::ConversionError) {
+        std::cerr << outcome.error << '\n';
+    }
+    if (opt.json) {
+        printJson(jsonResult(calc, outcome, opt.check));
+    } else {
+        printText(calc, opt.check);
+    }
+    std::fflush(stdout);
+
+    if (outcome.kind == sp::RunOutcome::Kind::ConversionError) {
+        if (opt.writesFiles()) {
+            std::cerr << "sounderplan-cli: расчёт не выполнен, файлы не записаны\n";
+        }
+        return kExitNotANumber;
+    }
+    return writeFiles(opt, calc, picture.get()) ? exitCode(outcome) : kExitUnwritable;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QStringList args{QStringLiteral("sounderplan-cli")};
+    for (int i = 1; i < argc; ++i) {
+        args.append(QString::fromLocal8Bit(argv[i]));
+    }
+    const auto parsed = parseOptions(args);
+    if (const auto* error = std::get_if<UsageError>(&parsed)) {
+        return usageError(error->what);
+    }
+    const Options& opt = std::get<Options>(parsed);
+    if (opt.help) {
+        printOut(kHelp);
+        return 0;
+    }
+    if (opt.version) {
+        printOut(kVersionLine);
+        return 0;
+    }
+    const sp::NumberFormat format = sp::systemNumberFormat();
+    return opt.batch ? runBatch(format, opt.check) : runOne(opt, format);
 }

@@ -1,7 +1,6 @@
 #include "coverage/coverage_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace sp {
@@ -40,23 +39,6 @@ std::string share(double fraction, const NumberFormat& format) {
         return "менее " + formatReal(0.01, format) + " %";
     }
     return formatReal(roundCents(percent), format) + " %";
-}
-
-// The shortest text that reads back as the same double, with '.' whatever
-// the C library's locale says.
-std::string jsonNumber(double value) {
-    if (!std::isfinite(value)) {
-        return "null";
-    }
-    char buf[32];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, result.ptr);
-}
-
-std::string jsonPoint(const SurveyPoint& p) {
-    return "{\"x\": " + jsonNumber(p.x) + ", \"y\": " + jsonNumber(p.y) +
-           ", \"level\": " + jsonNumber(p.level) + ", \"combined\": " + jsonNumber(p.combined) +
-           "}";
 }
 
 }  // namespace
@@ -102,12 +84,6 @@ std::vector<std::string> surveyLines(const CoverageSurvey& s, const NumberFormat
             decibels(s.loudest.combined, format),
         loudness,
     };
-}
-
-std::string surveyJson(const CoverageSurvey& s) {
-    return "{\"required\": " + jsonNumber(s.required) + ", \"weakest\": " + jsonPoint(s.weakest) +
-           ", \"shareBelow\": " + jsonNumber(s.shareBelow) +
-           ", \"loudest\": " + jsonPoint(s.loudest) + "}";
 }
 
 }  // namespace sp

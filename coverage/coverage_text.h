@@ -30,7 +30,4 @@ std::vector<std::string> surveyLines(const CoverageSurvey& survey, const NumberF
 // level, the loudest level, and a warning past kLoudestAllowed.
 std::string overlayVerdict(const CoverageSurvey& survey, const NumberFormat& format);
 
-// The survey as a JSON object, numbers as JSON numbers.
-std::string surveyJson(const CoverageSurvey& survey);
-
 }  // namespace sp

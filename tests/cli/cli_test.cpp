@@ -3,14 +3,25 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
+
+// Values in failure messages as JSON text, not as bytes.
+void PrintTo(const QJsonValue& value, std::ostream* os) {
+    *os << QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString();
+}
 
 namespace {
 
@@ -101,6 +112,37 @@ std::string stderrText() {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A JSON object as text in one form, sorted keys and no blanks, whatever
+// order and spacing it came in; a text that is no JSON object is marked so.
+std::string canonical(const std::string& text) {
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        return "not a JSON object: " + text;
+    }
+    return doc.toJson(QJsonDocument::Compact).toStdString();
+}
+
+// The output's lines, each as a canonical JSON object.
+std::vector<std::string> jsonLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::string::size_type start = 0;
+    while (start < out.size()) {
+        const auto end = out.find('\n', start);
+        if (end == std::string::npos) {
+            lines.push_back("no line end after: " + out.substr(start));
+            break;
+        }
+        lines.push_back(canonical(out.substr(start, end - start)));
+        start = end + 1;
+    }
+    return lines;
+}
+
+QJsonObject jsonObject(const std::string& out) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
+}
+
 TEST(Cli, MessageRunPrintsStatusAndResetRowAndExitsWithOne) {
     const Result r = run("--length 0");
     EXPECT_EQ(r.code, 1);
@@ -115,23 +157,27 @@ TEST(Cli, TextThatIsNoNumberExitsWithTwoAndNamesTheText) {
 }
 
 TEST(Cli, JsonCarriesStatusRowsCodeAndError) {
-    EXPECT_EQ(run("--format json --height 1,5").out,
-              "{\"status\": \"Значение высоты подвеса должно быть более 1,5 м\", \"rows\": "
-              "[[\"1\", \"\", \"\"]], \"code\": 1, \"error\": null}\n");
-    EXPECT_EQ(run("--format=json --noise '\"x'").out,
-              "{\"status\": \"Подождите, идет расчёт...\", \"rows\": [[\"1\", \"\", \"\"]], "
-              "\"code\": 2, \"error\": \"«\\\"x» не является допустимым числом\"}\n");
+    EXPECT_EQ(
+        jsonLines(run("--format json --height 1,5").out),
+        std::vector{canonical(R"({"status": "Значение высоты подвеса должно быть более 1,5 м",)"
+                              R"( "rows": [["1", "", ""]], "code": 1, "error": null})")});
+    EXPECT_EQ(jsonLines(run("--format=json --noise '\"x'").out),
+              std::vector{canonical(R"({"status": "Подождите, идет расчёт...",)"
+                                    R"( "rows": [["1", "", ""]], "code": 2,)"
+                                    R"( "error": "«\"x» не является допустимым числом"})")});
 }
 
 TEST(Cli, BatchWritesOneObjectPerLine) {
     const Result r =
         run("--batch", "0\t3\t2,6\t60\t98\t90\tceiling\n5\t3\t2,6\t60\t98\t9=\twall\n");
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out,
-              "{\"status\": \"Значение длины помещения должно быть положительно\", \"rows\": "
-              "[[\"1\", \"\", \"\"]], \"code\": 1, \"error\": null}\n"
-              "{\"status\": \"Подождите, идет расчёт...\", \"rows\": [[\"1\", \"\", \"\"]], "
-              "\"code\": 2, \"error\": \"«9=» не является допустимым числом\"}\n");
+    EXPECT_EQ(jsonLines(r.out),
+              (std::vector{canonical(R"({"status": "Значение длины помещения должно быть)"
+                                     R"( положительно", "rows": [["1", "", ""]], "code": 1,)"
+                                     R"( "error": null})"),
+                           canonical(R"({"status": "Подождите, идет расчёт...",)"
+                                     R"( "rows": [["1", "", ""]], "code": 2,)"
+                                     R"( "error": "«9=» не является допустимым числом"})")}));
 }
 
 TEST(Cli, BatchReportsMalformedLinesAndGoesOn) {
@@ -139,17 +185,70 @@ TEST(Cli, BatchReportsMalformedLinesAndGoesOn) {
         run("--batch", "5\t3\n0\t3\t2,6\t60\t98\t90\tfloor\n0\t3\t2,6\t60\t98\t90\twall\n");
     EXPECT_EQ(r.code, 64);
     const std::string malformed =
-        "{\"status\": null, \"rows\": [], \"code\": 64, \"error\": \"строка должна содержать "
-        "семь полей через табуляцию, последнее — ceiling или wall\"}\n";
-    EXPECT_EQ(r.out, malformed + malformed +
-                         "{\"status\": \"Значение длины помещения должно быть положительно\", "
-                         "\"rows\": [[\"1\", \"\", \"\"]], \"code\": 1, \"error\": null}\n");
+        canonical(R"({"status": null, "rows": [], "code": 64, "error": "строка должна)"
+                  R"( содержать семь полей через табуляцию, последнее — ceiling или wall"})");
+    EXPECT_EQ(jsonLines(r.out),
+              (std::vector{malformed, malformed,
+                           canonical(R"({"status": "Значение длины помещения должно быть)"
+                                     R"( положительно", "rows": [["1", "", ""]], "code": 1,)"
+                                     R"( "error": null})")}));
 }
 
-TEST(Cli, WrongUsageExitsWith64) {
-    for (const char* args : {"--bogus", "--length", "--mounting floor", "--format xml"}) {
-        EXPECT_EQ(run(args).code, 64) << args;
+TEST(Cli, WrongUsageExitsWith64AndSaysWhyInRussian) {
+    const struct {
+        const char* args;
+        const char* reason;
+    } cases[] = {
+        {"--bogus", "неизвестный параметр «--bogus»"},
+        {"--bogus=1", "неизвестный параметр «--bogus»"},
+        {"-x", "неизвестный параметр «-x»"},
+        {"stray", "неизвестный параметр «stray»"},
+        {"--length", "у параметра «--length» нет значения"},
+        {"--check=1 --length 5", "--batch, --check, --help и --version не принимают значения"},
+        {"--mounting floor", "--mounting принимает ceiling или wall"},
+        {"--mounting=Wall", "--mounting принимает ceiling или wall"},
+        {"--format xml", "--format принимает text или json"},
+        {"--report=", "у параметра «--report» пустое имя файла"},
+        {"--batch --table t.csv", "--batch не записывает файлы"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.code, 64) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_EQ(stderrText(), std::string("sounderplan-cli: ") + c.reason +
+                                    "\nПодробнее: sounderplan-cli --help\n")
+            << c.args;
     }
+}
+
+// "--name=value" reads as "--name value", and of a repeated option the last
+// one counts.
+TEST(Cli, OptionFormsAndRepeats) {
+    const struct {
+        const char* args;
+        const char* sameAs;
+        int code;
+    } cases[] = {
+        {"--length=30 --width=12", "--length 30 --width 12", 0},
+        {"--length 7 --length=30 --width 12 --width 3 --width=12", "--length 30 --width 12", 0},
+        {"--mounting=wall --format=json --check", "--mounting wall --format json --check", 0},
+        {"--format json --mounting wall --format text --mounting=ceiling", "", 0},
+        {"--noise=6=0", "--noise '6=0'", 2},
+        {"--length=", "--length ''", 1},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args;
+        EXPECT_EQ(r.out, run(c.sameAs).out) << c.args;
+    }
+    const std::string eight = "Количество оповещателей - 8. Радиус зоны - 5,66м.\n1\t3,75\t3\n";
+    EXPECT_EQ(run("--length=30 --width=12").out.substr(0, eight.size()), eight);
+}
+
+TEST(Cli, VersionIsTheProjectsOne) {
+    const Result r = run("--version");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, std::string("sounderplan-cli ") + SP_VERSION + "\n");
 }
 
 TEST(Cli, PlanFileTypeFollowsTheExtension) {
@@ -239,7 +338,26 @@ TEST_P(CliLocale, FilesLeaveTheOutputAlone) {
     EXPECT_EQ(run(room + "--check" + files, "", c.locale).out, text.out);
 
     const Result json = run(room + "--check --format json", "", c.locale);
-    EXPECT_NE(json.out.find("\"level\": 82.5"), std::string::npos) << json.out;
+    const std::vector<std::string> lines = jsonLines(json.out);
+    ASSERT_EQ(lines.size(), 1u) << json.out;
+    EXPECT_TRUE(lines[0].starts_with('{')) << lines[0];  // a JSON object, not marked otherwise
+    // Every number is the shortest text that reads back as its double, with a
+    // point: 82.50180651542824, not 82.501806515428243 nor 82,50180651542824.
+    EXPECT_NE(json.out.find("\"level\":82.50180651542824"), std::string::npos) << json.out;
+    // Strings are left out: the status line holds numbers of its own.
+    const std::string bare = std::regex_replace(json.out, std::regex(R"("([^"\\]|\\.)*")"), "\"\"");
+    const std::regex number(R"([:,[](-?[0-9][-+.eE0-9]*))");
+    int numbers = 0;
+    for (auto it = std::sregex_iterator(bare.begin(), bare.end(), number);
+         it != std::sregex_iterator(); ++it, ++numbers) {
+        const std::string text = (*it)[1];
+        double value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        std::array<char, 32> shortest{};
+        const auto end = std::to_chars(shortest.begin(), shortest.end(), value).ptr;
+        EXPECT_EQ(text, std::string(shortest.begin(), end));
+    }
+    EXPECT_EQ(numbers, 11);  // the code, the required level, the share, four for each point
     EXPECT_EQ(run(room + "--check --format json" + files, "", c.locale).out, json.out);
 }
 
@@ -280,26 +398,40 @@ TEST(Cli, CheckAddsTheSurveyAfterTheNormalOutput) {
 }
 
 TEST(Cli, CheckInJsonIsAnObjectOrNull) {
-    const std::string layout = run("--check --format json").out;
-    EXPECT_NE(layout.find(", \"check\": {\"required\": 75, \"weakest\": {\"x\": 0, \"y\": 0, "
-                          "\"level\": 81.29"),
-              std::string::npos)
-        << layout;
-    EXPECT_NE(
-        layout.find("\"shareBelow\": 0, \"loudest\": {\"x\": 2.75, \"y\": 1.5, \"level\": 97.17"),
-        std::string::npos)
-        << layout;
-    EXPECT_EQ(run("--check --format json --length 0").out,
-              "{\"status\": \"Значение длины помещения должно быть положительно\", \"rows\": "
-              "[[\"1\", \"\", \"\"]], \"code\": 1, \"error\": null, \"check\": null}\n");
-    EXPECT_NE(run("--check --batch", "5,5\t3\t2,6\t60\t98\t90\twall\n").out.find("\"check\": {"),
-              std::string::npos);
+    const QJsonObject layout = jsonObject(run("--check --format json").out);
+    const QJsonObject check = layout.value("check").toObject();
+    EXPECT_EQ(check.value("required"), 75);
+    EXPECT_EQ(check.value("shareBelow"), 0);
+    const QJsonObject weakest = check.value("weakest").toObject();
+    EXPECT_EQ(weakest.value("x"), 0);
+    EXPECT_EQ(weakest.value("y"), 0);
+    EXPECT_NEAR(weakest.value("level").toDouble(), 81.295, 0.005);
+    EXPECT_TRUE(weakest.value("combined").isDouble());
+    const QJsonObject loudest = check.value("loudest").toObject();
+    EXPECT_EQ(loudest.value("x"), 2.75);
+    EXPECT_EQ(loudest.value("y"), 1.5);
+    EXPECT_NEAR(loudest.value("level").toDouble(), 97.175, 0.005);
+    EXPECT_TRUE(loudest.value("combined").isDouble());
+    EXPECT_EQ(jsonLines(run("--check --format json --length 0").out),
+              std::vector{canonical(R"({"status": "Значение длины помещения должно быть)"
+                                    R"( положительно", "rows": [["1", "", ""]], "code": 1,)"
+                                    R"( "error": null, "check": null})")});
+    EXPECT_TRUE(jsonObject(run("--check --batch", "5,5\t3\t2,6\t60\t98\t90\twall\n").out)
+                    .value("check")
+                    .isObject());
 }
 
 TEST(Cli, HelpIsRussianAndExitsWithZero) {
     const Result r = run("--help");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("Использование: sounderplan-cli"), std::string::npos);
+    EXPECT_NE(r.out.find("\n  --version      номер версии программы\n"), std::string::npos);
+    // -h is the same, and the help answers whatever values stand beside it.
+    for (const char* args : {"-h", "--format xml --help"}) {
+        const Result other = run(args);
+        EXPECT_EQ(other.code, 0) << args;
+        EXPECT_EQ(other.out, r.out) << args;
+    }
 }
 
 }  // namespace

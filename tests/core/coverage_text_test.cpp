@@ -1,6 +1,6 @@
 // The coverage figures as the user reads them: levels to 0,1 dB, positions to
 // 0,01 m, a shortfall never shown as nothing, the share of the floor below
-// the required level, and the JSON the command-line tool writes.
+// the required level.
 
 #include <gtest/gtest.h>
 
@@ -99,14 +99,6 @@ TEST(CoverageText, LoudestPointAndThe120DbLimit) {
               "Превышен уровень 120 дБ: суммарный уровень 121,3 дБ");
     EXPECT_EQ(surveyLines(survey(80, 0, 97.2), NumberFormat{"."})[3],
               "Наибольший уровень: 97.2 дБ в точке X = 2.75 м, Y = 1.5 м, суммарный 97.2 дБ");
-}
-
-TEST(CoverageText, JsonHasEveryFigureAndNullForANonNumber) {
-    const CoverageSurvey s{75, {0, 0.25, 81.5, std::nan("")}, 0.5, {2.75, 1.5, 97, 98}};
-    EXPECT_EQ(surveyJson(s),
-              "{\"required\": 75, \"weakest\": {\"x\": 0, \"y\": 0.25, \"level\": 81.5, "
-              "\"combined\": null}, \"shareBelow\": 0.5, \"loudest\": {\"x\": 2.75, \"y\": 1.5, "
-              "\"level\": 97, \"combined\": 98}}");
 }
 
 }  // namespace
