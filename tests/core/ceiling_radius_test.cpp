@@ -9,6 +9,7 @@
 
 #include "core/calculation.h"
 #include "model/ceiling_radius.h"
+#include "tests/support/sounder_state.h"
 #include "tests/support/recording_canvas.h"
 
 namespace sp {
@@ -25,14 +26,8 @@ struct Sounder {
     double Delta;
 };
 
-// A state that holds the sounder, as the driver leaves it.
 CalcState stateOf(const Sounder& s) {
-    CalcState st;
-    st.h0 = s.h0;
-    st.P0 = s.P0;
-    st.N = s.N;
-    st.Delta = s.Delta;
-    return st;
+    return testing_support::sounderState(s.h0, s.P0, s.N, s.Delta);
 }
 
 struct DropCase {

@@ -13,6 +13,7 @@
 #include "model/ceiling_radius.h"
 #include "model/sound_level.h"
 #include "model/wall_zone.h"
+#include "tests/support/sounder_state.h"
 
 namespace sp {
 namespace {
@@ -31,14 +32,8 @@ struct Sounder {
     double required() const { return N + 15; }
 };
 
-// A state that holds the sounder, as the driver leaves it.
 CalcState stateOf(const Sounder& s) {
-    CalcState st;
-    st.h0 = s.h0;
-    st.P0 = s.P0;
-    st.N = s.N;
-    st.Delta = s.Delta;
-    return st;
+    return testing_support::sounderState(s.h0, s.P0, s.N, s.Delta);
 }
 
 auto sounderName = [](const auto& info) { return std::string(info.param.name); };
