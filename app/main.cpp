@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QMessageBox>
 
@@ -6,9 +7,26 @@
 #include "app/visual_style.h"
 #include "qt/locale_format.h"
 
+namespace {
+
+// The icon as the build rendered it at each size, so that no size is scaled
+// from another.
+QIcon windowIcon() {
+    QIcon icon;
+    for (const QString& picture : QDir(QStringLiteral(":/icons")).entryList(QDir::Files)) {
+        icon.addFile(QStringLiteral(":/icons/") + picture);
+    }
+    return icon;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sounderplan.png")));
+    QApplication::setWindowIcon(windowIcon());
+    // SP_APP_ID, handed in by the build, names the desktop entry: the desktop
+    // finds the window's entry and icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(SP_APP_ID));
     sp::loadInterfaceFonts();
     sp::installRussianTranslations();
 

@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -15,6 +14,7 @@
 #include "app/coverage_view.h"
 #include "app/export_commands.h"
 #include "app/fixed_cell_delegate.h"
+#include "app/help_page.h"
 #include "app/plan_picture.h"
 #include "app/result_table_model.h"
 #include "ui_tform3.h"
@@ -27,9 +27,6 @@ constexpr int kClientWidth = 918;
 constexpr int kClientHeight = 798;
 constexpr int kTableRowHeight = 24;
 constexpr std::array<int, 3> kTableColumnWidths = {64, 120, 106};
-
-// The help page lies beside the program; the build copies it there.
-constexpr char kHelpPage[] = "sounderplan-help.html";
 
 QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -241,8 +238,8 @@ void TForm3::PotolokClick() {
 }
 
 void TForm3::Label40Click() {
-    const QString page = QDir(QCoreApplication::applicationDirPath()).filePath(kHelpPage);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(helpPagePath(QCoreApplication::applicationDirPath())));
 }
 
 void TForm3::Raschet() {

@@ -249,7 +249,9 @@ void ReportWriter::footer(int page) {
     const double height = QFontMetricsF(font, &device_).height();
     const QRectF line(frame_.body.left(), frame_.body.bottom() - height, frame_.body.width(),
                       height);
-    painter_.drawText(line, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("SounderPlan"));
+    // SP_VERSION is the project's version, handed in by the build.
+    painter_.drawText(line, Qt::AlignLeft | Qt::AlignBottom,
+                      QStringLiteral("SounderPlan " SP_VERSION));
     painter_.drawText(line, Qt::AlignRight | Qt::AlignBottom,
                       QStringLiteral("Страница %1 из %2").arg(page).arg(pages_));
     painter_.setPen(Qt::black);

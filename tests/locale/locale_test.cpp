@@ -161,7 +161,10 @@ private Q_SLOTS:
              {"Количество оповещателей - 6. Радиус зоны - 6{d}02м.",
               "Наименьший уровень: 82{d}5 дБ в точке X = 0 м, Y = 0 м, запас +2{d}5 дБ",
               "Наибольший уровень: 101{d}5 дБ в точке X = 4 м, Y = 3 м, суммарный 101{d}6 дБ",
-              "Уровень 120 дБ нигде не превышен"}) {
+              "Уровень 120 дБ нигде не превышен",
+              // The footer: the program with its version (SP_VERSION, handed
+              // in by the build), and the page.
+              "SounderPlan " SP_VERSION, "Страница 1 из 1"}) {
             const QString line = local(QString::fromUtf8(expected));
             QVERIFY2(lines.contains(line), qPrintable(line));
         }

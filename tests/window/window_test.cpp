@@ -7,16 +7,21 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <memory>
 #include <optional>
+#include <utility>
 
+#include "app/help_page.h"
 #include "app/plan_picture.h"
 #include "app/tform3.h"
 #include "app/visual_style.h"
@@ -425,6 +430,45 @@ private Q_SLOTS:
         QVERIFY(url.isLocalFile());
         QCOMPARE(url.toLocalFile(),
                  QCoreApplication::applicationDirPath() + QStringLiteral("/sounderplan-help.html"));
+    }
+
+    // Run from the build, the program has its help page beside it; installed,
+    // in the documentation folder. The folders here are those that
+    // `cmake --install` makes under its prefix (SP_INSTALL_BINDIR and
+    // SP_INSTALL_DOCDIR, handed in by the build).
+    void helpPageLookup_data() {
+        QTest::addColumn<bool>("besideProgram");
+        QTest::addColumn<bool>("inDocs");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("build tree") << true << false << "beside";
+        QTest::newRow("installed") << false << true << "docs";
+        QTest::newRow("both: the build tree's own") << true << true << "beside";
+        QTest::newRow("neither: beside, for the browser to report") << false << false << "beside";
+    }
+
+    void helpPageLookup() {
+        QFETCH(bool, besideProgram);
+        QFETCH(bool, inDocs);
+        QFETCH(QString, found);
+        if (QDir::isAbsolutePath(QStringLiteral(SP_INSTALL_BINDIR)) ||
+            QDir::isAbsolutePath(QStringLiteral(SP_INSTALL_DOCDIR))) {
+            QSKIP("the install folders are absolute paths, outside any prefix");
+        }
+        QTemporaryDir prefix;
+        QVERIFY(prefix.isValid());
+        const QString bin = prefix.filePath(QStringLiteral(SP_INSTALL_BINDIR));
+        const QString docs = prefix.filePath(QStringLiteral(SP_INSTALL_DOCDIR));
+        QVERIFY(QDir().mkpath(bin));
+        QVERIFY(QDir().mkpath(docs));
+        const QString beside = bin + QStringLiteral("/sounderplan-help.html");
+        const QString installed = docs + QStringLiteral("/sounderplan-help.html");
+        for (const auto& [wanted, page] : {std::pair{besideProgram, beside}, {inDocs, installed}}) {
+            if (wanted) {
+                QFile file(page);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            }
+        }
+        QCOMPARE(sp::helpPagePath(bin), found == QLatin1String("docs") ? installed : beside);
     }
 
     void visualStyle() {

@@ -1,0 +1,48 @@
+# bash completion for sounderplan-cli                      -*- shell-script -*-
+
+_sounderplan_cli() {
+    local cur prev words cword split
+    _init_completion -s || return
+
+    case $prev in
+        --mounting)
+            COMPREPLY=($(compgen -W 'ceiling wall' -- "$cur"))
+            return
+            ;;
+        --format)
+            COMPREPLY=($(compgen -W 'text json' -- "$cur"))
+            return
+            ;;
+        --plan)
+            # The extension chooses the kind of plan; any other is refused.
+            _filedir '@(png|svg|pdf)'
+            return
+            ;;
+        --report)
+            _filedir pdf
+            return
+            ;;
+        --table)
+            _filedir csv
+            return
+            ;;
+        --length | --width | --height | --noise | --level0 | --level90)
+            # A field's text: nothing to offer.
+            return
+            ;;
+        --help | -h | --version)
+            return
+            ;;
+    esac
+    $split && return
+
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '--length= --width= --height= --noise= --level0=
+            --level90= --mounting= --format= --plan= --report= --table= --check
+            --batch --help --version' -- "$cur"))
+        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+    fi
+} &&
+    complete -F _sounderplan_cli sounderplan-cli
+
+# ex: filetype=sh
