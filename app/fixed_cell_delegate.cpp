@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/fixed_cell_delegate.h"
 
 #include <QHeaderView>

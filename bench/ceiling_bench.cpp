@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole ceiling runs as the window makes them: checks, radius, grid search,
 // result table, status line and the plan on a 918 x 616 picture.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coverage check of a finished layout: the survey of the room as the
 // report and the command-line check ask for it, and one pass of point queries
 // over every pixel of a 918 x 616 plan, as an overlay would make it.

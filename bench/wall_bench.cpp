@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole wall runs as the window does them: checks, zone table, layout, table
 // and the plan on a 918 x 616 picture.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From a typed character to the repainted window: the key event through the
 // keystroke filter, the run, the table model update, the plan image and the
 // painting of the whole window, offscreen with the program's visual style.

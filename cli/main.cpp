@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sounderplan-cli: the calculation of the window for scripts and checks. The
 // field texts are taken as given (as if pasted: no keystroke filter) and run
 // through the same core as the window.

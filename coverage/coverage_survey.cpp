@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Point queries on a layout and the survey of its room.
 //
 // The sounders sit in a grid of square buckets. A query visits the buckets in

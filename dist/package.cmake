@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, built by CPack from what `cmake --install` installs:
 #   cpack --config build/CPackConfig.cmake -B build    (./dev package does it)
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the one SVG drawing of the program's icon into square PNGs, one per
 // size, at build time: sp_render_icon DRAWING FOLDER SIZE... writes
 // FOLDER/SIZE.png for each size. Qt Svg draws it here as it draws the

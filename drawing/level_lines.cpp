@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ten grey equal-level lines of a wall sounder: closed lines through the
 // points of the listening plane where its level is one fixed value, spaced
 // evenly between the required level (the zone contour, not drawn here) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wall plan: every sounder's equal-level lines, then every sounder's dot
 // and zone contour opening from its wall, then the status line and the frame.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/table_text.h"
 
 #include "model/result_table.h"

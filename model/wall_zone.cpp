@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coverage zone of a wall sounder on the listening plane, held as one
 // contour point per whole off-axis angle, and the lookups on that table.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wall calculation: whether wall sounders can cover the room, and which
 // layout needs the fewest: end-wall sounders, rows on the long walls, or four
 // mid-wall sounders with corner rows in a square room.

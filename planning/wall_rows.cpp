@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of wall sounders along the long walls Y = 0 and Y = b: the counts
 // that size a stretch and the builders that append its sounders to the table.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The rows of wall sounders along the long walls Y = 0 and Y = b: the counts

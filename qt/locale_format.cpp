@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/locale_format.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed report: A4 pages laid out in millimetres. The first page holds
 // the title, the date, the inputs, the status line and the plan; the table
 // follows in as many side-by-side blocks as the page width takes, and goes on

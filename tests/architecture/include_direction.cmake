@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every include between the layers points down:
 #   app, cli -> qt -> core -> planning, drawing, coverage -> model
 # A layer may include its own folder and the layers below it; planning,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ceiling plan on the pixels of the real picture: the frame, the white
 // bands, the dot and the rings, and the same picture as every ring, dot and
 // circle of every sounder drawn one after the other would give.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pixel tests need a GUI application for fonts, without a display, under
 // the pinned desktop locale.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt canvas on real pixels: boxes exclude their right and bottom edges,
 // lines their end point, far-away coordinates are clipped, not wrapped.
 

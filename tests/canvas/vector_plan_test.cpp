@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan as a vector drawing: SVG and PDF hold shapes, not a picture of
 // them, the shapes lie over the pixels of the window's picture, and the
 // report carries a long table on over further pages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line tool as a script sees it: its output, its exit codes.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ceiling grid: the choice of columns and rows, the table rows and the
 // status line of a ceiling run, its failure messages and the size bound.
 

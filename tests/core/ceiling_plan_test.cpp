@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ceiling plan on the recording canvas: graded rings, dots and coverage
 // circles, drawn only where they can reach the room.
 

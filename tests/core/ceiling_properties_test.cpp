@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Properties of ceiling runs over seeded random inputs: the grid is the one
 // the search as first written finds wherever that search ends, every run ends
 // in a layout or a message, and a layout covers the room with its sounders

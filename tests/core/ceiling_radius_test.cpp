@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level drop toward a point of the listening plane and the coverage
 // radius of a ceiling sounder.
 

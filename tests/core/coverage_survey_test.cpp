@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sounders a layout records beside its table, the levels at a point under
 // a layout and the survey of its room, checked against full scans of every
 // sounder and fine grids of the room.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coverage figures as the user reads them: levels to 0,1 dB, positions to
 // 0,01 m, a shortfall never shown as nothing, the share of the floor below
 // the required level.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every input the fuzzer once broke the program with, and every seed of its
 // corpus, run in the ordinary test build.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan's scale, margins, white bands, frame and axis arrows, as the
 // recording canvas sees them after a whole ceiling run.
 

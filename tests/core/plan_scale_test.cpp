@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Between the plan's pixels and the room's metres: the room point under a
 // pixel is drawn at that pixel, pixels off the room have none, and the part
 // of the picture the plan uses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level of one sounder at a point: the same acoustics as the ceiling
 // coverage radius and the wall zone table, the frame of each wall, and the
 // bounds that the point queries and the survey prune with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sweep over a grid of extreme and ordinary inputs, both mountings: every
 // run ends quickly, and what it leaves is consistent.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table as other programs get it: tab-separated text for the clipboard
 // and CSV files, every cell as the table shows it.
 

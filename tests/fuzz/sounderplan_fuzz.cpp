@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: a whole run from the six field texts and the mounting
 // choice to the status line, the table and the plan, and the coverage survey of
 // its layout, checked against what must hold after every run.

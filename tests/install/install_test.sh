@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installation and the package as a user gets them. Each part is one CTest
 # test (tests/install/CMakeLists.txt), run as
 #   install_test.sh install|files|cli|window|desktop|man|completion|package

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into the installed window (LD_PRELOAD), the probe reads the window
 // from inside once it is shown, as its user would, and then ends the program:
 // the installed program carries no hook for tests. It prints

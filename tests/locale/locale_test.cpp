@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a user of each desktop locale reads. The window is built as the
 // program builds it, with the number format of the locale it runs under, and
 // every text with a number in it is checked exactly: the status line, the

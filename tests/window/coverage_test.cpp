@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coverage check in the window: the tooltip over the plan, the overlay
 // that the plan's menu switches, off until asked for, and the overlay's
 // shading of a room that a layout leaves short.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's results leaving it: the plan and the table copied and saved,
 // the report saved and printed, through the context menus' commands and
 // their shortcuts. The file and print dialogs are answered by the tests; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A storm of random input in the real window: keystrokes of every kind,
 // pastes of any text through the clipboard, selections typed over and
 // mounting switches, across all six fields, from a fixed seed. After each

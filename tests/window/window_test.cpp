@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window in use: the keystroke filter, the runs that inputs start, the
 // outputs of a failed run, the error box, the focus and the help page. Each
 // test opens a window of its own; a watch closes every modal box and keeps a
