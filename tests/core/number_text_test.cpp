@@ -125,10 +125,15 @@ TEST(ParseReal, AcceptsTheLocaleSeparatorBesidesTheComma) {
 // A Qt application sets the C library's locale from the desktop; under
 // ru_RU its decimal point is ",", and number text must not notice.
 TEST(NumberText, IgnoresTheCLibrarysLocale) {
+#ifdef _WIN32
+    const char* const russian = "Russian_Russia.1251";
+#else
+    const char* const russian = "ru_RU.UTF-8";
+#endif
     const char* const before = std::setlocale(LC_ALL, nullptr);
     const std::string restore = before != nullptr ? before : "C";
-    ASSERT_NE(std::setlocale(LC_ALL, "ru_RU.UTF-8"), nullptr)
-        << "ru_RU.UTF-8 is not generated (locale -a, ./dev test)";
+    ASSERT_NE(std::setlocale(LC_ALL, russian), nullptr)
+        << russian << " is not available (locale -a, ./dev test)";
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     const std::string written = formatReal(6.02, kComma);
     const std::string small = formatReal(1.5e-6, kPoint);
