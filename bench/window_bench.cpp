@@ -43,11 +43,17 @@ QApplication& application() {
 }
 
 // Processor time of this thread, s: on a busy machine it shows what the
-// keystroke costs apart from the time other programs take.
+// keystroke costs apart from the time other programs take. Elsewhere than on
+// POSIX systems, the time of the steady clock.
 double threadSeconds() {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+#else
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+#endif
 }
 
 // A key as the window system delivers it, pressed and released.
