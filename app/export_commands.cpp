@@ -26,7 +26,9 @@ namespace {
 const QString kPng = QStringLiteral("Изображение PNG (*.png)");
 const QString kSvg = QStringLiteral("Рисунок SVG (*.svg)");
 const QString kPdf = QStringLiteral("Документ PDF (*.pdf)");
+const QString kDxf = QStringLiteral("Чертёж DXF (*.dxf)");
 const QString kCsv = QStringLiteral("Таблица CSV (*.csv)");
+const QString kXlsx = QStringLiteral("Книга Excel XLSX (*.xlsx)");
 
 // The extension that a file type such as "Рисунок SVG (*.svg)" stands for.
 QString suffixOf(const QString& filter) {
@@ -157,7 +159,7 @@ std::optional<ExportCommands::SavePath> ExportCommands::pathFor(const SaveReques
     return chosen;
 }
 
-void ExportCommands::save(const QString& path, const std::function<QByteArray()>& render) {
+void ExportCommands::save(const QString& path, const std::function<FileContent()>& render) {
     std::optional<QString> error;
     {
         // The wait cursor while a long layout is drawn and written, not over
@@ -191,23 +193,27 @@ void ExportCommands::doSavePlan() {
     if (!savePlan_->isEnabled()) {
         return;
     }
-    const auto chosen = pathFor(
-        {QStringLiteral("Сохранить план"), {kPng, kSvg, kPdf}, QStringLiteral("План помещения")});
+    const auto chosen = pathFor({QStringLiteral("Сохранить план"),
+                                 {kPng, kSvg, kPdf, kDxf},
+                                 QStringLiteral("План помещения")});
     if (!chosen) {
         return;
     }
     // A known extension decides; a name without one takes the chosen type.
-    static constexpr PlanFormat kByFilter[] = {PlanFormat::Png, PlanFormat::Svg, PlanFormat::Pdf};
+    static constexpr PlanFormat kByFilter[] = {PlanFormat::Png, PlanFormat::Svg, PlanFormat::Pdf,
+                                               PlanFormat::Dxf};
     const PlanFormat format =
-        planFormatOf(chosen->path).value_or(kByFilter[std::clamp(chosen->filter, 0, 2)]);
+        planFormatOf(chosen->path).value_or(kByFilter[std::clamp(chosen->filter, 0, 3)]);
     const Source now = source_();
     const PlanSource source{now.inputs, *now.calc};
-    save(chosen->path, [&] {
+    save(chosen->path, [&]() -> FileContent {
         switch (format) {
             case PlanFormat::Svg:
                 return planSvg(source);
             case PlanFormat::Pdf:
                 return planPdf(source);
+            case PlanFormat::Dxf:
+                return planDxfFile(source.calc);
             case PlanFormat::Png:
                 break;
         }
@@ -219,12 +225,22 @@ void ExportCommands::doSaveTable() {
     if (!saveTable_->isEnabled()) {
         return;
     }
-    const auto chosen = pathFor(
-        {QStringLiteral("Сохранить таблицу"), {kCsv}, QStringLiteral("Координаты оповещателей")});
+    const auto chosen = pathFor({QStringLiteral("Сохранить таблицу"),
+                                 {kCsv, kXlsx},
+                                 QStringLiteral("Координаты оповещателей")});
     if (!chosen) {
         return;
     }
-    save(chosen->path, [this] { return tableCsvFile(*source_().calc); });
+    static constexpr TableFormat kByFilter[] = {TableFormat::Csv, TableFormat::Xlsx};
+    const TableFormat format =
+        tableFormatOf(chosen->path).value_or(kByFilter[std::clamp(chosen->filter, 0, 1)]);
+    const Source now = source_();
+    save(chosen->path, [&]() -> FileContent {
+        if (format == TableFormat::Xlsx) {
+            return tableXlsxFile(PlanSource{now.inputs, *now.calc}, QDate::currentDate());
+        }
+        return tableCsvFile(*now.calc);
+    });
 }
 
 void ExportCommands::doSaveReport() {
@@ -238,7 +254,7 @@ void ExportCommands::doSaveReport() {
         return;
     }
     const Source now = source_();
-    save(chosen->path, [&] {
+    save(chosen->path, [&]() -> FileContent {
         return reportPdf(PlanSource{now.inputs, *now.calc}, QDate::currentDate());
     });
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/calculation.h"
+#include "qt/plan_export.h"
 
 class QAction;
 class QMenu;
@@ -85,8 +86,9 @@ private:
     void doSaveReport();
     // Asks for a path and remembers its folder for the next time.
     std::optional<SavePath> pathFor(const SaveRequest& request);
-    // Writes what render makes to path; a failure is shown in a box.
-    void save(const QString& path, const std::function<QByteArray()>& render);
+    // Writes what render makes to path; a failure, or a content that could
+    // not be made, is shown in a box.
+    void save(const QString& path, const std::function<FileContent()>& render);
 
     QWidget& window_;
     PlanPicture& plan_;

@@ -50,12 +50,17 @@ constexpr std::string_view kHelp =
   --level90 T    звуковое давление, дБ (1м, 90°) (по умолчанию «90»)
   --mounting ceiling|wall   размещение: потолочное или настенное (по умолчанию ceiling)
   --format text|json        вид вывода (по умолчанию text)
-  --plan FILE    записать план помещения (918 × 616) в файл; вид файла — по
-                 расширению: .png (растр), .svg или .pdf (векторный чертёж)
+  --plan FILE    записать план помещения в файл; вид файла — по расширению:
+                 .png (растр 918 × 616), .svg или .pdf (векторный рисунок),
+                 .dxf (чертёж для САПР в метрах, AutoCAD 2000: слои ROOM,
+                 SOUNDERS, ZONES, LEVELS; ось Y направлена вверх, поэтому
+                 чертёж зеркален плану окна сверху вниз)
   --report FILE  записать отчёт (исходные данные, результат, план, таблица)
                  в файл PDF формата A4
-  --table FILE   записать таблицу координат в файл CSV (UTF-8, разделитель
-                 списка по языковым настройкам: «;» при десятичной запятой)
+  --table FILE   записать таблицу координат в файл; вид файла — по
+                 расширению: .xlsx (книга Excel: координаты числами и лист
+                 исходных данных), иначе CSV (UTF-8, разделитель списка по
+                 языковым настройкам: «;» при десятичной запятой)
   --check        проверить покрытие рассчитанного расположения: наименьший
                  уровень и где он, доля площади ниже требуемого уровня
                  (шум + 15 дБ), наибольший уровень и где он; выводится после
@@ -194,7 +199,7 @@ std::optional<UsageError> readValues(const QCommandLineParser& parser, Options& 
         opt.json = format == QStringLiteral("json");
     }
     if (opt.plan && !sp::planFormatOf(*opt.plan)) {
-        return UsageError{"вид плана задаётся расширением файла: .png, .svg или .pdf"};
+        return UsageError{"вид плана задаётся расширением файла: .png, .svg, .pdf или .dxf"};
     }
     if (opt.batch && opt.writesFiles()) {
         return UsageError{"--batch не записывает файлы"};
@@ -411,8 +416,8 @@ std::unique_ptr<QCoreApplication> startQt(const Options& opt) {
 // plan or a report is asked for.
 bool writeFiles(const Options& opt, const sp::Calculation& calc, const sp::QImageCanvas* picture) {
     bool written = true;
-    const auto save = [&](const QString& path, const QByteArray& bytes) {
-        if (const auto error = sp::writeFileAtomically(path, bytes)) {
+    const auto save = [&](const QString& path, const sp::FileContent& content) {
+        if (const auto error = sp::writeFileAtomically(path, content)) {
             std::cerr << "sounderplan-cli: " << error->toStdString() << '\n';
             written = false;
         }
@@ -429,13 +434,20 @@ bool writeFiles(const Options& opt, const sp::Calculation& calc, const sp::QImag
             case sp::PlanFormat::Pdf:
                 save(*opt.plan, sp::planPdf(source));
                 break;
+            case sp::PlanFormat::Dxf:
+                save(*opt.plan, sp::planDxfFile(calc));
+                break;
         }
     }
     if (opt.report) {
         save(*opt.report, sp::reportPdf(source, QDate::currentDate()));
     }
     if (opt.table) {
-        save(*opt.table, sp::tableCsvFile(calc));
+        if (sp::tableFormatOf(*opt.table) == sp::TableFormat::Xlsx) {
+            save(*opt.table, sp::tableXlsxFile(source, QDate::currentDate()));
+        } else {
+            save(*opt.table, sp::tableCsvFile(calc));
+        }
     }
     return written;
 }

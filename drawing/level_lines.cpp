@@ -25,12 +25,6 @@ double radians(double degrees) {
     return degrees * std::numbers::pi / 180;
 }
 
-// A point of a line in the sounder's frame: u along the axis, v across it.
-struct FramePoint {
-    double u;
-    double v;
-};
-
 // The orientation of a sounder's frame on the plan, degrees, by its wall.
 constexpr std::array<double, kWalls> kOrientation = {0, 180, -90, 90};
 
@@ -41,7 +35,7 @@ double Vspomogat(const CalcState& st, double fi, double M, double k) {
     return std::pow(10.0, (M - k * fi) / 10) * (sine * sine) - st.h0 * st.h0;
 }
 
-LevelLines levelLines(const CalcState& st, unsigned walls) {
+LevelLineTraces levelLineTraces(const CalcState& st) {
     const double k = st.Delta / 90;
     const double q = std::log(10.0) * k / 20;
     const double arccot = q == 0 ? std::numbers::pi / 2 : std::atan(1 / q);
@@ -49,27 +43,10 @@ LevelLines levelLines(const CalcState& st, unsigned walls) {
     const double fmin = 10 * std::log10(st.h0 * st.h0 * (1 + q * q)) + k * fimin;
     const double required = st.P0 - st.N - kRequiredMargin;
 
-    // The pixel of a frame point for each wall: the general rotation with the
-    // floating-point sine and cosine of the orientation, each product
-    // truncated on its own.
-    std::array<double, kWalls> sinPhi{};
-    std::array<double, kWalls> cosPhi{};
-    for (int w = 0; w < kWalls; ++w) {
-        sinPhi[w] = std::sin(radians(kOrientation[w]));
-        cosPhi[w] = std::cos(radians(kOrientation[w]));
-    }
-    const double kof = st.kof;
-    auto offset = [&](int w, FramePoint p) {
-        return PixelOffset{
-            -static_cast<std::int64_t>(truncToInt(kof * (p.u * sinPhi[w] + p.v * cosPhi[w]))),
-            truncToInt(kof * (p.u * cosPhi[w] - p.v * sinPhi[w]))};
-    };
-
-    LevelLines lines;
-    std::vector<FramePoint> trace;
+    LevelLineTraces traces;
     for (int r = 1; r <= kLevelLines; ++r) {
         const int cvet = truncToInt(kLightestGrey * r / kLevelLines);
-        lines.greys[r - 1] = grey(static_cast<std::uint8_t>(cvet));
+        traces.greys[r - 1] = grey(static_cast<std::uint8_t>(cvet));
         const double M = required + (fmin - required) * r / kLevelLines;
         auto V = [&](double fi) { return Vspomogat(st, fi, M, k); };
         auto X = [&](double fi) {
@@ -77,7 +54,7 @@ LevelLines levelLines(const CalcState& st, unsigned walls) {
         };
 
         // Every loop below steps a whole degree within 0 to 91, so each ends.
-        trace.clear();
+        std::vector<FramePoint>& trace = traces.lines[r - 1];
         double fi = 90;
         double y2 = V(fi);
         while (fi > 0 && y2 < 0) {
@@ -118,13 +95,37 @@ LevelLines levelLines(const CalcState& st, unsigned walls) {
         y = std::sqrt(y2);
         x = X(fi);
         trace.push_back({x, y});
+    }
+    return traces;
+}
 
+LevelLines levelLines(const CalcState& st, unsigned walls) {
+    // The pixel of a frame point for each wall: the general rotation with the
+    // floating-point sine and cosine of the orientation, each product
+    // truncated on its own.
+    std::array<double, kWalls> sinPhi{};
+    std::array<double, kWalls> cosPhi{};
+    for (int w = 0; w < kWalls; ++w) {
+        sinPhi[w] = std::sin(radians(kOrientation[w]));
+        cosPhi[w] = std::cos(radians(kOrientation[w]));
+    }
+    const double kof = st.kof;
+    auto offset = [&](int w, FramePoint p) {
+        return PixelOffset{
+            -static_cast<std::int64_t>(truncToInt(kof * (p.u * sinPhi[w] + p.v * cosPhi[w]))),
+            truncToInt(kof * (p.u * cosPhi[w] - p.v * sinPhi[w]))};
+    };
+
+    const LevelLineTraces traces = levelLineTraces(st);
+    LevelLines lines;
+    lines.greys = traces.greys;
+    for (int r = 0; r < kLevelLines; ++r) {
         for (int w = 0; w < kWalls; ++w) {
             if ((walls & (1u << w)) == 0) {
                 continue;
             }
-            OffsetPath& path = lines.byWall[w][r - 1];
-            for (const FramePoint& p : trace) {
+            OffsetPath& path = lines.byWall[w][r];
+            for (const FramePoint& p : traces.lines[r]) {
                 path.add(offset(w, p));
             }
         }

@@ -3,6 +3,9 @@
 
 // The ten grey equal-level lines of a wall sounder.
 
+#include <array>
+#include <vector>
+
 #include "drawing/plan_canvas.h"
 #include "drawing/wall_shapes.h"
 
@@ -20,6 +23,15 @@ LevelLines levelLines(const CalcState& st, unsigned walls);
 // Places the lines at the sounder of the room point (x0, y0), turned to the
 // wall it lies on exactly; nothing for a point on no wall.
 void drawLevelLines(PlanSurface& plan, const LevelLines& lines, double x0, double y0);
+
+// The ten lines of a sounder in its own frame, in metres, each with its
+// grey: a line the listening plane never reaches is empty. A trace may
+// repeat a point where it turns.
+struct LevelLineTraces {
+    std::array<Rgb, kLevelLines> greys{};
+    std::array<std::vector<FramePoint>, kLevelLines> lines;
+};
+LevelLineTraces levelLineTraces(const CalcState& st);
 
 // One sounder's lines, traced and drawn.
 void SilovieLinii2(PlanSurface& plan, double x0, double y0);

@@ -145,6 +145,21 @@ void drawDotAndZone(PlanSurface& plan, const ZoneContours& zone, double x1, doub
 
 }  // namespace
 
+std::vector<FramePoint> zoneOutline(const CalcState& st) {
+    std::vector<FramePoint> outline;
+    const int tip = st.ugol;
+    if (tip < 0 || tip > kWallAngle) {
+        return outline;
+    }
+    for (int i = kWallAngle; i >= tip; --i) {
+        outline.push_back({st.EGG[i][0], st.EGG[i][1]});
+    }
+    for (int i = tip; i <= kWallAngle; ++i) {
+        outline.push_back({st.EGG[i][0], -st.EGG[i][1]});
+    }
+    return outline;
+}
+
 void DrowEllips(PlanSurface& plan, double x1, double y1, double /*fi*/) {
     drawDotAndZone(plan, zoneContours(plan.st), x1, y1);
 }

@@ -42,6 +42,34 @@ inline std::optional<Wall> levelLineWall(double x0, double y0, double a, double 
     return wall;
 }
 
+// A point in a wall sounder's own frame, in metres: u along its axis into
+// the room, v across it.
+struct FramePoint {
+    double u;
+    double v;
+};
+
+struct RoomPoint {
+    double x;
+    double y;
+};
+
+// The room point of a frame point of the sounder at (x0, y0) on the wall,
+// its axis turned square into the room.
+inline RoomPoint roomPointOf(Wall wall, double x0, double y0, FramePoint p) {
+    switch (wall) {
+        case Wall::Top:
+            return {x0 - p.v, y0 + p.u};
+        case Wall::Bottom:
+            return {x0 + p.v, y0 - p.u};
+        case Wall::Left:
+            return {x0 + p.u, y0 + p.v};
+        case Wall::Right:
+            return {x0 - p.u, y0 - p.v};
+    }
+    return {x0, y0};
+}
+
 // Ten equal-level lines per sounder.
 inline constexpr int kLevelLines = 10;
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/plan_export.h"
 
+#include <chrono>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +14,8 @@
 #include <QSvgGenerator>
 
 #include "core/calculation.h"
+#include "exchange/dxf_plan.h"
+#include "exchange/xlsx_table.h"
 #include "model/table_text.h"
 #include "qt/painter_canvas.h"
 
@@ -49,7 +53,38 @@ std::optional<PlanFormat> planFormatOf(const QString& path) {
     if (suffix == QLatin1String("pdf")) {
         return PlanFormat::Pdf;
     }
+    if (suffix == QLatin1String("dxf")) {
+        return PlanFormat::Dxf;
+    }
     return std::nullopt;
+}
+
+std::optional<TableFormat> tableFormatOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("csv")) {
+        return TableFormat::Csv;
+    }
+    if (suffix == QLatin1String("xlsx")) {
+        return TableFormat::Xlsx;
+    }
+    return std::nullopt;
+}
+
+QByteArray planDxfFile(const Calculation& calc) {
+    const std::string dxf = planDxf(calc);
+    return QByteArray(dxf.data(), static_cast<qsizetype>(dxf.size()));
+}
+
+FileContent tableXlsxFile(const PlanSource& source, QDate date) {
+    const FileBytes made = tableXlsx(
+        source.inputs, source.calc,
+        std::chrono::year_month_day{std::chrono::year{date.year()},
+                                    std::chrono::month{static_cast<unsigned>(date.month())},
+                                    std::chrono::day{static_cast<unsigned>(date.day())}});
+    if (!made.bytes) {
+        return QString::fromStdString(made.error);
+    }
+    return QByteArray(made.bytes->data(), static_cast<qsizetype>(made.bytes->size()));
 }
 
 QByteArray planPng(const QImage& picture) {
@@ -125,11 +160,24 @@ QByteArray reportPdf(const PlanSource& source, QDate date) {
     return bytes;
 }
 
+namespace {
+
+QString saveFailure(const QString& path, const QString& reason) {
+    return QStringLiteral("Не удалось сохранить файл «%1»: %2.")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+}  // namespace
+
+std::optional<QString> writeFileAtomically(const QString& path, const FileContent& content) {
+    if (const auto* reason = std::get_if<QString>(&content)) {
+        return saveFailure(path, *reason);
+    }
+    return writeFileAtomically(path, std::get<QByteArray>(content));
+}
+
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    const auto failure = [&](const QString& reason) {
-        return QStringLiteral("Не удалось сохранить файл «%1»: %2.")
-            .arg(QDir::toNativeSeparators(path), reason);
-    };
+    const auto failure = [&](const QString& reason) { return saveFailure(path, reason); };
     const QFileInfo info(path);
     if (!info.absoluteDir().exists()) {
         return failure(QStringLiteral("папка не существует"));

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 #include <optional>
+#include <variant>
 
 #include "core/calculation.h"
 
@@ -18,7 +19,7 @@ namespace sp {
 // the plan come from a fresh run of the same inputs on a vector canvas, so
 // they hold what the picture shows, shape for shape.
 
-enum class PlanFormat { Png, Svg, Pdf };
+enum class PlanFormat { Png, Svg, Pdf, Dxf };
 
 // The format a file name asks for by its extension, in any case; nothing for
 // another extension.
@@ -44,8 +45,23 @@ QByteArray planPng(const QImage& picture);
 QByteArray planSvg(const PlanSource& source);
 QByteArray planPdf(const PlanSource& source);
 
+// The plan as a DXF drawing for CAD programs, in metres.
+QByteArray planDxfFile(const Calculation& calc);
+
+enum class TableFormat { Csv, Xlsx };
+
+// The table's format that a file name asks for by its extension, in any case;
+// nothing for another extension.
+std::optional<TableFormat> tableFormatOf(const QString& path);
+
+// A file's content, or the reason, in Russian, why it could not be made.
+using FileContent = std::variant<QByteArray, QString>;
+
 // The table as a CSV file in the user's locale.
 QByteArray tableCsvFile(const Calculation& calc);
+// The table as an XLSX workbook: the positions as numbers, and a sheet of the
+// inputs, the status line, the date and the coverage figures.
+FileContent tableXlsxFile(const PlanSource& source, QDate date);
 
 // The report: the title, the date, the inputs and the mounting, the status
 // line, the plan as a vector drawing and the table, on A4 pages (as many as
@@ -59,5 +75,8 @@ QByteArray reportPdf(const PlanSource& source, QDate date);
 // and no partial file. Nothing on success; otherwise the reason, in Russian,
 // for the user.
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes);
+// The same for a content that may not have been made: its reason is given in
+// the words of a failed write, and nothing is written.
+std::optional<QString> writeFileAtomically(const QString& path, const FileContent& content);
 
 }  // namespace sp

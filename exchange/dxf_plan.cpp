@@ -1,0 +1,529 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exchange/dxf_plan.h"
+
+#include <dl_dxf.h>
+#include <dl_writer_ascii.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "drawing/level_lines.h"
+#include "drawing/wall_plan.h"
+#include "drawing/wall_shapes.h"
+
+namespace sp {
+
+namespace {
+
+// DXF text as dxflib's writer lays it out, collected in memory instead of a
+// file, so that the caller writes it wherever and however it must. Reals are
+// written in the shortest form that reads back as the same double, whatever
+// the C library's locale.
+class DxfText final : public DL_WriterA {
+public:
+    DxfText() : DL_WriterA("", DL_Codes::AC1015) {}
+
+    void dxfReal(int gc, double value) const override {
+        char buf[32];
+        const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+        put(gc, std::string_view(buf, static_cast<std::size_t>(end - buf)));
+    }
+    void dxfInt(int gc, int value) const override { put(gc, std::to_string(value)); }
+    void dxfHex(int gc, int value) const override {
+        char buf[16];
+        const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<unsigned>(value), 16).ptr;
+        std::string hex(buf, end);
+        std::transform(hex.begin(), hex.end(), hex.begin(),
+                       [](char c) { return c >= 'a' && c <= 'f' ? static_cast<char>(c - 32) : c; });
+        put(gc, hex);
+    }
+    void dxfString(int gc, const char* value) const override {
+        put(gc, value == nullptr ? std::string_view() : std::string_view(value));
+    }
+    void dxfString(int gc, const std::string& value) const override { put(gc, value); }
+
+    std::string take() { return std::move(out_); }
+
+private:
+    void put(int gc, std::string_view value) const {
+        if (gc < 10) {
+            out_ += "  ";
+        } else if (gc < 100) {
+            out_ += ' ';
+        }
+        out_ += std::to_string(gc);
+        out_ += '\n';
+        out_ += value;
+        out_ += '\n';
+    }
+
+    mutable std::string out_;
+};
+
+// The Windows Cyrillic code page above ASCII: the code point of each byte
+// from 0x80 to 0xBF (0 where the byte is unassigned); 0xC0 to 0xFF are
+// А to я in order.
+constexpr std::array<char16_t, 64> kCp1251High = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409,
+    0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0,
+    0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB,
+    0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6,
+    0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
+
+std::optional<char> cp1251Byte(char32_t c) {
+    if (c < 0x80) {
+        return static_cast<char>(c);
+    }
+    if (c >= 0x0410 && c <= 0x044F) {
+        return static_cast<char>(0xC0 + (c - 0x0410));
+    }
+    for (std::size_t i = 0; i < kCp1251High.size(); ++i) {
+        if (kCp1251High[i] != 0 && kCp1251High[i] == c) {
+            return static_cast<char>(0x80 + i);
+        }
+    }
+    return std::nullopt;
+}
+
+// UTF-8 text as a DXF string of the drawing's code page: a character beyond
+// it becomes the \U+XXXX escape that CAD programs read, a line break or a
+// byte that is no UTF-8 a space or "?" (a DXF string is one line).
+std::string dxfString(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80         ? 1
+                           : (lead >> 5) == 6  ? 2
+                           : (lead >> 4) == 14 ? 3
+                           : (lead >> 3) == 30 ? 4
+                                               : 0;
+        char32_t c = length == 1   ? lead
+                     : length == 2 ? lead & 0x1F
+                     : length == 3 ? lead & 0x0F
+                                   : lead & 0x07;
+        bool valid = length > 0 && i + static_cast<std::size_t>(length) <= utf8.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (!valid) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        i += static_cast<std::size_t>(length);
+        if (c == '\n' || c == '\r') {
+            out += ' ';
+        } else if (const auto byte = cp1251Byte(c)) {
+            out += *byte;
+        } else {
+            char hex[8];
+            const auto end = std::to_chars(hex, hex + sizeof hex, static_cast<unsigned>(c), 16).ptr;
+            std::string digits(hex, end);
+            std::transform(digits.begin(), digits.end(), digits.begin(),
+                           [](char d) { return d >= 'a' ? static_cast<char>(d - 32) : d; });
+            out += "\\U+" + std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits;
+        }
+    }
+    return out;
+}
+
+constexpr int kByLayer = 256;
+constexpr int kWhiteOrBlack = 7;  // CAD's foreground colour
+
+// The nearest of the colour index's greys, for readers that ignore true
+// colour.
+int nearestGreyIndex(Rgb grey) {
+    struct IndexGrey {
+        int index;
+        int level;
+    };
+    constexpr IndexGrey kGreys[] = {{250, 51},  {251, 91}, {8, 128},  {252, 132},
+                                    {253, 173}, {9, 192},  {254, 214}};
+    int best = kGreys[0].index;
+    int bestGap = 256;
+    for (const IndexGrey& g : kGreys) {
+        const int gap = std::abs(g.level - grey.r);
+        if (gap < bestGap) {
+            best = g.index;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
+int trueColor(Rgb c) {
+    return (c.r << 16) | (c.g << 8) | c.b;
+}
+
+DL_Attributes onLayer(const char* layer, int color = kByLayer, int color24 = -1) {
+    return DL_Attributes(layer, color, color24, -1, "BYLAYER");
+}
+
+struct Point {
+    double x;
+    double y;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+using Polyline = std::vector<Point>;
+
+// The parts of a polyline inside the box [0, a] x [0, b], each a polyline of
+// its own; a point on the box's edge is in. Points inside stay exactly as
+// they are; where a segment crosses the edge, the new point lies on it
+// exactly.
+std::vector<Polyline> clipToRoom(const Polyline& line, double a, double b) {
+    std::vector<Polyline> parts;
+    Polyline part;
+    const auto inside = [&](Point p) { return p.x >= 0 && p.x <= a && p.y >= 0 && p.y <= b; };
+    const auto flush = [&] {
+        if (part.size() >= 2) {
+            parts.push_back(std::move(part));
+        }
+        part.clear();
+    };
+    const auto add = [&](Point p) {
+        if (part.empty() || !(part.back() == p)) {
+            part.push_back(p);
+        }
+    };
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const Point q = line[i];
+        if (i == 0) {
+            if (inside(q)) {
+                add(q);
+            }
+            continue;
+        }
+        const Point p = line[i - 1];
+        // Liang and Barsky: the parameters t0 <= t1 of the segment p + t (q - p)
+        // that lie inside.
+        const double dx = q.x - p.x;
+        const double dy = q.y - p.y;
+        // The edges are numbered X = 0, X = a, Y = 0, Y = b; -1 for none.
+        double t0 = 0;
+        double t1 = 1;
+        int edge0 = -1;
+        int edge1 = -1;
+        bool visible = true;
+        const auto edge = [&](int which, double denominator, double numerator) {
+            if (denominator == 0) {
+                visible = visible && numerator >= 0;
+                return;
+            }
+            const double t = numerator / denominator;
+            if (denominator < 0 && t > t0) {
+                t0 = t;
+                edge0 = which;
+            } else if (denominator > 0 && t < t1) {
+                t1 = t;
+                edge1 = which;
+            }
+        };
+        edge(0, -dx, p.x);
+        edge(1, dx, a - p.x);
+        edge(2, -dy, p.y);
+        edge(3, dy, b - p.y);
+        if (!visible || t0 > t1) {
+            flush();
+            continue;
+        }
+        // A point where the segment crosses an edge lies on it exactly.
+        const auto at = [&](double t, int which) {
+            Point cut{std::clamp(p.x + t * dx, 0.0, a), std::clamp(p.y + t * dy, 0.0, b)};
+            const double edges[] = {0, a, 0, b};
+            (which < 2 ? cut.x : cut.y) = edges[which];
+            return cut;
+        };
+        if (edge0 >= 0) {
+            flush();
+            add(at(t0, edge0));
+        } else if (part.empty()) {
+            add(p);
+        }
+        add(edge1 >= 0 ? at(t1, edge1) : q);
+        if (edge1 >= 0) {
+            flush();
+        }
+    }
+    flush();
+    return parts;
+}
+
+class PlanDrawing {
+public:
+    explicit PlanDrawing(const Calculation& calc) : calc_(calc), st_(calc.state()) {}
+
+    std::string write();
+
+private:
+    void header();
+    void tables();
+    void blocks();
+    void entities();
+    void room();
+    void sounders();
+    void ceilingZones();
+    void wallZonesAndLevels();
+    void text(const char* layer, double x, double y, double height, std::string_view utf8);
+    void line(const char* layer, Point from, Point to);
+    void polyline(const DL_Attributes& attributes, const Polyline& points, bool closed);
+    // A length given in pixels of the window's plan, in metres.
+    double px(double pixels) const { return pixels / st_.kof; }
+    Point sounder(int row) const { return {calc_.cellValue(1, row), calc_.cellValue(2, row)}; }
+
+    const Calculation& calc_;
+    const CalcState& st_;
+    DL_Dxf dxf_;
+    DxfText dw_;
+};
+
+std::string PlanDrawing::write() {
+    header();
+    tables();
+    blocks();
+    entities();
+    dxf_.writeObjects(dw_);
+    dxf_.writeObjectsEnd(dw_);
+    dw_.dxfEOF();
+    return dw_.take();
+}
+
+void PlanDrawing::header() {
+    dxf_.writeHeader(dw_);
+    dw_.dxfString(9, "$DWGCODEPAGE");
+    dw_.dxfString(3, "ANSI_1251");
+    dw_.dxfString(9, "$INSUNITS");
+    dw_.dxfInt(70, 6);  // metres
+    dw_.dxfString(9, "$MEASUREMENT");
+    dw_.dxfInt(70, 1);  // metric
+    dw_.sectionEnd();
+}
+
+struct LayerSpec {
+    const char* name;
+    const char* description;
+};
+constexpr LayerSpec kLayers[] = {
+    {kRoomLayer, "Помещение: контур, оси координат, строка состояния"},
+    {kSoundersLayer, "Оповещатели с номерами"},
+    {kZonesLayer, "Зоны покрытия оповещателей"},
+    {kLevelsLayer, "Линии равного уровня настенных оповещателей"},
+};
+// The application whose extended data holds a layer's description.
+constexpr const char* kLayerDescriptionApp = "AcAecLayerStandard";
+
+void PlanDrawing::tables() {
+    dw_.sectionTables();
+    dxf_.writeVPort(dw_);
+
+    dw_.tableLinetypes(3);
+    dxf_.writeLinetype(dw_, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
+    dxf_.writeLinetype(dw_, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
+    dxf_.writeLinetype(dw_, DL_LinetypeData("CONTINUOUS", "", 0, 0, 0.0));
+    dw_.tableEnd();
+
+    dw_.tableLayers(1 + static_cast<int>(std::size(kLayers)));
+    dxf_.writeLayer(dw_, DL_LayerData("0", 0), onLayer("0", kWhiteOrBlack));
+    for (const LayerSpec& layer : kLayers) {
+        dxf_.writeLayer(dw_, DL_LayerData(layer.name, 0), onLayer(layer.name, kWhiteOrBlack));
+        dw_.dxfString(1001, kLayerDescriptionApp);
+        dw_.dxfString(1000, "");
+        dw_.dxfString(1000, dxfString(layer.description));
+    }
+    dw_.tableEnd();
+
+    // Arial has the Cyrillic letters that the texts need.
+    dw_.tableStyle(1);
+    dxf_.writeStyle(dw_, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "arial.ttf", ""));
+    dw_.tableEnd();
+
+    dxf_.writeView(dw_);
+    dxf_.writeUcs(dw_);
+
+    dw_.tableAppid(2);
+    dxf_.writeAppid(dw_, "ACAD");
+    dxf_.writeAppid(dw_, kLayerDescriptionApp);
+    dw_.tableEnd();
+
+    dxf_.writeDimStyle(dw_, 1, 1, 1, 1, 1);
+
+    dxf_.writeBlockRecord(dw_);
+    dxf_.writeBlockRecord(dw_, kSounderBlock);
+    dw_.tableEnd();
+    dw_.sectionEnd();
+}
+
+void PlanDrawing::blocks() {
+    dw_.sectionBlocks();
+    for (const char* space : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
+        dxf_.writeBlock(dw_, DL_BlockData(space, 0, 0.0, 0.0, 0.0));
+        dxf_.writeEndBlock(dw_, space);
+    }
+
+    // The sounder's symbol, on layer 0 so that it takes the insert's layer,
+    // with the number's attribute to its upper right.
+    constexpr double r = kSounderSymbolRadius;
+    dxf_.writeBlock(dw_, DL_BlockData(kSounderBlock, 2, 0.0, 0.0, 0.0));
+    dxf_.writeCircle(dw_, DL_CircleData(0, 0, 0, r), onLayer("0"));
+    line("0", {-r, 0}, {r, 0});
+    line("0", {0, -r}, {0, r});
+    dw_.entity("ATTDEF");
+    dw_.dxfString(100, "AcDbEntity");
+    dw_.dxfString(8, "0");
+    dw_.dxfString(100, "AcDbText");
+    dw_.coord(10, r, r);
+    dw_.dxfReal(40, r);
+    dw_.dxfString(1, "");
+    dw_.dxfString(100, "AcDbAttributeDefinition");
+    dw_.dxfString(3, dxfString("Номер оповещателя"));
+    dw_.dxfString(2, kSounderNumberTag);
+    dw_.dxfInt(70, 0);
+    dxf_.writeEndBlock(dw_, kSounderBlock);
+    dw_.sectionEnd();
+}
+
+void PlanDrawing::entities() {
+    dw_.sectionEntities();
+    if (calc_.drawn()) {
+        room();
+        sounders();
+        if (calc_.mounting() == Mounting::Ceiling) {
+            ceilingZones();
+        } else {
+            wallZonesAndLevels();
+        }
+    } else {
+        text(kRoomLayer, 0, 0, 0.25, calc_.status());
+    }
+    dw_.sectionEnd();
+}
+
+void PlanDrawing::room() {
+    const double a = st_.a;
+    const double b = st_.b;
+    polyline(onLayer(kRoomLayer), {{0, 0}, {a, 0}, {a, b}, {0, b}}, true);
+
+    // The axes where the window draws them, 20 px out from the room's
+    // corner, their letters beside the tips: the window's pixels turned into
+    // metres at its scale. The window's Y runs down the screen and CAD's up
+    // it, so a letter's top edge in the window is its baseline here.
+    const double o = px(-20);
+    line(kRoomLayer, {o, o}, {px(40), o});
+    line(kRoomLayer, {px(30), px(-23)}, {px(40), o});
+    line(kRoomLayer, {px(40), o}, {px(30), px(-17)});
+    text(kRoomLayer, px(30), px(-37), px(10), "X");
+    line(kRoomLayer, {o, o}, {o, px(40)});
+    line(kRoomLayer, {px(-23), px(30)}, {o, px(40)});
+    line(kRoomLayer, {o, px(40)}, {px(-17), px(30)});
+    text(kRoomLayer, px(-33), px(25), px(10), "Y");
+
+    text(kRoomLayer, 0, b + px(8), px(12), calc_.status());
+}
+
+void PlanDrawing::sounders() {
+    const ResultTable& tab = calc_.table();
+    const int rows = tab.rowCount() - 1;
+    constexpr double r = kSounderSymbolRadius;
+    for (int i = 1; i <= rows; ++i) {
+        const Point p = sounder(i);
+        dxf_.writeInsert(dw_, DL_InsertData(kSounderBlock, p.x, p.y, 0, 1, 1, 1, 0, 1, 1, 0, 0),
+                         onLayer(kSoundersLayer));
+        dw_.dxfInt(66, 1);  // attributes follow
+        dxf_.writeAttribute(
+            dw_,
+            DL_AttributeData(p.x + r, p.y + r, 0, 0, 0, 0, r, 1, 0, 0, 0, kSounderNumberTag,
+                             dxfString(tab.cell(0, i)), "Standard", 0),
+            onLayer(kSoundersLayer));
+        dw_.entity("SEQEND");
+        dw_.dxfString(100, "AcDbEntity");
+        dw_.dxfString(8, kSoundersLayer);
+    }
+}
+
+void PlanDrawing::ceilingZones() {
+    const int rows = calc_.table().rowCount() - 1;
+    for (int i = 1; i <= rows; ++i) {
+        const Point p = sounder(i);
+        dxf_.writeCircle(dw_, DL_CircleData(p.x, p.y, 0, st_.rP), onLayer(kZonesLayer));
+    }
+}
+
+void PlanDrawing::wallZonesAndLevels() {
+    const std::vector<FramePoint> zone = zoneOutline(st_);
+    const LevelLineTraces traces = levelLineTraces(st_);
+    const int rows = calc_.table().rowCount() - 1;
+    const auto place = [&](const std::vector<FramePoint>& frame, Wall wall, Point at) {
+        Polyline points;
+        points.reserve(frame.size());
+        for (const FramePoint& f : frame) {
+            const RoomPoint q = roomPointOf(wall, at.x, at.y, f);
+            points.push_back({q.x, q.y});
+        }
+        return clipToRoom(points, st_.a, st_.b);
+    };
+    for (int i = 1; i <= rows; ++i) {
+        const Point p = sounder(i);
+        // The wall that the lines take is the window's: by exact equality of
+        // the read-back position, a corner taking the end wall's.
+        if (const std::optional<Wall> wall = levelLineWall(p.x, p.y, st_.a, st_.b)) {
+            for (int r = 0; r < kLevelLines; ++r) {
+                const Rgb grey = traces.greys[static_cast<std::size_t>(r)];
+                const DL_Attributes attributes =
+                    onLayer(kLevelsLayer, nearestGreyIndex(grey), trueColor(grey));
+                for (const Polyline& part :
+                     place(traces.lines[static_cast<std::size_t>(r)], *wall, p)) {
+                    polyline(attributes, part, false);
+                }
+            }
+        }
+        // A zone opens from every wall the sounder lies on exactly.
+        const bool onWall[kWalls] = {p.y == 0, p.y == st_.b, p.x == 0, p.x == st_.a};
+        for (int w = 0; w < kWalls; ++w) {
+            if (onWall[w]) {
+                for (const Polyline& part : place(zone, static_cast<Wall>(w), p)) {
+                    polyline(onLayer(kZonesLayer), part, false);
+                }
+            }
+        }
+    }
+}
+
+void PlanDrawing::text(const char* layer, double x, double y, double height,
+                       std::string_view utf8) {
+    dxf_.writeText(
+        dw_, DL_TextData(x, y, 0, x, y, 0, height, 1, 0, 0, 0, dxfString(utf8), "Standard", 0),
+        onLayer(layer));
+}
+
+void PlanDrawing::line(const char* layer, Point from, Point to) {
+    dxf_.writeLine(dw_, DL_LineData(from.x, from.y, 0, to.x, to.y, 0), onLayer(layer));
+}
+
+void PlanDrawing::polyline(const DL_Attributes& attributes, const Polyline& points, bool closed) {
+    dxf_.writePolyline(dw_, DL_PolylineData(static_cast<int>(points.size()), 0, 0, closed ? 1 : 0),
+                       attributes);
+    // A light polyline's vertices have X and Y only.
+    for (const Point& p : points) {
+        dw_.dxfReal(10, p.x);
+        dw_.dxfReal(20, p.y);
+    }
+}
+
+}  // namespace
+
+std::string planDxf(const Calculation& calc) {
+    return PlanDrawing(calc).write();
+}
+
+}  // namespace sp

@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exchange/xlsx_table.h"
+
+#include <locale.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace sp {
+
+namespace {
+
+// libxlsxwriter writes a workbook to a named file only: a file of our own in
+// the temporary folder, read back and removed.
+class ScratchFile {
+public:
+    ScratchFile() {
+        std::error_code error;
+        std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+        if (error) {
+            folder = "/tmp";
+        }
+        std::string name = (folder / "sounderplan-XXXXXX.xlsx").string();
+        std::vector<char> buffer(name.begin(), name.end());
+        buffer.push_back('\0');
+        const int fd = mkstemps(buffer.data(), 5);
+        if (fd >= 0) {
+            close(fd);
+            path_ = buffer.data();
+        }
+    }
+    ~ScratchFile() {
+        if (!path_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(path_, ignored);
+        }
+    }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    bool made() const { return !path_.empty(); }
+    const std::string& path() const { return path_; }
+
+    std::optional<std::string> contents() const {
+        std::ifstream in(path_, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) {
+            return std::nullopt;
+        }
+        return bytes;
+    }
+
+private:
+    std::string path_;
+};
+
+// libxlsxwriter prints the workbook's numbers with the C library, in the
+// locale of the calling thread: under a Russian desktop it would write
+// "1,36" where the file format wants "1.36". The thread takes the C locale
+// while the workbook is made.
+class CNumbers {
+public:
+    CNumbers() : c_(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))) {
+        if (c_ != static_cast<locale_t>(nullptr)) {
+            before_ = uselocale(c_);
+        }
+    }
+    ~CNumbers() {
+        if (c_ != static_cast<locale_t>(nullptr)) {
+            uselocale(before_);
+            freelocale(c_);
+        }
+    }
+    CNumbers(const CNumbers&) = delete;
+    CNumbers& operator=(const CNumbers&) = delete;
+
+private:
+    locale_t c_;
+    locale_t before_ = static_cast<locale_t>(nullptr);
+};
+
+struct Formats {
+    lxw_format* bold;
+    lxw_format* cents;    // 0,00
+    lxw_format* tenths;   // 0,0
+    lxw_format* percent;  // 0,00 %
+    lxw_format* date;
+    lxw_format* wrapped;
+};
+
+Formats makeFormats(lxw_workbook* book) {
+    Formats f{};
+    f.bold = workbook_add_format(book);
+    format_set_bold(f.bold);
+    f.cents = workbook_add_format(book);
+    format_set_num_format(f.cents, "0.00");
+    f.tenths = workbook_add_format(book);
+    format_set_num_format(f.tenths, "0.0");
+    f.percent = workbook_add_format(book);
+    format_set_num_format(f.percent, "0.00%");
+    f.date = workbook_add_format(book);
+    format_set_num_format(f.date, "dd.mm.yyyy");
+    format_set_align(f.date, LXW_ALIGN_LEFT);
+    f.wrapped = workbook_add_format(book);
+    format_set_text_wrap(f.wrapped);
+    format_set_align(f.wrapped, LXW_ALIGN_VERTICAL_TOP);
+    return f;
+}
+
+void writeSounders(lxw_worksheet* sheet, const Calculation& calc, const Formats& f) {
+    const ResultTable& tab = calc.table();
+    worksheet_write_string(sheet, 0, 0, "№", f.bold);
+    worksheet_write_string(sheet, 0, 1, tab.cell(1, 0).c_str(), f.bold);
+    worksheet_write_string(sheet, 0, 2, tab.cell(2, 0).c_str(), f.bold);
+    worksheet_freeze_panes(sheet, 1, 0);
+    worksheet_set_column(sheet, 0, 0, 8, nullptr);
+    worksheet_set_column(sheet, 1, 2, 12, nullptr);
+    const int rows = calc.drawn() ? tab.rowCount() - 1 : 0;
+    for (int i = 1; i <= rows; ++i) {
+        const auto row = static_cast<lxw_row_t>(i);
+        const double number = parseReal(tab.cell(0, i), calc.numberFormat()).value_or(NAN);
+        if (std::isfinite(number)) {
+            worksheet_write_number(sheet, row, 0, number, nullptr);
+        } else {
+            worksheet_write_string(sheet, row, 0, tab.cell(0, i).c_str(), nullptr);
+        }
+        worksheet_write_number(sheet, row, 1, calc.cellValue(1, i), f.cents);
+        worksheet_write_number(sheet, row, 2, calc.cellValue(2, i), f.cents);
+    }
+}
+
+void writeInputs(lxw_worksheet* sheet, const Inputs& inputs, const Calculation& calc,
+                 std::chrono::year_month_day date, const Formats& f) {
+    const ReportContent report = reportContent(inputs, calc);
+    worksheet_set_column(sheet, 0, 0, 42, nullptr);
+    worksheet_set_column(sheet, 1, 1, 60, f.wrapped);
+    lxw_row_t row = 0;
+    worksheet_write_string(sheet, row++, 0, report.title.c_str(), f.bold);
+    for (const ReportContent::Field& field : report.inputs) {
+        worksheet_write_string(sheet, row, 0, field.label.c_str(), nullptr);
+        // As typed: a text, even where it reads as a number.
+        worksheet_write_string(sheet, row++, 1, field.value.c_str(), nullptr);
+    }
+    worksheet_write_string(sheet, row, 0, "Результат", nullptr);
+    worksheet_write_string(sheet, row++, 1, report.status.c_str(), f.wrapped);
+    worksheet_write_string(sheet, row, 0, "Дата расчёта", nullptr);
+    lxw_datetime day{static_cast<int>(date.year()),
+                     static_cast<int>(unsigned(date.month())),
+                     static_cast<int>(unsigned(date.day())),
+                     0,
+                     0,
+                     0};
+    worksheet_write_datetime(sheet, row++, 1, &day, f.date);
+
+    const std::optional<CoverageSurvey> survey = surveyCoverage(calc);
+    if (!survey) {
+        return;
+    }
+    ++row;
+    worksheet_write_string(sheet, row++, 0, "Проверка покрытия", f.bold);
+    struct Figure {
+        const char* label;
+        double value;
+        lxw_format* format;
+    };
+    const Figure figures[] = {
+        {"Требуемый уровень (шум + 15 дБ), дБ", survey->required, f.tenths},
+        {"Наименьший уровень, дБ", survey->weakest.level, f.tenths},
+        {"Наименьший уровень: X, м", survey->weakest.x, f.cents},
+        {"Наименьший уровень: Y, м", survey->weakest.y, f.cents},
+        {"Запас, дБ", survey->weakest.level - survey->required, f.tenths},
+        {"Доля площади ниже требуемого уровня", survey->shareBelow, f.percent},
+        {"Наибольший уровень, дБ", survey->loudest.level, f.tenths},
+        {"Наибольший уровень: X, м", survey->loudest.x, f.cents},
+        {"Наибольший уровень: Y, м", survey->loudest.y, f.cents},
+        {"Суммарный уровень в этой точке, дБ", survey->loudest.combined, f.tenths},
+    };
+    for (const Figure& figure : figures) {
+        worksheet_write_string(sheet, row, 0, figure.label, nullptr);
+        worksheet_write_number(sheet, row++, 1, figure.value, figure.format);
+    }
+}
+
+}  // namespace
+
+FileBytes tableXlsx(const Inputs& inputs, const Calculation& calc,
+                    std::chrono::year_month_day date) {
+    const CNumbers cNumbers;
+    const ScratchFile scratch;
+    if (!scratch.made()) {
+        return {std::nullopt, "не удалось создать временный файл для книги XLSX"};
+    }
+    lxw_workbook* book = workbook_new(scratch.path().c_str());
+    if (book == nullptr) {
+        return {std::nullopt, "не удалось начать книгу XLSX"};
+    }
+    const Formats formats = makeFormats(book);
+    writeSounders(workbook_add_worksheet(book, kSoundersSheet), calc, formats);
+    writeInputs(workbook_add_worksheet(book, kInputsSheet), inputs, calc, date, formats);
+    if (workbook_close(book) != LXW_NO_ERROR) {
+        return {std::nullopt, "не удалось составить книгу XLSX во временной папке"};
+    }
+    std::optional<std::string> bytes = scratch.contents();
+    if (!bytes) {
+        return {std::nullopt, "не удалось прочитать составленную книгу XLSX"};
+    }
+    return {std::move(bytes), {}};
+}
+
+}  // namespace sp

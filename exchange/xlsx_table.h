@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "core/calculation.h"
+
+namespace sp {
+
+// The sheets of the workbook.
+inline constexpr const char* kSoundersSheet = "Оповещатели";
+inline constexpr const char* kInputsSheet = "Исходные данные";
+
+// A file's bytes, or why they could not be made: a reason in Russian for the
+// user, to follow "could not save the file …:".
+struct FileBytes {
+    std::optional<std::string> bytes;
+    std::string error;
+};
+
+// The table of the last run as an XLSX workbook:
+//   Оповещатели      the header row (№, X, м, Y, м), frozen, and a row per
+//                    sounder with its number and both positions as numbers,
+//                    the values its cells read, shown to 0,01
+//   Исходные данные  the six fields as typed and the mounting, the status
+//                    line, the date, and for a layout the coverage survey's
+//                    figures as numbers
+FileBytes tableXlsx(const Inputs& inputs, const Calculation& calc,
+                    std::chrono::year_month_day date);
+
+}  // namespace sp
