@@ -7,6 +7,7 @@
 
 #include <ostream>
 
+#include "project/project_results.h"
 #include "project/room_import.h"
 
 namespace sp {
@@ -25,6 +26,12 @@ inline void PrintTo(const Room& room, std::ostream* os) {
 
 inline void PrintTo(const ImportProblem& p, std::ostream* os) {
     *os << "line " << p.line << ": " << testing::PrintToString(p.reason);
+}
+
+inline void PrintTo(const RoomResult& r, std::ostream* os) {
+    *os << "{kind " << static_cast<int>(r.kind) << ", count " << r.count << ", margin "
+        << (r.margin ? testing::PrintToString(*r.margin) : "none") << ", status "
+        << testing::PrintToString(r.status) << ", error " << testing::PrintToString(r.error) << "}";
 }
 
 }  // namespace sp
