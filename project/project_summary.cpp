@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/project_summary.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "coverage/coverage_text.h"
@@ -37,7 +38,9 @@ std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<Ro
                     text("Звуковое давление 0°, дБ"), text("Звуковое давление 90°, дБ"),
                     text("Размещение"), text("Количество оповещателей"), text("Запас, дБ"),
                     text("Результат расчёта")});
-    for (std::size_t i = 0; i < project.rooms.size(); ++i) {
+    // Rooms without a result, which a caller should not give, are left out.
+    const std::size_t count = std::min(project.rooms.size(), results.size());
+    for (std::size_t i = 0; i < count; ++i) {
         const Room& room = project.rooms[i];
         const RoomResult& r = results[i];
         const Inputs& in = room.inputs;
@@ -57,7 +60,8 @@ std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<Ro
             text(r.kind == RunOutcome::Kind::ConversionError ? r.error : r.status),
         });
     }
-    const ProjectTotals totals = projectTotals(results);
+    const ProjectTotals totals =
+        projectTotals({results.begin(), results.begin() + static_cast<std::ptrdiff_t>(count)});
     SummaryRow total(rows.front().size(), text(""));
     total[1] = text("Итого");
     total[9] = number(static_cast<double>(totals.sounders), format);

@@ -32,7 +32,8 @@ using SummaryRow = std::vector<SummaryCell>;
 // as shownMargin gives it), and the outcome: the status line, or the
 // conversion error for a field that is not a number; then the total row,
 // "Итого" with the count of all sounders and of the rooms without a layout.
-// results holds one result per room of the project, in its order.
+// results holds one result per room of the project, in its order; rooms
+// past the last result are left out.
 std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<RoomResult>& results,
                                     const NumberFormat& format);
 

@@ -290,13 +290,17 @@ TEST_F(ProjectFileOnDisk, SaysWhyAFileCannotBeRead) {
               "Не удалось прочитать файл «none.sounderplan»: такого файла нет.");
     EXPECT_EQ(loadProject(dir_ / "folder.sounderplan").error,
               "Не удалось прочитать файл «folder.sounderplan»: это папка, а не файл.");
-    if (geteuid() != 0) {  // root reads everything
-        const auto locked = dir_ / "locked.sounderplan";
-        std::ofstream(locked) << "{}";
-        std::filesystem::permissions(locked, std::filesystem::perms::none);
-        EXPECT_EQ(loadProject(locked).error,
-                  "Не удалось прочитать файл «locked.sounderplan»: нет доступа к файлу.");
+}
+
+TEST_F(ProjectFileOnDisk, SaysThatAFileIsNotOpenToTheUser) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root reads every file";
     }
+    const auto locked = dir_ / "locked.sounderplan";
+    std::ofstream(locked) << "{}";
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    EXPECT_EQ(loadProject(locked).error,
+              "Не удалось прочитать файл «locked.sounderplan»: нет доступа к файлу.");
 }
 
 TEST_F(ProjectFileOnDisk, ReadsAFileOfExactlyTheBoundAndNotOneByteMore) {
