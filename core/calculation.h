@@ -77,6 +77,7 @@ struct Inputs {
     std::string level0 = "98";
     std::string level90 = "90";
     Mounting mounting = Mounting::Ceiling;
+    friend bool operator==(const Inputs&, const Inputs&) = default;
 };
 
 // How a run ended.

@@ -16,13 +16,9 @@ std::string decibels(double level, const NumberFormat& format) {
     return decibelsAsGiven(std::round(level * 10) / 10, format);
 }
 
-// A margin carries its sign: +3,2 dB is to spare, -1,5 dB is missing. A
-// shortfall too small for tenths is shown in thousandths, never as 0.
+// A margin carries its sign: +3,2 dB is to spare, -1,5 dB is missing.
 std::string margin(double value, const NumberFormat& format) {
-    double shown = std::round(value * 10) / 10;
-    if (value < 0 && shown >= 0) {
-        shown = -std::max(0.001, std::round(-value * 1000) / 1000);
-    }
+    const double shown = shownMargin(value);
     return (shown > 0 ? "+" : "") + decibelsAsGiven(shown, format);
 }
 
@@ -43,6 +39,14 @@ std::string share(double fraction, const NumberFormat& format) {
 }
 
 }  // namespace
+
+double shownMargin(double margin) {
+    const double shown = std::round(margin * 10) / 10;
+    if (margin < 0 && shown >= 0) {
+        return -std::max(0.001, std::round(-margin * 1000) / 1000);
+    }
+    return shown;
+}
 
 std::string pointLevelsText(double x, double y, const PointLevels& levels, double required,
                             const NumberFormat& format) {

@@ -15,6 +15,10 @@ inline constexpr double kLoudestAllowed = 120;
 // The coverage figures as the user reads them, in Russian, numbers in the
 // user's format: levels to 0,1 dB, positions to 0,01 m.
 
+// A margin to the required level as it is shown, dB: to 0,1, except that a
+// shortfall too small for tenths is given in thousandths, never as 0.
+double shownMargin(double margin);
+
 // The tooltip over a point of the plan: where, both levels and the margin to
 // the required level, and a warning where the combined level passes
 // kLoudestAllowed.

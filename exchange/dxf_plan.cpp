@@ -17,6 +17,7 @@
 #include "drawing/level_lines.h"
 #include "drawing/wall_plan.h"
 #include "drawing/wall_shapes.h"
+#include "project/text_encoding.h"
 
 namespace sp {
 
@@ -67,76 +68,21 @@ private:
     mutable std::string out_;
 };
 
-// The Windows Cyrillic code page above ASCII: the code point of each byte
-// from 0x80 to 0xBF (0 where the byte is unassigned); 0xC0 to 0xFF are
-// А to я in order.
-constexpr std::array<char16_t, 64> kCp1251High = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409,
-    0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0,
-    0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB,
-    0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6,
-    0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
-
-std::optional<char> cp1251Byte(char32_t c) {
-    if (c < 0x80) {
-        return static_cast<char>(c);
-    }
-    if (c >= 0x0410 && c <= 0x044F) {
-        return static_cast<char>(0xC0 + (c - 0x0410));
-    }
-    for (std::size_t i = 0; i < kCp1251High.size(); ++i) {
-        if (kCp1251High[i] != 0 && kCp1251High[i] == c) {
-            return static_cast<char>(0x80 + i);
-        }
-    }
-    return std::nullopt;
-}
-
-// UTF-8 text as a DXF string of the drawing's code page: a character beyond
-// it becomes the \U+XXXX escape that CAD programs read, a line break or a
-// byte that is no UTF-8 a space or "?" (a DXF string is one line).
+// UTF-8 text as a DXF string in the drawing's code page: a character beyond
+// it becomes the \U+XXXX escape that CAD programs read, a line break a space
+// (a DXF string is one line).
 std::string dxfString(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int length = lead < 0x80         ? 1
-                           : (lead >> 5) == 6  ? 2
-                           : (lead >> 4) == 14 ? 3
-                           : (lead >> 3) == 30 ? 4
-                                               : 0;
-        char32_t c = length == 1   ? lead
-                     : length == 2 ? lead & 0x1F
-                     : length == 3 ? lead & 0x0F
-                                   : lead & 0x07;
-        bool valid = length > 0 && i + static_cast<std::size_t>(length) <= utf8.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-            valid = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        i += static_cast<std::size_t>(length);
-        if (c == '\n' || c == '\r') {
-            out += ' ';
-        } else if (const auto byte = cp1251Byte(c)) {
-            out += *byte;
-        } else {
-            char hex[8];
-            const auto end = std::to_chars(hex, hex + sizeof hex, static_cast<unsigned>(c), 16).ptr;
-            std::string digits(hex, end);
-            std::transform(digits.begin(), digits.end(), digits.begin(),
-                           [](char d) { return d >= 'a' ? static_cast<char>(d - 32) : d; });
-            out += "\\U+" + std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits;
-        }
-    }
-    return out;
+    std::string line(utf8);
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::replace(line.begin(), line.end(), '\r', ' ');
+    return encodeCp1251(line, [](char32_t c) {
+        char hex[8];
+        const auto end = std::to_chars(hex, hex + sizeof hex, static_cast<unsigned>(c), 16).ptr;
+        std::string digits(hex, end);
+        std::transform(digits.begin(), digits.end(), digits.begin(),
+                       [](char d) { return d >= 'a' ? static_cast<char>(d - 32) : d; });
+        return "\\U+" + std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits;
+    });
 }
 
 constexpr int kByLayer = 256;

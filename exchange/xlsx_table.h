@@ -6,19 +6,13 @@
 #include <string>
 
 #include "core/calculation.h"
+#include "project/bounded_file.h"
 
 namespace sp {
 
 // The sheets of the workbook.
 inline constexpr const char* kSoundersSheet = "Оповещатели";
 inline constexpr const char* kInputsSheet = "Исходные данные";
-
-// A file's bytes, or why they could not be made: a reason in Russian for the
-// user, to follow "could not save the file …:".
-struct FileBytes {
-    std::optional<std::string> bytes;
-    std::string error;
-};
 
 // The table of the last run as an XLSX workbook:
 //   Оповещатели      the header row (№, X, м, Y, м), frozen, and a row per
@@ -27,6 +21,8 @@ struct FileBytes {
 //   Исходные данные  the six fields as typed and the mounting, the status
 //                    line, the date, and for a layout the coverage survey's
 //                    figures as numbers
+// Nothing but the reason, in Russian, when the workbook cannot be made: it
+// follows "could not save the file …:".
 FileBytes tableXlsx(const Inputs& inputs, const Calculation& calc,
                     std::chrono::year_month_day date);
 

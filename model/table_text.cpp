@@ -23,6 +23,8 @@ std::string joinedRows(const ResultTable& table, std::string_view separator,
     return out;
 }
 
+}  // namespace
+
 std::string csvField(const std::string& text, std::string_view separator) {
     const bool quoted = text.find(separator) != std::string::npos ||
                         text.find_first_of("\"\r\n") != std::string::npos;
@@ -38,8 +40,6 @@ std::string csvField(const std::string& text, std::string_view separator) {
     }
     return out + "\"";
 }
-
-}  // namespace
 
 std::string tableTabText(const ResultTable& table) {
     return joinedRows(table, "\t", "\n", [](const std::string& cell) { return cell; });

@@ -27,4 +27,8 @@ std::string listSeparator(const NumberFormat& format);
 // break quoted with quotes doubled.
 std::string tableCsv(const ResultTable& table, std::string_view separator);
 
+// One field of such a file: as it is, or quoted when it holds the separator,
+// a quote or a line break.
+std::string csvField(const std::string& text, std::string_view separator);
+
 }  // namespace sp

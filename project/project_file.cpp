@@ -1,0 +1,249 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "project/project_file.h"
+
+#include <array>
+#include <nlohmann/json.hpp>
+
+#include "project/bounded_file.h"
+#include "project/text_encoding.h"
+
+namespace sp {
+
+namespace {
+
+using Json = nlohmann::json;
+// Written with an order of keys of its own: format and version first, the
+// room's name before its fields.
+using OrderedJson = nlohmann::ordered_json;
+
+// Version 1 nests two levels; unknown keys may hold more, up to this.
+constexpr std::size_t kMaxJsonDepth = 64;
+
+struct TextField {
+    const char* key;
+    std::string Inputs::*text;
+};
+constexpr std::array<TextField, 6> kTextFields{{
+    {"length", &Inputs::length},
+    {"width", &Inputs::width},
+    {"height", &Inputs::height},
+    {"noise", &Inputs::noise},
+    {"level0", &Inputs::level0},
+    {"level90", &Inputs::level90},
+}};
+
+constexpr const char* kCeiling = "ceiling";
+constexpr const char* kWall = "wall";
+
+// Reads the whole text for its syntax, keeping nothing, and notes where it
+// broke off and whether for nesting too deep; the parse that builds the
+// values then runs only on text that this one accepted.
+class SyntaxCheck final : public nlohmann::json_sax<Json> {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return enter(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return leave(); }
+    bool start_array(std::size_t) override { return enter(); }
+    bool end_array() override { return leave(); }
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception&) override {
+        errorAt_ = position;
+        return false;
+    }
+
+    // The number of characters read up to and including the one where the
+    // syntax broke (one past the end for an early end), when it broke.
+    std::optional<std::size_t> errorAt() const { return errorAt_; }
+    bool tooDeep() const { return tooDeep_; }
+
+private:
+    bool enter() {
+        tooDeep_ = ++depth_ > kMaxJsonDepth;
+        return !tooDeep_;
+    }
+    bool leave() {
+        --depth_;
+        return true;
+    }
+
+    std::size_t depth_ = 0;
+    bool tooDeep_ = false;
+    std::optional<std::size_t> errorAt_;
+};
+
+std::string quoted(std::string_view name) {
+    return "«" + std::string(name) + "»";
+}
+
+ProjectRead notAProject(std::string_view fileName, std::string_view reason) {
+    return {std::nullopt, "Файл " + quoted(fileName) +
+                              " не является проектом SounderPlan: " + std::string(reason) + "."};
+}
+
+ProjectRead damaged(std::string_view fileName, std::string_view reason) {
+    return {std::nullopt,
+            "Файл проекта " + quoted(fileName) + " повреждён: " + std::string(reason) + "."};
+}
+
+// Where a byte lies as an editor shows it, which shows no byte-order mark.
+std::string placeText(std::string_view text, std::size_t offset) {
+    if (text.starts_with(kUtf8Bom) && offset >= kUtf8Bom.size()) {
+        text.remove_prefix(kUtf8Bom.size());
+        offset -= kUtf8Bom.size();
+    }
+    const TextPlace place = placeOf(text, offset);
+    return "в строке " + std::to_string(place.line) + ", столбце " + std::to_string(place.column);
+}
+
+std::string withoutExtension(std::string_view fileName) {
+    return std::filesystem::path(fileName).stem().string();
+}
+
+bool isBlankText(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string projectJson(const Project& project) {
+    OrderedJson rooms = OrderedJson::array();
+    for (const Room& room : project.rooms) {
+        OrderedJson r;
+        r["name"] = room.name;
+        for (const TextField& field : kTextFields) {
+            r[field.key] = room.inputs.*field.text;
+        }
+        r["mounting"] = room.inputs.mounting == Mounting::Ceiling ? kCeiling : kWall;
+        rooms.push_back(std::move(r));
+    }
+    OrderedJson file;
+    file["format"] = std::string(kProjectFormat);
+    file["version"] = kProjectVersion;
+    file["name"] = project.name;
+    file["rooms"] = std::move(rooms);
+    return file.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
+}
+
+ProjectRead readProject(std::string_view bytes, std::string_view fileName) {
+    if (bytes.size() > kMaxProjectFileBytes) {
+        return {std::nullopt, fileTooLargeText(fileName, kMaxProjectFileBytes)};
+    }
+    if (const auto bad = invalidUtf8At(bytes)) {
+        return notAProject(fileName, placeText(bytes, *bad) + " текст не в кодировке UTF-8");
+    }
+    if (isBlankText(bytes) || bytes == kUtf8Bom) {
+        return notAProject(fileName, "файл пуст");
+    }
+    SyntaxCheck check;
+    if (!Json::sax_parse(bytes, &check)) {
+        if (check.tooDeep()) {
+            return notAProject(
+                fileName, "вложенность JSON глубже " + std::to_string(kMaxJsonDepth) + " уровней");
+        }
+        const std::size_t offset = check.errorAt().value_or(1);
+        return notAProject(fileName,
+                           "ошибка JSON " + placeText(bytes, offset > 0 ? offset - 1 : 0));
+    }
+    const Json file = Json::parse(bytes);
+
+    const auto format = file.is_object() ? file.find("format") : file.end();
+    if (format == file.end() || !format->is_string() ||
+        format->get<std::string>() != kProjectFormat) {
+        return notAProject(
+            fileName, "нет поля \"format\" со значением \"" + std::string(kProjectFormat) + "\"");
+    }
+    const auto version = file.find("version");
+    if (version == file.end()) {
+        return damaged(fileName, "нет поля \"version\"");
+    }
+    if (!version->is_number_unsigned() || version->get<std::uint64_t>() < 1) {
+        return damaged(fileName, "поле \"version\" должно быть целым положительным числом");
+    }
+    if (const auto v = version->get<std::uint64_t>(); v > kProjectVersion) {
+        return {std::nullopt, "Файл " + quoted(fileName) +
+                                  " записан более новой версией SounderPlan: версия файла " +
+                                  std::to_string(v) + ", а эта программа читает файлы версии " +
+                                  std::to_string(kProjectVersion) +
+                                  ". Чтобы открыть его, обновите программу."};
+    }
+
+    Project project;
+    const auto name = file.find("name");
+    if (name == file.end()) {
+        project.name = withoutExtension(fileName);
+    } else if (name->is_string()) {
+        project.name = name->get<std::string>();
+    } else {
+        return damaged(fileName, "поле \"name\" не является строкой");
+    }
+
+    const auto rooms = file.find("rooms");
+    if (rooms == file.end() || !rooms->is_array()) {
+        return damaged(fileName, "нет списка помещений \"rooms\"");
+    }
+    if (rooms->size() > kMaxProjectRooms) {
+        return {std::nullopt, "Файл " + quoted(fileName) + " слишком велик: в нём больше " +
+                                  std::to_string(kMaxProjectRooms) + " помещений."};
+    }
+    project.rooms.reserve(rooms->size());
+    std::size_t number = 0;
+    for (const Json& r : *rooms) {
+        ++number;
+        const std::string which = std::to_string(number);
+        if (!r.is_object()) {
+            return damaged(fileName, "помещение " + which + " не является объектом JSON");
+        }
+        // The text of a key, or why there is none.
+        std::string fault;
+        auto text = [&](const char* key) -> std::string {
+            const auto it = r.find(key);
+            if (it == r.end()) {
+                fault = "у помещения " + which + " нет поля \"" + key + "\"";
+                return {};
+            }
+            if (!it->is_string()) {
+                fault = "у помещения " + which + " поле \"" + key + "\" не является строкой";
+                return {};
+            }
+            return it->get<std::string>();
+        };
+        Room room;
+        room.name = text("name");
+        for (const TextField& field : kTextFields) {
+            if (fault.empty()) {
+                room.inputs.*field.text = text(field.key);
+            }
+        }
+        const std::string mounting = fault.empty() ? text("mounting") : std::string{};
+        if (!fault.empty()) {
+            return damaged(fileName, fault);
+        }
+        if (mounting == kCeiling) {
+            room.inputs.mounting = Mounting::Ceiling;
+        } else if (mounting == kWall) {
+            room.inputs.mounting = Mounting::Wall;
+        } else {
+            return damaged(fileName, "у помещения " + which +
+                                         " поле \"mounting\" должно быть \"ceiling\" или \"wall\"");
+        }
+        project.rooms.push_back(std::move(room));
+    }
+    return {std::move(project), {}};
+}
+
+ProjectRead loadProject(const std::filesystem::path& path) {
+    FileBytes file = readBoundedFile(path, kMaxProjectFileBytes);
+    if (!file.bytes) {
+        return {std::nullopt, std::move(file.error)};
+    }
+    return readProject(*file.bytes, displayName(path));
+}
+
+}  // namespace sp

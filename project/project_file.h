@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The project file: JSON in UTF-8,
+//
+//   {
+//     "format": "sounderplan-project",
+//     "version": 1,
+//     "name": "Корпус 2",
+//     "rooms": [
+//       {"name": "Помещение 1", "length": "30,5", "width": "23,5", "height": "2,6",
+//        "noise": "60", "level0": "98", "level90": "90", "mounting": "wall"}
+//     ]
+//   }
+//
+// The field texts are kept exactly as the user typed them, whatever they
+// hold: a project may be saved with fields that are not numbers yet. The
+// mounting is "ceiling" or "wall". Written with the keys in this order,
+// indented, non-ASCII characters as they are and a newline at the end, so
+// that the same project always gives the same bytes.
+//
+// Reading is strict about what version 1 writes and ignores keys it does not
+// know, which later files of version 1 may add. A file without a top-level
+// "name" is named after the file, without its extension. Every room needs
+// all eight keys, each a string. A file that fails any of this gives a
+// message naming the file and the reason, and no project.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "project/project.h"
+
+namespace sp {
+
+inline constexpr std::string_view kProjectFormat = "sounderplan-project";
+inline constexpr int kProjectVersion = 1;
+// A larger file is refused before it is read.
+inline constexpr std::uintmax_t kMaxProjectFileBytes = 64 * 1024 * 1024;
+// The file's extension, with its dot.
+inline constexpr std::string_view kProjectFileExtension = ".sounderplan";
+
+// The file's bytes. A text that is not UTF-8 is written with U+FFFD in place
+// of each ill-formed sequence.
+std::string projectJson(const Project& project);
+
+// A read project, or the Russian message that says why there is none.
+struct ProjectRead {
+    std::optional<Project> project;
+    std::string error;
+};
+
+// The project in the bytes of the file named fileName (its last component,
+// as messages show it).
+ProjectRead readProject(std::string_view bytes, std::string_view fileName);
+
+// The project in the file at path: read with kMaxProjectFileBytes as its
+// bound, then as readProject.
+ProjectRead loadProject(const std::filesystem::path& path);
+
+}  // namespace sp

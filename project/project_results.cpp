@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "project/project_results.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+namespace sp {
+
+RoomResult calculateRoom(const Inputs& inputs, const NumberFormat& format) {
+    NullCanvas canvas(kPlanWidth, kPlanHeight);
+    Calculation calc(format, canvas);
+    calc.setHeader();
+    const RunOutcome outcome = calc.Raschet(inputs);
+    RoomResult result;
+    result.kind = outcome.kind;
+    result.status = calc.status();
+    result.error = outcome.error;
+    if (outcome.kind == RunOutcome::Kind::Layout) {
+        result.count = calc.table().rowCount() - 1;
+        if (const std::optional<CoverageSurvey> survey = surveyCoverage(calc)) {
+            result.margin = survey->weakest.level - survey->required;
+        }
+    }
+    return result;
+}
+
+std::vector<RoomResult> calculateRooms(const std::vector<Room>& rooms, const NumberFormat& format) {
+    std::vector<RoomResult> results(rooms.size());
+    // Rooms differ a thousandfold in their cost: each thread takes the next
+    // room not yet taken.
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    auto work = [&] {
+        try {
+            for (std::size_t i = next++; i < rooms.size(); i = next++) {
+                results[i] = calculateRoom(rooms[i].inputs, format);
+            }
+        } catch (...) {
+            const std::lock_guard lock(failureMutex);
+            failure = std::current_exception();
+            next = rooms.size();
+        }
+    };
+    const std::size_t threads =
+        std::min<std::size_t>(std::max(1U, std::thread::hardware_concurrency()), rooms.size());
+    {
+        std::vector<std::jthread> pool;
+        for (std::size_t t = 1; t < threads; ++t) {
+            pool.emplace_back(work);
+        }
+        work();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    return results;
+}
+
+ProjectTotals projectTotals(const std::vector<RoomResult>& results) {
+    ProjectTotals totals;
+    totals.rooms =
+        static_cast<int>(std::min<std::size_t>(results.size(), std::numeric_limits<int>::max()));
+    for (const RoomResult& r : results) {
+        if (r.kind == RunOutcome::Kind::Layout) {
+            totals.sounders += r.count;
+        } else {
+            ++totals.withMessage;
+        }
+    }
+    return totals;
+}
+
+}  // namespace sp

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The results of a project's rooms: each room run by the same core as the
+// window runs it, and the totals.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/calculation.h"
+#include "project/project.h"
+
+namespace sp {
+
+struct RoomResult {
+    RunOutcome::Kind kind = RunOutcome::Kind::Message;
+    int count = 0;  // the sounders of a layout (the table's rows); 0 otherwise
+    // The weakest point's level less the required level, dB; for a layout
+    // only.
+    std::optional<double> margin;
+    // The status line as the window shows it after the run: for a conversion
+    // error that is still the waiting text, and error says what went wrong.
+    std::string status;
+    std::string error;  // the conversion error's text
+    friend bool operator==(const RoomResult&, const RoomResult&) = default;
+};
+
+// One room run on a fresh calculation whose plan is drawn nowhere, and the
+// survey of its layout.
+RoomResult calculateRoom(const Inputs& inputs, const NumberFormat& format);
+
+// Every room, as calculateRoom, in the rooms' order, on all of the machine's
+// hardware threads. The core keeps no state outside a Calculation, so runs on
+// separate calculations are independent; the results are those of running the
+// rooms one after another.
+std::vector<RoomResult> calculateRooms(const std::vector<Room>& rooms, const NumberFormat& format);
+
+struct ProjectTotals {
+    long long sounders = 0;  // over the rooms laid out
+    int rooms = 0;
+    // The rooms without a layout: a message ended the run, or a field is not
+    // a number. Both need the user to look at the room.
+    int withMessage = 0;
+    friend bool operator==(const ProjectTotals&, const ProjectTotals&) = default;
+};
+
+ProjectTotals projectTotals(const std::vector<RoomResult>& results);
+
+}  // namespace sp

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "project/project_summary.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "coverage/coverage_text.h"
+#include "model/table_text.h"
+#include "project/text_encoding.h"
+
+namespace sp {
+
+namespace {
+
+SummaryCell text(std::string t) {
+    return SummaryCell{SummaryCell::Kind::Text, std::move(t), 0};
+}
+
+SummaryCell number(double value, const NumberFormat& format) {
+    return SummaryCell{SummaryCell::Kind::Number, formatReal(value, format), value};
+}
+
+// A text that a spreadsheet would read as a formula.
+bool looksLikeFormula(const std::string& t, const NumberFormat& format) {
+    return !t.empty() && std::string_view("=+-@\t\r").find(t.front()) != std::string_view::npos &&
+           !parseReal(t, format);
+}
+
+}  // namespace
+
+std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<RoomResult>& results,
+                                    const NumberFormat& format) {
+    assert(results.size() == project.rooms.size());
+    std::vector<SummaryRow> rows;
+    rows.reserve(project.rooms.size() + 2);
+    rows.push_back({text("№"), text("Помещение"), text("Длина, м"), text("Ширина, м"),
+                    text("Высота подвеса, м"), text("Уровень шума, дБ"),
+                    text("Звуковое давление 0°, дБ"), text("Звуковое давление 90°, дБ"),
+                    text("Размещение"), text("Количество оповещателей"), text("Запас, дБ"),
+                    text("Результат расчёта")});
+    // Rooms without a result, which a caller should not give, are left out.
+    const std::size_t count = std::min(project.rooms.size(), results.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const Room& room = project.rooms[i];
+        const RoomResult& r = results[i];
+        const Inputs& in = room.inputs;
+        const bool laidOut = r.kind == RunOutcome::Kind::Layout;
+        rows.push_back({
+            number(static_cast<double>(i + 1), format),
+            text(room.name),
+            text(in.length),
+            text(in.width),
+            text(in.height),
+            text(in.noise),
+            text(in.level0),
+            text(in.level90),
+            text(mountingText(in.mounting)),
+            laidOut ? number(r.count, format) : text(""),
+            laidOut && r.margin ? number(shownMargin(*r.margin), format) : text(""),
+            text(r.kind == RunOutcome::Kind::ConversionError ? r.error : r.status),
+        });
+    }
+    const ProjectTotals totals =
+        projectTotals({results.begin(), results.begin() + static_cast<std::ptrdiff_t>(count)});
+    SummaryRow total(rows.front().size(), text(""));
+    total[1] = text("Итого");
+    total[9] = number(static_cast<double>(totals.sounders), format);
+    total[11] = text("Помещений: " + std::to_string(totals.rooms) +
+                     ", из них без расстановки: " + std::to_string(totals.withMessage));
+    rows.push_back(std::move(total));
+    return rows;
+}
+
+std::string summaryCsv(const std::vector<SummaryRow>& rows, const NumberFormat& format) {
+    const std::string separator = listSeparator(format);
+    std::string out(kUtf8Bom);
+    for (const SummaryRow& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i > 0) {
+                out += separator;
+            }
+            const SummaryCell& cell = row[i];
+            if (cell.kind == SummaryCell::Kind::Text && looksLikeFormula(cell.text, format)) {
+                out += csvField("'" + cell.text, separator);
+            } else {
+                out += csvField(cell.text, separator);
+            }
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+}  // namespace sp

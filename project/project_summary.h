@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The project's summary: a row per room with its inputs as typed and its
+// results, and a total row. As rows of typed cells for any table writer
+// (a spreadsheet file keeps numbers as numbers), and as CSV.
+
+#include <string>
+#include <vector>
+
+#include "model/number_text.h"
+#include "project/project.h"
+#include "project/project_results.h"
+
+namespace sp {
+
+struct SummaryCell {
+    enum class Kind { Text, Number };
+    Kind kind = Kind::Text;
+    // A text cell's text; a number cell's value as the user reads it, in the
+    // user's format.
+    std::string text;
+    double number = 0;  // a number cell's value
+    friend bool operator==(const SummaryCell&, const SummaryCell&) = default;
+};
+
+using SummaryRow = std::vector<SummaryCell>;
+
+// The header row; a row per room: №, name, the six inputs as typed, the
+// mounting in Russian, the count of sounders and the margin of the weakest
+// point as numbers (empty text cells without a layout; the margin to 0,1 dB,
+// as shownMargin gives it), and the outcome: the status line, or the
+// conversion error for a field that is not a number; then the total row,
+// "Итого" with the count of all sounders and of the rooms without a layout.
+// results holds one result per room of the project, in its order; rooms
+// past the last result are left out.
+std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<RoomResult>& results,
+                                    const NumberFormat& format);
+
+// The rows as a CSV file for a spreadsheet in the user's locale: UTF-8 with a
+// byte-order mark (without it Excel reads the Cyrillic as Windows-1251),
+// fields separated by listSeparator(format), lines ended by CR LF, fields
+// quoted when needed. A text that a spreadsheet would take for a formula
+// (starting with "=", "+", "-", "@", a tab or CR, and not a number) gets an
+// apostrophe in front, so that a file from elsewhere runs nothing.
+std::string summaryCsv(const std::vector<SummaryRow>& rows, const NumberFormat& format);
+
+}  // namespace sp

@@ -1,0 +1,455 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "project/room_import.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "project/bounded_file.h"
+#include "project/csv_reader.h"
+#include "project/text_encoding.h"
+
+namespace sp {
+
+namespace {
+
+enum class Column { Name, Length, Width, Height, Noise, Level0, Level90, Mounting, Count };
+constexpr std::size_t kColumns = static_cast<std::size_t>(Column::Count);
+
+// The six number fields in the order the calculation checks them.
+struct NumberColumn {
+    Column column;
+    std::string Inputs::*text;
+    const char* title;  // as messages name the column
+};
+constexpr std::array<NumberColumn, 6> kNumberColumns{{
+    {Column::Length, &Inputs::length, "длина"},
+    {Column::Width, &Inputs::width, "ширина"},
+    {Column::Height, &Inputs::height, "высота подвеса"},
+    {Column::Noise, &Inputs::noise, "уровень шума"},
+    {Column::Level0, &Inputs::level0, "звуковое давление 0°"},
+    {Column::Level90, &Inputs::level90, "звуковое давление 90°"},
+}};
+
+std::size_t indexOf(Column column) {
+    return static_cast<std::size_t>(column);
+}
+
+constexpr std::string_view kCyrillicYo = "ё";
+constexpr std::string_view kCyrillicYe = "е";
+
+// Lower case for ASCII and the Russian alphabet, "ё" as "е".
+std::string folded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b >= 'A' && b <= 'Z') {
+            out += static_cast<char>(b - 'A' + 'a');
+            continue;
+        }
+        if ((b == 0xD0 || b == 0xD1) && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if (b == 0xD0 && next >= 0x90 && next <= 0x9F) {  // А to П
+                out += '\xD0';
+                out += static_cast<char>(next + 0x20);
+            } else if (b == 0xD0 && next >= 0xA0 && next <= 0xAF) {  // Р to Я
+                out += '\xD1';
+                out += static_cast<char>(next - 0x20);
+            } else if ((b == 0xD0 && next == 0x81) || (b == 0xD1 && next == 0x91)) {  // Ё, ё
+                out += kCyrillicYe;
+            } else {
+                out += static_cast<char>(b);
+                out += static_cast<char>(next);
+            }
+            ++i;
+            continue;
+        }
+        out += static_cast<char>(b);
+    }
+    return out;
+}
+
+// The words of a folded header: runs of letters (ASCII or Russian) and runs
+// of digits; everything else separates them.
+std::vector<std::string> words(std::string_view text) {
+    enum class Kind { None, Letter, Digit };
+    std::vector<std::string> out;
+    Kind current = Kind::None;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        Kind kind = Kind::None;
+        std::size_t length = 1;
+        if (b >= '0' && b <= '9') {
+            kind = Kind::Digit;
+        } else if (b >= 'a' && b <= 'z') {
+            kind = Kind::Letter;
+        } else if ((b == 0xD0 || b == 0xD1) && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            length = 2;
+            if ((b == 0xD0 && next >= 0xB0 && next <= 0xBF) ||
+                (b == 0xD1 && next >= 0x80 && next <= 0x8F)) {
+                kind = Kind::Letter;
+            }
+        }
+        if (kind != Kind::None) {
+            if (kind != current) {
+                out.emplace_back();
+            }
+            out.back().append(text.substr(i, length));
+        }
+        current = kind;
+        i += length;
+    }
+    return out;
+}
+
+bool hasAny(const std::vector<std::string>& ws, std::initializer_list<std::string_view> wanted) {
+    return std::any_of(ws.begin(), ws.end(), [&](const std::string& w) {
+        return std::find(wanted.begin(), wanted.end(), w) != wanted.end();
+    });
+}
+
+// The column a header names; Count for none.
+Column columnOf(std::string_view header) {
+    const std::vector<std::string> ws = words(folded(header));
+    if (hasAny(ws, {"длина", "length"})) {
+        return Column::Length;
+    }
+    if (hasAny(ws, {"ширина", "width"})) {
+        return Column::Width;
+    }
+    if (hasAny(ws, {"высота", "height"})) {
+        return Column::Height;
+    }
+    if (hasAny(ws, {"шум", "шума", "noise"})) {
+        return Column::Noise;
+    }
+    if (hasAny(ws, {"давление", "уровень", "level", "pressure", "p", "l", "lp", "spl"})) {
+        const bool at0 = hasAny(ws, {"0"});
+        const bool at90 = hasAny(ws, {"90"});
+        if (at0 != at90) {
+            return at0 ? Column::Level0 : Column::Level90;
+        }
+        return Column::Count;
+    }
+    if (hasAny(ws, {"размещение", "размещения", "монтаж", "установка", "крепление", "mounting",
+                    "mount"})) {
+        return Column::Mounting;
+    }
+    if (hasAny(ws, {"помещение", "название", "наименование", "имя", "name", "room"})) {
+        return Column::Name;
+    }
+    return Column::Count;
+}
+
+std::optional<Mounting> mountingOf(std::string_view text) {
+    const std::vector<std::string> ws = words(folded(text));
+    if (ws.size() != 1) {
+        return std::nullopt;
+    }
+    if (hasAny(ws, {"потолочное", "потолочный", "потолок", "ceiling"})) {
+        return Mounting::Ceiling;
+    }
+    if (hasAny(ws, {"настенное", "настенный", "стена", "wall"})) {
+        return Mounting::Wall;
+    }
+    return std::nullopt;
+}
+
+bool isBlank(std::string_view text) {
+    return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+bool isBlankRecord(const CsvRecord& record) {
+    return std::all_of(record.fields.begin(), record.fields.end(),
+                       [](const std::string& f) { return isBlank(f); });
+}
+
+// A file's text as it may be quoted in a message: one line, at most 40
+// characters.
+std::string shown(std::string_view text) {
+    constexpr std::size_t kMaxShown = 40;
+    std::string out;
+    std::size_t characters = 0;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) != 0x80 && ++characters > kMaxShown) {
+            return out + "…";
+        }
+        out += b < 0x20 ? ' ' : c;
+    }
+    return out;
+}
+
+// "1 поле", "3 поля", "5 полей".
+std::string fieldsText(std::size_t n) {
+    const std::size_t lastTwo = n % 100;
+    const std::size_t last = n % 10;
+    const char* word = "полей";
+    if (lastTwo < 11 || lastTwo > 14) {
+        if (last == 1) {
+            word = "поле";
+        } else if (last >= 2 && last <= 4) {
+            word = "поля";
+        }
+    }
+    return std::to_string(n) + " " + word;
+}
+
+// The file's text in UTF-8 without a byte-order mark, or why there is none.
+struct Text {
+    std::string utf8;
+    std::string error;
+};
+
+Text textOf(std::string_view bytes, std::string_view fileName) {
+    const std::string file = "Файл «" + std::string(fileName) + "»";
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        if (auto text = decodeUtf16(bytes)) {
+            return {std::move(*text), {}};
+        }
+        return {{}, file + " повреждён: текст в кодировке UTF-16 оборван или искажён."};
+    }
+    if (bytes.starts_with(kUtf8Bom)) {
+        bytes.remove_prefix(kUtf8Bom.size());
+        if (const auto bad = invalidUtf8At(bytes)) {
+            const TextPlace place = placeOf(bytes, *bad);
+            return {{},
+                    file + " повреждён: в строке " + std::to_string(place.line) +
+                        " текст не в кодировке UTF-8, указанной в начале файла."};
+        }
+        return {std::string(bytes), {}};
+    }
+    if (!invalidUtf8At(bytes)) {
+        return {std::string(bytes), {}};
+    }
+    if (auto text = decodeCp1251(bytes)) {
+        return {std::move(*text), {}};
+    }
+    return {{}, file + " не удалось прочитать: текст не в кодировке UTF-8 и не в Windows-1251."};
+}
+
+// Where each column lies in a header record; the header names no column
+// twice.
+struct Header {
+    std::array<std::optional<std::size_t>, kColumns> at;
+    std::size_t known = 0;  // the columns it names
+    std::string ambiguity;  // a column named twice, as a message's end
+};
+
+Header headerOf(const CsvRecord& record) {
+    Header header;
+    for (std::size_t i = 0; i < record.fields.size(); ++i) {
+        const Column column = columnOf(record.fields[i]);
+        if (column == Column::Count) {
+            continue;
+        }
+        auto& at = header.at[indexOf(column)];
+        if (at) {
+            if (header.ambiguity.empty()) {
+                header.ambiguity = "столбцы «" + shown(record.fields[*at]) + "» и «" +
+                                   shown(record.fields[i]) + "» означают одно и то же";
+            }
+            continue;
+        }
+        at = i;
+        ++header.known;
+    }
+    return header;
+}
+
+// The first record that is not blank, read with separator, after a "sep="
+// line if there is one.
+struct Start {
+    char separator = ';';
+    // Where the records start: after the "sep=" line, at its line break, so
+    // that the reader counts the lines of the whole file.
+    std::size_t offset = 0;
+};
+
+Start startOf(std::string_view text) {
+    Start start;
+    std::size_t end = text.find_first_of("\r\n");
+    const std::string_view first = text.substr(0, end);
+    if (first.size() == 5 && folded(first.substr(0, 4)) == "sep=") {
+        start.separator = first[4];
+        start.offset = end == std::string_view::npos ? text.size() : end;
+        return start;
+    }
+    // The separator that reads the most known columns from the header.
+    std::size_t best = 0;
+    for (const char separator : {';', '\t', ','}) {
+        CsvReader reader(text, separator);
+        CsvRecord record;
+        while (reader.next(record) && isBlankRecord(record)) {
+        }
+        const std::size_t known = headerOf(record).known;
+        if (known > best) {
+            best = known;
+            start.separator = separator;
+        }
+    }
+    return start;
+}
+
+// A number field written with a decimal comma.
+bool hasDecimalComma(std::string_view text) {
+    return text.find(',') != std::string_view::npos && parseReal(text, NumberFormat{","});
+}
+
+// A number field written with a decimal point.
+bool hasDecimalPoint(std::string_view text) {
+    return text.find('.') != std::string_view::npos && parseReal(text, NumberFormat{"."});
+}
+
+}  // namespace
+
+RoomImport importRooms(std::string_view bytes, std::string_view fileName,
+                       const NumberFormat& format, Mounting defaultMounting) {
+    RoomImport result;
+    const std::string file = "Файл «" + std::string(fileName) + "»";
+    if (bytes.size() > kMaxImportFileBytes) {
+        result.error = fileTooLargeText(fileName, kMaxImportFileBytes);
+        return result;
+    }
+    const Text text = textOf(bytes, fileName);
+    if (!text.error.empty()) {
+        result.error = text.error;
+        return result;
+    }
+    const Start start = startOf(text.utf8);
+    CsvReader reader(std::string_view(text.utf8).substr(start.offset), start.separator);
+    CsvRecord record;
+    while (reader.next(record) && isBlankRecord(record)) {
+    }
+    const Header header = headerOf(record);
+    if (header.known == 0) {
+        result.error = "В файле «" + std::string(fileName) +
+                       "» нет строки заголовка: первая строка должна называть столбцы "
+                       "(Помещение, Длина, Ширина, Высота подвеса, Уровень шума, Звуковое "
+                       "давление 0°, Звуковое давление 90°, Размещение).";
+        return result;
+    }
+    if (!header.ambiguity.empty()) {
+        result.error = "В файле «" + std::string(fileName) + "» " + header.ambiguity + ".";
+        return result;
+    }
+    std::string missing;
+    for (const NumberColumn& n : kNumberColumns) {
+        if (!header.at[indexOf(n.column)]) {
+            missing += (missing.empty() ? "«" : ", «") + std::string(n.title) + "»";
+        }
+    }
+    if (!missing.empty()) {
+        result.error = "В файле «" + std::string(fileName) + "» нет столбц" +
+                       (missing.find(',') == std::string::npos ? "а " : "ов ") + missing + ".";
+        return result;
+    }
+    const std::size_t headerFields = record.fieldCount;
+
+    std::vector<std::size_t> unnamed;  // rooms whose name is to be made
+    auto problem = [&](std::string reason) {
+        if (result.problems.size() < kMaxImportProblems) {
+            result.problems.push_back({record.line, std::move(reason)});
+        } else {
+            ++result.unlistedProblems;
+        }
+    };
+    auto field = [&](Column column) -> const std::string& {
+        return record.fields[*header.at[indexOf(column)]];
+    };
+    while (reader.next(record)) {
+        if (record.unclosedQuote) {
+            problem("кавычка не закрыта до конца файла");
+            continue;
+        }
+        if (isBlankRecord(record)) {
+            continue;
+        }
+        if (record.fieldCount < headerFields) {
+            problem(fieldsText(record.fieldCount) + " вместо " + std::to_string(headerFields) +
+                    ", как в заголовке");
+            continue;
+        }
+        // Spreadsheets end some lines with empty fields past the header's.
+        bool extra = record.fieldCount > headerFields && record.droppedText;
+        for (std::size_t i = headerFields; i < record.fields.size(); ++i) {
+            extra = extra || !isBlank(record.fields[i]);
+        }
+        if (extra) {
+            problem(fieldsText(record.fieldCount) + " вместо " + std::to_string(headerFields) +
+                    ", как в заголовке");
+            continue;
+        }
+        Room room;
+        room.inputs.mounting = defaultMounting;
+        if (header.at[indexOf(Column::Mounting)] && !isBlank(field(Column::Mounting))) {
+            const std::optional<Mounting> mounting = mountingOf(field(Column::Mounting));
+            if (!mounting) {
+                problem("неизвестное размещение «" + shown(field(Column::Mounting)) +
+                        "»: должно быть «потолочное» или «настенное»");
+                continue;
+            }
+            room.inputs.mounting = *mounting;
+        }
+        bool anyNumber = false;
+        for (const NumberColumn& n : kNumberColumns) {
+            room.inputs.*n.text = field(n.column);
+            anyNumber = anyNumber || !isBlank(room.inputs.*n.text);
+        }
+        if (!anyNumber) {
+            problem("в строке нет ни размеров помещения, ни уровней");
+            continue;
+        }
+        if (header.at[indexOf(Column::Name)] && !isBlank(field(Column::Name))) {
+            room.name = field(Column::Name);
+        } else {
+            unnamed.push_back(result.rooms.size());
+        }
+        if (result.rooms.size() == kMaxProjectRooms) {
+            result = RoomImport{};
+            result.error = file + " слишком велик: в нём больше " +
+                           std::to_string(kMaxProjectRooms) + " помещений.";
+            return result;
+        }
+        result.rooms.push_back(std::move(room));
+    }
+
+    // The file's decimals, then the user's.
+    const bool decimalComma =
+        std::any_of(result.rooms.begin(), result.rooms.end(), [](const Room& r) {
+            return std::any_of(
+                kNumberColumns.begin(), kNumberColumns.end(),
+                [&](const NumberColumn& n) { return hasDecimalComma(r.inputs.*n.text); });
+        });
+    if (!decimalComma && format.decimalSeparator != ".") {
+        for (Room& room : result.rooms) {
+            for (const NumberColumn& n : kNumberColumns) {
+                std::string& t = room.inputs.*n.text;
+                if (hasDecimalPoint(t)) {
+                    t.replace(t.find('.'), 1, format.decimalSeparator);
+                }
+            }
+        }
+    }
+    // Names are made once every given name is known, so that none repeats.
+    const std::vector<std::string> names = newRoomNames(result.rooms, unnamed.size());
+    for (std::size_t k = 0; k < unnamed.size(); ++k) {
+        result.rooms[unnamed[k]].name = names[k];
+    }
+    return result;
+}
+
+RoomImport importRoomsFromFile(const std::filesystem::path& path, const NumberFormat& format,
+                               Mounting defaultMounting) {
+    FileBytes file = readBoundedFile(path, kMaxImportFileBytes);
+    if (!file.bytes) {
+        RoomImport result;
+        result.error = std::move(file.error);
+        return result;
+    }
+    return importRooms(*file.bytes, displayName(path), format, defaultMounting);
+}
+
+}  // namespace sp

@@ -1,0 +1,323 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The project file: what is written comes back exactly, every kind of bad
+// file is refused with its own message, and a file too large is not read.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "project/bounded_file.h"
+#include "project/project_file.h"
+
+namespace sp {
+namespace {
+
+Project oneRoomProject(const std::string& text) {
+    Project p;
+    p.name = text;
+    Room room;
+    room.name = text;
+    room.inputs = Inputs{text, text, text, text, text, text, Mounting::Wall};
+    p.rooms = {Room{"Склад", Inputs{}}, room};
+    return p;
+}
+
+struct AwkwardText {
+    const char* name;
+    std::string text;
+};
+
+class ProjectFileRoundTrip : public testing::TestWithParam<AwkwardText> {};
+
+TEST_P(ProjectFileRoundTrip, KeepsEveryTextExactly) {
+    const Project p = oneRoomProject(GetParam().text);
+    const ProjectRead read = readProject(projectJson(p), "x.sounderplan");
+    ASSERT_EQ(read.error, "");
+    ASSERT_TRUE(read.project);
+    EXPECT_EQ(*read.project, p);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ProjectFileRoundTrip,
+    testing::Values(AwkwardText{"empty", ""}, AwkwardText{"spaces", "  30,5 "},
+                    AwkwardText{"overflowingNumber", "1e400"}, AwkwardText{"letters", "abc"},
+                    AwkwardText{"quotes", "\"30\" \"\""},
+                    AwkwardText{"backslashes", "\\ \\\\ \\n \\u0041"},
+                    AwkwardText{"cyrillic", "Зал № 1, ёлка"},
+                    AwkwardText{"emoji", "\xF0\x9F\x94\x94 \xF0\x9F\x8F\xA2"},
+                    AwkwardText{"controlCharacters", std::string("a\0b\x01\x1F\t\r\n\x7F", 10)},
+                    AwkwardText{"slashAndBraces", "</script> {\"rooms\": []}"},
+                    AwkwardText{"byteOrderMark", "\xEF\xBB\xBF"}),
+    [](const testing::TestParamInfo<AwkwardText>& info) { return std::string(info.param.name); });
+
+TEST(ProjectFile, IsIndentedUtf8WithItsKeysInOrder) {
+    Project p;
+    p.name = "Корпус 2";
+    p.rooms = {Room{"Зал", Inputs{"30,5", "23,5", "2,6", "60", "98", "90", Mounting::Wall}}};
+    EXPECT_EQ(projectJson(p),
+              "{\n"
+              "  \"format\": \"sounderplan-project\",\n"
+              "  \"version\": 1,\n"
+              "  \"name\": \"Корпус 2\",\n"
+              "  \"rooms\": [\n"
+              "    {\n"
+              "      \"name\": \"Зал\",\n"
+              "      \"length\": \"30,5\",\n"
+              "      \"width\": \"23,5\",\n"
+              "      \"height\": \"2,6\",\n"
+              "      \"noise\": \"60\",\n"
+              "      \"level0\": \"98\",\n"
+              "      \"level90\": \"90\",\n"
+              "      \"mounting\": \"wall\"\n"
+              "    }\n"
+              "  ]\n"
+              "}\n");
+}
+
+TEST(ProjectFile, WritesIllFormedUtf8AsReplacementCharacters) {
+    Project p;
+    p.name =
+        "a\xFF"
+        "b";
+    const ProjectRead read = readProject(projectJson(p), "x.sounderplan");
+    ASSERT_TRUE(read.project) << read.error;
+    EXPECT_EQ(read.project->name,
+              "a\xEF\xBF\xBD"
+              "b");
+}
+
+TEST(ProjectFile, ReadsWhatItDoesNotWriteButMayBeGiven) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Project expected;
+    };
+    const Inputs defaults{};
+    const Case cases[] = {
+        {"no name: the file's name without its extension",
+         R"({"format": "sounderplan-project", "version": 1, "rooms": []})",
+         Project{"Корпус.2", {}}},
+        {"unknown keys are ignored, at every level",
+         R"({"format": "sounderplan-project", "version": 1, "name": "P", "saved": {"by": [1, 2]},
+             "rooms": [{"name": "A", "length": "5,5", "width": "3", "height": "2,6", "noise": "60",
+                        "level0": "98", "level90": "90", "mounting": "ceiling", "colour": 3}]})",
+         Project{"P", {Room{"A", defaults}}}},
+        {"a byte-order mark and CR LF",
+         "\xEF\xBB\xBF{\"format\": \"sounderplan-project\",\r\n\"version\": 1, \"name\": \"P\", "
+         "\"rooms\": []}\r\n",
+         Project{"P", {}}},
+    };
+    for (const Case& c : cases) {
+        const ProjectRead read = readProject(c.bytes, "Корпус.2.sounderplan");
+        ASSERT_TRUE(read.project) << c.what << ": " << read.error;
+        EXPECT_EQ(*read.project, c.expected) << c.what;
+    }
+}
+
+struct BadFile {
+    const char* name;
+    std::string bytes;
+    std::string message;
+};
+
+class ProjectFileRefuses : public testing::TestWithParam<BadFile> {};
+
+TEST_P(ProjectFileRefuses, WithItsReason) {
+    const ProjectRead read = readProject(GetParam().bytes, "x.sounderplan");
+    EXPECT_FALSE(read.project);
+    EXPECT_EQ(read.error, GetParam().message);
+}
+
+// A file with one room whose text stands in for room.
+std::string withRoom(const std::string& room) {
+    return R"({"format": "sounderplan-project", "version": 1, "name": "P", "rooms": [)"
+           R"({"name": "A", "length": "5,5", "width": "3", "height": "2,6", "noise": "60",)"
+           R"( "level0": "98", "level90": "90", "mounting": "ceiling"}, )" +
+           room + "]}";
+}
+
+const std::string kGoodRoom =
+    R"({"name": "B", "length": "1", "width": "2", "height": "3", "noise": "4", "level0": "5", "level90": "6", "mounting": "wall"})";
+
+std::string without(std::string room, const std::string& key) {
+    const auto at = room.find("\"" + key + "\"");
+    const auto next = room.find(", ", at);
+    if (next == std::string::npos) {  // the last key, with the comma before it
+        return room.erase(at - 2, room.rfind('}') - (at - 2));
+    }
+    return room.erase(at, next + 2 - at);
+}
+
+std::string replaced(std::string room, const std::string& from, const std::string& to) {
+    return room.replace(room.find(from), from.size(), to);
+}
+
+const std::string kNotAProject = "Файл «x.sounderplan» не является проектом SounderPlan: ";
+const std::string kDamaged = "Файл проекта «x.sounderplan» повреждён: ";
+const std::string kNoFormat =
+    kNotAProject + "нет поля \"format\" со значением \"sounderplan-project\".";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProjectFileRefuses,
+    testing::Values(
+        BadFile{"empty", "", kNotAProject + "файл пуст."},
+        BadFile{"blank", " \r\n\t\n", kNotAProject + "файл пуст."},
+        BadFile{"missingComma",
+                "{\n  \"format\": \"sounderplan-project\",\n  \"version\": 1\n  \"rooms\": []\n}",
+                kNotAProject + "ошибка JSON в строке 4, столбце 9."},
+        BadFile{"columnsCountCharactersNotBytes", "{\"имя\": \"Зал\" ]",
+                kNotAProject + "ошибка JSON в строке 1, столбце 15."},
+        BadFile{"cutShort", "{\"format\": \"sounderplan-project\",\n\"rooms\": [",
+                kNotAProject + "ошибка JSON в строке 2, столбце 11."},
+        BadFile{"numberOverflow", "{\"version\": 1e400}",
+                kNotAProject + "ошибка JSON в строке 1, столбце 17."},
+        BadFile{"controlCharacterInString", "{\"name\": \"a\nb\"}",
+                kNotAProject + "ошибка JSON в строке 1, столбце 12."},
+        BadFile{"invalidUtf8", "{\"name\":\n \"\xD0\xB0\xC0\xAF\"}",
+                kNotAProject + "в строке 2, столбце 4 текст не в кодировке UTF-8."},
+        BadFile{"windows1251", "{\"name\": \"\xC7\xE0\xEB\"}",
+                kNotAProject + "в строке 1, столбце 11 текст не в кодировке UTF-8."},
+        BadFile{"nestedTooDeep", std::string(65, '[') + std::string(65, ']'),
+                kNotAProject + "вложенность JSON глубже 64 уровней."},
+        BadFile{"anArray", "[]", kNoFormat},
+        BadFile{"noFormat", R"({"version": 1, "rooms": []})", kNoFormat},
+        BadFile{"otherFormat", R"({"format": "sounderplan-report", "version": 1, "rooms": []})",
+                kNoFormat},
+        BadFile{"formatNotAString", R"({"format": 1, "version": 1, "rooms": []})", kNoFormat},
+        BadFile{"noVersion", R"({"format": "sounderplan-project", "rooms": []})",
+                kDamaged + "нет поля \"version\"."},
+        BadFile{"versionZero", R"({"format": "sounderplan-project", "version": 0, "rooms": []})",
+                kDamaged + "поле \"version\" должно быть целым положительным числом."},
+        BadFile{"versionNegative",
+                R"({"format": "sounderplan-project", "version": -1, "rooms": []})",
+                kDamaged + "поле \"version\" должно быть целым положительным числом."},
+        BadFile{"versionFraction",
+                R"({"format": "sounderplan-project", "version": 1.5, "rooms": []})",
+                kDamaged + "поле \"version\" должно быть целым положительным числом."},
+        BadFile{"versionText", R"({"format": "sounderplan-project", "version": "1", "rooms": []})",
+                kDamaged + "поле \"version\" должно быть целым положительным числом."},
+        BadFile{"newerVersion", R"({"format": "sounderplan-project", "version": 2, "rooms": []})",
+                "Файл «x.sounderplan» записан более новой версией SounderPlan: версия файла 2, а "
+                "эта программа читает файлы версии 1. Чтобы открыть его, обновите программу."},
+        BadFile{"hugeVersion",
+                R"({"format": "sounderplan-project", "version": 18446744073709551615})",
+                "Файл «x.sounderplan» записан более новой версией SounderPlan: версия файла "
+                "18446744073709551615, а эта программа читает файлы версии 1. Чтобы открыть его, "
+                "обновите программу."},
+        BadFile{"nameNotAString",
+                R"({"format": "sounderplan-project", "version": 1, "name": null, "rooms": []})",
+                kDamaged + "поле \"name\" не является строкой."},
+        BadFile{"noRooms", R"({"format": "sounderplan-project", "version": 1, "name": "P"})",
+                kDamaged + "нет списка помещений \"rooms\"."},
+        BadFile{"roomsNotAList", R"({"format": "sounderplan-project", "version": 1, "rooms": {}})",
+                kDamaged + "нет списка помещений \"rooms\"."},
+        BadFile{"roomNotAnObject", withRoom("[]"),
+                kDamaged + "помещение 2 не является объектом JSON."},
+        BadFile{"roomWithoutName", withRoom(without(kGoodRoom, "name")),
+                kDamaged + "у помещения 2 нет поля \"name\"."},
+        BadFile{"roomWithoutWidth", withRoom(without(kGoodRoom, "width")),
+                kDamaged + "у помещения 2 нет поля \"width\"."},
+        BadFile{"roomWithoutLevel90", withRoom(without(kGoodRoom, "level90")),
+                kDamaged + "у помещения 2 нет поля \"level90\"."},
+        BadFile{"roomWithoutMounting", withRoom(without(kGoodRoom, "mounting")),
+                kDamaged + "у помещения 2 нет поля \"mounting\"."},
+        BadFile{"lengthANumber", withRoom(replaced(kGoodRoom, "\"1\"", "1")),
+                kDamaged + "у помещения 2 поле \"length\" не является строкой."},
+        BadFile{"noiseNull", withRoom(replaced(kGoodRoom, "\"4\"", "null")),
+                kDamaged + "у помещения 2 поле \"noise\" не является строкой."},
+        BadFile{"unknownMounting", withRoom(replaced(kGoodRoom, "wall", "floor")),
+                kDamaged + "у помещения 2 поле \"mounting\" должно быть \"ceiling\" или \"wall\"."},
+        BadFile{
+            "mountingInCapitals", withRoom(replaced(kGoodRoom, "wall", "Wall")),
+            kDamaged + "у помещения 2 поле \"mounting\" должно быть \"ceiling\" или \"wall\"."}),
+    [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+TEST(ProjectFile, RefusesMoreRoomsThanAProjectHolds) {
+    std::string bytes = R"({"format": "sounderplan-project", "version": 1, "rooms": [)";
+    for (std::size_t i = 0; i <= kMaxProjectRooms; ++i) {
+        bytes += i == 0 ? "0" : ",0";
+    }
+    bytes += "]}";
+    EXPECT_EQ(readProject(bytes, "x.sounderplan").error,
+              "Файл «x.sounderplan» слишком велик: в нём больше 100000 помещений.");
+}
+
+TEST(ProjectFile, RefusesBytesPastTheBound) {
+    const std::string bytes(kMaxProjectFileBytes + 1, ' ');
+    EXPECT_EQ(readProject(bytes, "x.sounderplan").error,
+              "Файл «x.sounderplan» слишком велик: в нём больше 64 МБ.");
+}
+
+// A folder of its own per test, removed afterwards.
+class ProjectFileOnDisk : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("sp-project-test-" + std::to_string(getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::filesystem::path dir_;
+};
+
+TEST_F(ProjectFileOnDisk, LoadsWhatWasWritten) {
+    Project p;
+    p.name = "Корпус";
+    p.rooms = {Room{"Зал", Inputs{}}};
+    const auto path = dir_ / "Корпус.sounderplan";
+    std::ofstream(path, std::ios::binary) << projectJson(p);
+    const ProjectRead read = loadProject(path);
+    ASSERT_TRUE(read.project) << read.error;
+    EXPECT_EQ(*read.project, p);
+}
+
+TEST_F(ProjectFileOnDisk, RefusesALargerFileWithoutReadingIt) {
+    // Sparse: its size says it is too large, and reading it would take 64 MB.
+    const auto path = dir_ / "big.sounderplan";
+    std::ofstream(path, std::ios::binary) << "{";
+    std::filesystem::resize_file(path, kMaxProjectFileBytes + 1);
+    EXPECT_EQ(loadProject(path).error, "Файл «big.sounderplan» слишком велик: в нём больше 64 МБ.");
+}
+
+TEST_F(ProjectFileOnDisk, SaysWhyAFileCannotBeRead) {
+    std::filesystem::create_directories(dir_ / "folder.sounderplan");
+    EXPECT_EQ(loadProject(dir_ / "none.sounderplan").error,
+              "Не удалось прочитать файл «none.sounderplan»: такого файла нет.");
+    EXPECT_EQ(loadProject(dir_ / "folder.sounderplan").error,
+              "Не удалось прочитать файл «folder.sounderplan»: это папка, а не файл.");
+}
+
+TEST_F(ProjectFileOnDisk, SaysThatAFileIsNotOpenToTheUser) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root reads every file";
+    }
+    const auto locked = dir_ / "locked.sounderplan";
+    std::ofstream(locked) << "{}";
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    EXPECT_EQ(loadProject(locked).error,
+              "Не удалось прочитать файл «locked.sounderplan»: нет доступа к файлу.");
+}
+
+TEST_F(ProjectFileOnDisk, ReadsAFileOfExactlyTheBoundAndNotOneByteMore) {
+    const auto path = dir_ / "room.csv";
+    std::ofstream(path, std::ios::binary) << std::string(1000, 'x');
+    EXPECT_EQ(readBoundedFile(path, 1000).bytes, std::string(1000, 'x'));
+    const FileBytes read = readBoundedFile(path, 999);
+    EXPECT_FALSE(read.bytes);
+    EXPECT_EQ(read.error, "Файл «room.csv» слишком велик: в нём больше 999 байт.");
+}
+
+TEST(BoundedFile, StopsReadingPastTheBoundWhereTheSizeSaysNothing) {
+    // An endless device: a reader that did not stop would never return.
+    const FileBytes read = readBoundedFile("/dev/zero", 3 * 1024 * 1024);
+    EXPECT_FALSE(read.bytes);
+    EXPECT_EQ(read.error, "Файл «zero» слишком велик: в нём больше 3 МБ.");
+}
+
+}  // namespace
+}  // namespace sp

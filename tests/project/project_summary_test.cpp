@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The project's summary: its rows with typed cells, the CSV in the user's
+// format, and that CSV read back as the rooms it lists.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "project/project_summary.h"
+#include "project/room_import.h"
+#include "tests/support/project_printers.h"
+#include "tests/support/typical_rooms.h"
+
+namespace sp {
+namespace {
+
+using Kind = RunOutcome::Kind;
+
+const NumberFormat kRussian{","};
+const NumberFormat kEnglish{"."};
+
+Project twoRooms() {
+    return Project{"Корпус",
+                   {Room{"Зал; 1", Inputs{"30,5", "23,5", "2,6", "60", "98", "90", Mounting::Wall}},
+                    Room{"Склад", Inputs{"abc", "6", "4", "70", "105", "99", Mounting::Ceiling}}}};
+}
+
+const std::vector<RoomResult> kTwoResults{
+    {Kind::Layout, 12, 0.07, "Количество оповещателей - 12. Радиус зоны у основания - 5м.", ""},
+    {Kind::ConversionError, 0, std::nullopt, std::string(kWaitText), "'abc' is not a number"},
+};
+
+SummaryCell text(std::string t) {
+    return SummaryCell{SummaryCell::Kind::Text, std::move(t), 0};
+}
+SummaryCell number(std::string t, double v) {
+    return SummaryCell{SummaryCell::Kind::Number, std::move(t), v};
+}
+
+TEST(ProjectSummary, RowsHoldTheInputsAsTypedAndTheResultsAsNumbers) {
+    const std::vector<SummaryRow> rows = summaryRows(twoRooms(), kTwoResults, kRussian);
+    ASSERT_EQ(rows.size(), 4U);
+    EXPECT_EQ(rows[1], (SummaryRow{number("1", 1), text("Зал; 1"), text("30,5"), text("23,5"),
+                                   text("2,6"), text("60"), text("98"), text("90"),
+                                   text("Настенное"), number("12", 12), number("0,1", 0.1),
+                                   text("Количество оповещателей - 12. Радиус зоны у основания - "
+                                        "5м.")}));
+    EXPECT_EQ(rows[2], (SummaryRow{number("2", 2), text("Склад"), text("abc"), text("6"), text("4"),
+                                   text("70"), text("105"), text("99"), text("Потолочное"),
+                                   text(""), text(""), text("'abc' is not a number")}));
+    EXPECT_EQ(rows[3], (SummaryRow{text(""), text("Итого"), text(""), text(""), text(""), text(""),
+                                   text(""), text(""), text(""), number("12", 12), text(""),
+                                   text("Помещений: 2, из них без расстановки: 1")}));
+    for (const SummaryRow& row : rows) {
+        EXPECT_EQ(row.size(), rows[0].size());
+    }
+}
+
+TEST(ProjectSummary, MarginIsShownToATenthAndAShortfallNeverAsZero) {
+    struct Case {
+        double margin;
+        SummaryCell expected;
+    };
+    const Case cases[] = {
+        {3.249, number("3,2", 3.2)},
+        {3.25, number("3,3", 3.3)},
+        {0.04, number("0", 0)},
+        {-0.04, number("-0,04", -0.04)},
+        {-0.0004, number("-0,001", -0.001)},
+        {-1.26, number("-1,3", -1.3)},
+    };
+    for (const Case& c : cases) {
+        const std::vector<SummaryRow> rows =
+            summaryRows(Project{"P", {Room{"A", Inputs{}}}},
+                        {RoomResult{Kind::Layout, 1, c.margin, "s", ""}}, kRussian);
+        EXPECT_EQ(rows[1][10], c.expected) << c.margin;
+    }
+}
+
+TEST(ProjectSummary, CsvInTheRussianFormat) {
+    EXPECT_EQ(summaryCsv(summaryRows(twoRooms(), kTwoResults, kRussian), kRussian),
+              "\xEF\xBB\xBF"
+              "№;Помещение;Длина, м;Ширина, м;Высота подвеса, м;Уровень шума, дБ;Звуковое "
+              "давление 0°, дБ;Звуковое давление 90°, дБ;Размещение;Количество "
+              "оповещателей;Запас, дБ;Результат расчёта\r\n"
+              "1;\"Зал; 1\";30,5;23,5;2,6;60;98;90;Настенное;12;0,1;Количество оповещателей - 12. "
+              "Радиус зоны у основания - 5м.\r\n"
+              "2;Склад;abc;6;4;70;105;99;Потолочное;;;'abc' is not a number\r\n"
+              ";Итого;;;;;;;;12;;Помещений: 2, из них без расстановки: 1\r\n");
+}
+
+TEST(ProjectSummary, CsvInTheEnglishFormatQuotesTheCommas) {
+    const std::string csv = summaryCsv(summaryRows(twoRooms(), kTwoResults, kEnglish), kEnglish);
+    EXPECT_NE(csv.find("\r\n1,Зал; 1,\"30,5\",\"23,5\",\"2,6\",60,98,90,Настенное,12,0.1,"
+                       "Количество оповещателей - 12. Радиус зоны у основания - 5м.\r\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_TRUE(
+        csv.ends_with("\r\n,Итого,,,,,,,,12,,\"Помещений: 2, из них без расстановки: 1\"\r\n"))
+        << csv;
+}
+
+TEST(ProjectSummary, CsvDisarmsTextsThatASpreadsheetWouldRun) {
+    struct Case {
+        std::string name;
+        std::string field;
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"+1+2", "'+1+2"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"-", "'-"},
+        {"\tx", "'\tx"},
+        {"-5,5", "-5,5"},  // a number stays a number
+        {"Зал = 1", "Зал = 1"},
+    };
+    for (const Case& c : cases) {
+        const std::string csv =
+            summaryCsv(summaryRows(Project{"P", {Room{c.name, Inputs{}}}},
+                                   {RoomResult{Kind::Message, 0, std::nullopt, "s", ""}}, kRussian),
+                       kRussian);
+        EXPECT_NE(csv.find("\r\n1;" + c.field + ";"), std::string::npos) << csv;
+    }
+}
+
+TEST(ProjectSummary, CsvReadsBackAsItsRooms) {
+    for (const NumberFormat& format : {kRussian, kEnglish}) {
+        Project project{"P", testing_support::typicalRooms(3, 40)};
+        const std::vector<RoomResult> results = calculateRooms(project.rooms, format);
+        const std::string csv = summaryCsv(summaryRows(project, results, format), format);
+        const RoomImport back = importRooms(csv, "summary.csv", format);
+        EXPECT_EQ(back.error, "");
+        EXPECT_EQ(back.rooms, project.rooms) << format.decimalSeparator;
+        // The total row names no room.
+        EXPECT_EQ(
+            back.problems,
+            (std::vector<ImportProblem>{{42, "в строке нет ни размеров помещения, ни уровней"}}));
+    }
+}
+
+}  // namespace
+}  // namespace sp
