@@ -16,7 +16,7 @@ _sounderplan_cli() {
             ;;
         --plan)
             # The extension chooses the kind of plan; any other is refused.
-            _filedir '@(png|svg|pdf)'
+            _filedir '@(png|svg|pdf|dxf)'
             return
             ;;
         --report)
@@ -24,7 +24,7 @@ _sounderplan_cli() {
             return
             ;;
         --table)
-            _filedir csv
+            _filedir '@(csv|xlsx)'
             return
             ;;
         --length | --width | --height | --noise | --level0 | --level90)

@@ -14,8 +14,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -372,10 +374,90 @@ INSTANTIATE_TEST_SUITE_P(
                    "Количество оповещателей - 6. Радиус зоны - 6,02м."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The drawing for CAD and the workbook, read back by ezdxf and openpyxl:
+// each sounder where the text output puts it, whatever the desktop's
+// numbers.
+TEST_P(CliLocale, CadAndSpreadsheetFilesHoldThePrintedPositions) {
+    const auto& c = GetParam();
+    const std::string dir = freshFolder();
+    const Result r = run("--length 30,5 --width 23,5 --level90 98 --mounting wall --plan " + dir +
+                             "/p.dxf --table " + dir + "/t.xlsx",
+                         "", c.locale);
+    ASSERT_EQ(r.code, 0) << stderrText();
+    std::vector<std::array<std::string, 3>> rows;
+    std::istringstream lines(r.out);
+    std::string line;
+    std::getline(lines, line);  // the status line
+    while (std::getline(lines, line)) {
+        std::array<std::string, 3> row;
+        std::istringstream fields(line);
+        for (std::string& field : row) {
+            std::getline(fields, field, '\t');
+            std::replace(field.begin(), field.end(), ',', '.');
+        }
+        rows.push_back(row);
+    }
+    ASSERT_FALSE(rows.empty());
+    const auto readBack = [](const std::string& kind, const std::string& path) {
+        std::string out;
+        FILE* pipe = popen(
+            (std::string(SP_PYTHON) + " " + SP_READ_BACK + " " + kind + " " + path).c_str(), "r");
+        std::array<char, 4096> buf{};
+        for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), pipe)) > 0;) {
+            out.append(buf.data(), n);
+        }
+        EXPECT_EQ(pclose(pipe), 0) << kind;
+        return out;
+    };
+    const auto value = [](const std::string& text) {
+        double v = 0;
+        std::from_chars(text.data(), text.data() + text.size(), v);
+        return v;
+    };
+    std::vector<std::array<double, 2>> inserts;
+    std::istringstream dxf(readBack("dxf", dir + "/p.dxf"));
+    while (std::getline(dxf, line)) {
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');) {
+            f.push_back(field);
+        }
+        if (f[0] == "INSERT") {
+            inserts.push_back({value(f[3]), value(f[4])});
+        } else if (f[0] == "TEXT" && f.size() > 5 && f[5].rfind("Количество", 0) == 0) {
+            EXPECT_EQ(f[5] + "\n", r.out.substr(0, r.out.find('\n') + 1));
+        }
+    }
+    std::map<std::string, double> cells;
+    std::istringstream xlsx(readBack("xlsx", dir + "/t.xlsx"));
+    while (std::getline(xlsx, line)) {
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');) {
+            f.push_back(field);
+        }
+        if (f[0] == "CELL" && f[1] == "Оповещатели" && f[3] == "n") {
+            cells[f[2]] = value(f[4]);
+        }
+    }
+    ASSERT_EQ(inserts.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string n = std::to_string(i + 2);
+        EXPECT_EQ(inserts[i][0], value(rows[i][1])) << "row " << rows[i][0];
+        EXPECT_EQ(inserts[i][1], value(rows[i][2])) << "row " << rows[i][0];
+        EXPECT_EQ(cells["A" + n], value(rows[i][0]));
+        EXPECT_EQ(cells["B" + n], value(rows[i][1])) << "row " << rows[i][0];
+        EXPECT_EQ(cells["C" + n], value(rows[i][2])) << "row " << rows[i][0];
+    }
+}
+
 TEST(Cli, NoFilesAfterAFieldThatIsNoNumber) {
     const std::string dir = freshFolder();
     const Result r = run("--width 5= --plan " + dir + "/p.png --report " + dir + "/r.pdf --table " +
                          dir + "/t.csv");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(listing(dir).empty());
+    EXPECT_EQ(run("--width 5= --plan " + dir + "/p.dxf --table " + dir + "/t.xlsx").code, 2);
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(listing(dir).empty());
     EXPECT_NE(stderrText().find("файлы не записаны"), std::string::npos);

@@ -65,7 +65,10 @@ def dump_dxf(path):
 def dump_xlsx(path):
     import openpyxl
 
-    book = openpyxl.load_workbook(path)
+    # From an open file: openpyxl judges a named file by its extension, and a
+    # workbook saved under a name without one is a workbook all the same.
+    with open(path, "rb") as stream:
+        book = openpyxl.load_workbook(stream)
     print(fields("FILE", path))
     for sheet in book.worksheets:
         print(fields("SHEET", sheet.title, sheet.freeze_panes or ""))

@@ -51,7 +51,10 @@ TEST(Cp1251, EncodesWhatItDecodesAndEscapesTheRest) {
     // Greek, a mathematical sign and a character past the basic plane are
     // not in the code page; a byte that is no UTF-8 becomes "?".
     EXPECT_EQ(encodeCp1251("Ω≤😀", escape), "<937><8804><128512>");
-    EXPECT_EQ(encodeCp1251("a\xFF" "b\xD0", escape), "a?b?");
+    EXPECT_EQ(encodeCp1251("a\xFF"
+                           "b\xD0",
+                           escape),
+              "a?b?");
 }
 
 TEST(Utf8, FindsTheFirstIllFormedSequence) {

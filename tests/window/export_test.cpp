@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
@@ -26,6 +27,7 @@
 #include "app/tform3.h"
 #include "app/visual_style.h"
 #include "core/calculation.h"
+#include "exchange/dxf_plan.h"
 #include "modal_watch.h"
 #include "tests/support/room_inputs.h"
 #include "window_support.h"
@@ -208,6 +210,58 @@ private Q_SLOTS:
         QVERIFY(fileBytes(bare).startsWith("%PDF-"));
     }
 
+    // The files for CAD and spreadsheets, by extension or by the type chosen
+    // for a name without one: the drawing is the one the core writes for the
+    // same room, and the workbook holds the table's positions as numbers,
+    // read back by openpyxl.
+    void cadAndSpreadsheetFilesByExtensionOrChosenType() {
+        const sp::Inputs room = sp::roomInputs("30", "12", sp::Mounting::Ceiling);
+        open(room);
+        sp::NullCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
+        sp::Calculation same(sp::NumberFormat{","}, canvas);
+        same.setHeader();
+        same.Raschet(room);
+        const QByteArray dxf = QByteArray::fromStdString(sp::planDxf(same));
+
+        const QString named = dir_.filePath(QStringLiteral("plan.dxf"));
+        saveTo(named, 0);
+        exports().savePlan().trigger();
+        QCOMPARE(fileBytes(named), dxf);
+        const QString bare = dir_.filePath(QStringLiteral("drawing-without-extension"));
+        saveTo(bare, 3);
+        exports().savePlan().trigger();
+        QCOMPARE(fileBytes(bare), dxf);
+
+        const QString book = dir_.filePath(QStringLiteral("table.xlsx"));
+        saveTo(book, 0);
+        exports().saveTable().trigger();
+        const QString bareBook = dir_.filePath(QStringLiteral("table-without-extension"));
+        saveTo(bareBook, 1);
+        exports().saveTable().trigger();
+        for (const QString& path : {book, bareBook}) {
+            QProcess reader;
+            reader.start(QStringLiteral(SP_PYTHON),
+                         {QStringLiteral(SP_READ_BACK), QStringLiteral("xlsx"), path});
+            QVERIFY(reader.waitForFinished(60000));
+            QCOMPARE(reader.exitCode(), 0);
+            // The first sounder's position, a number shown to 0,01.
+            QMap<QString, QStringList> cells;
+            for (const QString& line :
+                 QString::fromUtf8(reader.readAllStandardOutput()).split('\n')) {
+                const QStringList fields = line.split('\t');
+                if (fields.size() == 6 && fields[0] == QLatin1String("CELL")) {
+                    cells[fields[1] + QLatin1Char('!') + fields[2]] = fields.mid(3);
+                }
+            }
+            const QStringList x = cells.value(QStringLiteral("Оповещатели!B2"));
+            const QStringList y = cells.value(QStringLiteral("Оповещатели!C2"));
+            QCOMPARE(x, (QStringList{QStringLiteral("n"), x.value(1), QStringLiteral("0.00")}));
+            QCOMPARE(x.value(1).toDouble(), same.cellValue(1, 1));
+            QCOMPARE(y.value(0), QStringLiteral("n"));
+            QCOMPARE(y.value(1).toDouble(), same.cellValue(2, 1));
+        }
+    }
+
     void copiedTablePastesBackIntoTheSameCells() {
         open(sp::roomInputs("30,5", "23,5", sp::Mounting::Wall));
         showAndActivate();
@@ -252,16 +306,25 @@ private Q_SLOTS:
 
     void failedWriteReportsAndChangesNothing_data() {
         QTest::addColumn<QString>("command");
-        QTest::newRow("plan") << "plan";
-        QTest::newRow("table") << "table";
-        QTest::newRow("report") << "report";
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plan") << "plan"
+                              << "out.pdf";
+        QTest::newRow("plan as DXF") << "plan"
+                                     << "out.dxf";
+        QTest::newRow("table") << "table"
+                               << "out.csv";
+        QTest::newRow("table as XLSX") << "table"
+                                       << "out.xlsx";
+        QTest::newRow("report") << "report"
+                                << "out.pdf";
     }
 
     void failedWriteReportsAndChangesNothing() {
         QFETCH(QString, command);
+        QFETCH(QString, name);
         open(sp::roomInputs("30", "12", sp::Mounting::Ceiling));
         const QString missing = dir_.filePath(QStringLiteral("no such folder"));
-        const QString path = missing + QStringLiteral("/out.pdf");
+        const QString path = missing + QLatin1Char('/') + name;
         saveTo(path);
         const Shown before = shown();
         QClipboard* clipboard = QApplication::clipboard();
