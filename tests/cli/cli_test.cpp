@@ -414,14 +414,21 @@ TEST_P(CliLocale, CadAndSpreadsheetFilesHoldThePrintedPositions) {
         std::from_chars(text.data(), text.data() + text.size(), v);
         return v;
     };
-    std::vector<std::array<double, 2>> inserts;
-    std::istringstream dxf(readBack("dxf", dir + "/p.dxf"));
-    while (std::getline(dxf, line)) {
-        std::vector<std::string> f;
-        std::istringstream fields(line);
-        for (std::string field; std::getline(fields, field, '\t');) {
-            f.push_back(field);
+    // The reader's facts, a line each, its fields split at the tabs.
+    const auto facts = [](const std::string& out) {
+        std::vector<std::vector<std::string>> found;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            std::vector<std::string>& f = found.emplace_back();
+            std::istringstream fields(line);
+            for (std::string field; std::getline(fields, field, '\t');) {
+                f.push_back(field);
+            }
         }
+        return found;
+    };
+    std::vector<std::array<double, 2>> inserts;
+    for (const auto& f : facts(readBack("dxf", dir + "/p.dxf"))) {
         if (f[0] == "INSERT") {
             inserts.push_back({value(f[3]), value(f[4])});
         } else if (f[0] == "TEXT" && f.size() > 5 && f[5].rfind("Количество", 0) == 0) {
@@ -429,13 +436,7 @@ TEST_P(CliLocale, CadAndSpreadsheetFilesHoldThePrintedPositions) {
         }
     }
     std::map<std::string, double> cells;
-    std::istringstream xlsx(readBack("xlsx", dir + "/t.xlsx"));
-    while (std::getline(xlsx, line)) {
-        std::vector<std::string> f;
-        std::istringstream fields(line);
-        for (std::string field; std::getline(fields, field, '\t');) {
-            f.push_back(field);
-        }
+    for (const auto& f : facts(readBack("xlsx", dir + "/t.xlsx"))) {
         if (f[0] == "CELL" && f[1] == "Оповещатели" && f[3] == "n") {
             cells[f[2]] = value(f[4]);
         }

@@ -348,26 +348,35 @@ std::vector<Inputs> seededRooms(int count, Mounting mounting, std::uint64_t seed
     return rooms;
 }
 
-// Writes each room's drawing, reads them all back at once and checks each.
-void checkDxfOf(const std::vector<Inputs>& rooms) {
+// Writes each room's file as write makes it, reads them all back at once
+// and checks each with what the reader found.
+template <typename Write, typename Check>
+void readBackEach(const std::vector<Inputs>& rooms, const std::string& kind, Write write,
+                  Check check) {
     const ScratchFolder folder;
     std::vector<std::unique_ptr<RoomRun>> runs;
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < rooms.size(); ++i) {
         runs.push_back(std::make_unique<RoomRun>(rooms[i]));
         ASSERT_NE(runs.back()->outcome.kind, RunOutcome::Kind::ConversionError);
-        paths.push_back(
-            folder.write("plan" + std::to_string(i) + ".dxf", planDxf(runs.back()->calc)));
+        paths.push_back(folder.write("room" + std::to_string(i) + "." + kind,
+                                     write(rooms[i], runs.back()->calc)));
     }
-    const auto files = readBack("dxf", paths);
+    const auto files = readBack(kind, paths);
     ASSERT_EQ(files.size(), paths.size());
     for (std::size_t i = 0; i < rooms.size(); ++i) {
         const Inputs& in = rooms[i];
         SCOPED_TRACE(in.length + " x " + in.width + ", " + in.height + " m, " + in.noise + ", " +
                      in.level0 + "/" + in.level90 + " dB, " +
                      (in.mounting == Mounting::Wall ? "wall" : "ceiling"));
-        checkDxf(*runs[i], files.at(paths[i]));
+        check(*runs[i], files.at(paths[i]));
     }
+}
+
+void checkDxfOf(const std::vector<Inputs>& rooms) {
+    readBackEach(
+        rooms, "dxf", [](const Inputs&, const Calculation& calc) { return planDxf(calc); },
+        checkDxf);
 }
 
 TEST(DxfPlan, WorkedExamplesReadBack) {
@@ -524,21 +533,12 @@ void checkXlsx(const RoomRun& run, const std::vector<Fields>& facts) {
 }
 
 void checkXlsxOf(const std::vector<Inputs>& rooms) {
-    const ScratchFolder folder;
-    std::vector<std::unique_ptr<RoomRun>> runs;
-    std::vector<std::string> paths;
-    for (std::size_t i = 0; i < rooms.size(); ++i) {
-        runs.push_back(std::make_unique<RoomRun>(rooms[i]));
-        const FileBytes made = tableXlsx(rooms[i], runs.back()->calc, kDay);
-        ASSERT_TRUE(made.bytes.has_value()) << made.error;
-        paths.push_back(folder.write("table" + std::to_string(i) + ".xlsx", *made.bytes));
-    }
-    const auto files = readBack("xlsx", paths);
-    ASSERT_EQ(files.size(), paths.size());
-    for (std::size_t i = 0; i < rooms.size(); ++i) {
-        SCOPED_TRACE(rooms[i].length + " x " + rooms[i].width);
-        checkXlsx(*runs[i], files.at(paths[i]));
-    }
+    const auto write = [](const Inputs& in, const Calculation& calc) {
+        const FileBytes made = tableXlsx(in, calc, kDay);
+        EXPECT_TRUE(made.bytes.has_value()) << made.error;
+        return made.bytes.value_or("");
+    };
+    readBackEach(rooms, "xlsx", write, checkXlsx);
 }
 
 TEST(XlsxTable, WorkedExamplesReadBack) {
