@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QItemSelectionModel>
@@ -38,6 +39,7 @@
 #include "project/project_results.h"
 #include "project/room_import.h"
 #include "qt/plan_export.h"
+#include "qt/project_export.h"
 
 namespace sp {
 
@@ -45,6 +47,8 @@ namespace {
 
 const QString kProjectFilter = QStringLiteral("Проект SounderPlan (*.sounderplan)");
 const QString kCsvFilter = QStringLiteral("Таблица CSV (*.csv *.txt);;Все файлы (*)");
+const QString kSummaryCsv = QStringLiteral("Таблица CSV (*.csv)");
+const QString kSummaryXlsx = QStringLiteral("Книга Excel XLSX (*.xlsx)");
 const QString kNewProjectName = QStringLiteral("Новый проект");
 const QString kErrorTitle = QStringLiteral("Ошибка");
 // An unsaved project reaches the recovery store at most this often, and no
@@ -98,6 +102,15 @@ bool askForPrinter(QWidget& parent, QPrinter& printer) {
     dialog.setWindowTitle(QStringLiteral("Печать отчёта по проекту"));
     return dialog.exec() == QDialog::Accepted;
 }
+
+// The wait cursor while a large project is written out.
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
 
 // The column widths that fit the headers and the usual texts.
 constexpr std::array<int, ProjectModel::ColumnCount> kColumnWidths = {40, 190, 74,  78,  74, 66,
@@ -548,11 +561,83 @@ void ProjectWindow::addRoomsOf(const QString& path) {
     }
 }
 
-void ProjectWindow::exportSummary() {}
+void ProjectWindow::exportSummary() {
+    const std::optional<std::vector<RoomResult>> results = model_->allResults();
+    if (!results || !exportSummary_->isEnabled()) {
+        return;
+    }
+    const QString filters = kSummaryCsv + QStringLiteral(";;") + kSummaryXlsx;
+    const QString path = dialogs_.savePath(
+        *this, QStringLiteral("Экспорт сводки"), filters,
+        QDir(lastFolder_).filePath(QStringLiteral("Сводка — %1").arg(qs(model_->project().name))));
+    if (path.isEmpty()) {
+        return;
+    }
+    lastFolder_ = QFileInfo(path).absolutePath();
+    // The dialog puts the chosen type's extension on a bare name; a name
+    // typed with another extension is written as CSV.
+    const SummaryFormat format = summaryFormatOf(path).value_or(SummaryFormat::Csv);
+    std::optional<QString> error;
+    {
+        BusyCursor busy;
+        error = writeFileAtomically(
+            path, summaryFile(format, model_->project(), *results, format_, QDate::currentDate()));
+    }
+    if (error) {
+        QMessageBox::critical(this, kErrorTitle, *error);
+    }
+}
 
-void ProjectWindow::saveReport() {}
+void ProjectWindow::saveReport() {
+    const std::optional<std::vector<RoomResult>> results = model_->allResults();
+    if (!results || !saveReport_->isEnabled()) {
+        return;
+    }
+    const QString path = dialogs_.savePath(
+        *this, QStringLiteral("Отчёт по проекту"), QStringLiteral("Документ PDF (*.pdf)"),
+        QDir(lastFolder_).filePath(QStringLiteral("Отчёт — %1").arg(qs(model_->project().name))));
+    if (path.isEmpty()) {
+        return;
+    }
+    lastFolder_ = QFileInfo(path).absolutePath();
+    std::optional<QString> error;
+    {
+        BusyCursor busy;
+        error = writeFileAtomically(
+            path, projectReportPdf(model_->project(), *results, format_, QDate::currentDate()));
+    }
+    if (error) {
+        QMessageBox::critical(this, kErrorTitle, *error);
+    }
+}
 
-void ProjectWindow::print() {}
+void ProjectWindow::print() {
+    const std::optional<std::vector<RoomResult>> results = model_->allResults();
+    if (!results || !print_->isEnabled()) {
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setDocName(QStringLiteral("Отчёт по проекту «%1»").arg(qs(model_->project().name)));
+    if (!dialogs_.printer(*this, printer)) {
+        return;
+    }
+    bool printed = false;
+    {
+        BusyCursor busy;
+        printed =
+            paintProjectReport(printer, model_->project(), *results, format_, QDate::currentDate());
+    }
+    if (!printed) {
+        const QString file = printer.outputFileName();
+        QMessageBox::critical(
+            this, kErrorTitle,
+            file.isEmpty() ? QStringLiteral("Не удалось напечатать отчёт: принтер недоступен.")
+                           : QStringLiteral("Не удалось напечатать отчёт в файл «%1».")
+                                 .arg(QDir::toNativeSeparators(file)));
+    }
+}
 
 void ProjectWindow::askProjectName() {
     bool ok = false;

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMenu>
+#include <QPrinter>
+#include <QProcess>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTableView>
@@ -38,6 +40,7 @@
 #include "modal_watch.h"
 #include "project/project_file.h"
 #include "project/project_results.h"
+#include "project/room_import.h"
 #include "window_support.h"
 
 namespace {
@@ -94,6 +97,18 @@ QStringList shownRows(const QAbstractItemModel& model) {
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What a reader of our files prints; a reader that fails fails the test.
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes) {
@@ -620,6 +635,74 @@ private Q_SLOTS:
         waitCalculated(*window_);
         QCOMPARE(model().rowCount(), 299);
         verifyResults(*window_);
+    }
+
+    void exportsWriteTheProjectsFiles_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("summary as CSV") << "exportSummary"
+                                        << "Сводка.csv";
+        QTest::newRow("summary as XLSX") << "exportSummary"
+                                         << "Сводка.xlsx";
+        QTest::newRow("report as PDF") << "projectReport"
+                                       << "Отчёт.pdf";
+        QTest::newRow("printed to a PDF file") << "printProject"
+                                               << "Печать.pdf";
+    }
+
+    void exportsWriteTheProjectsFiles() {
+        QFETCH(QString, command);
+        QFETCH(QString, file);
+        open();
+        // The commands wait for every room's result.
+        QVERIFY(model().setData(model().index(0, ProjectModel::LengthColumn), QStringLiteral("6")));
+        QVERIFY(!action(command.toLatin1().constData())->isEnabled());
+        waitCalculated(*window_);
+        QVERIFY(action(command.toLatin1().constData())->isEnabled());
+
+        const QString path = dir_->filePath(file);
+        savePath_ = path;
+        window_->setDialogs(
+            {{},
+             [this](QWidget&, const QString&, const QString&, const QString&) { return savePath_; },
+             [path](QWidget&, QPrinter& printer) {
+                 printer.setOutputFormat(QPrinter::PdfFormat);
+                 printer.setOutputFileName(path);
+                 return true;
+             }});
+        action(command.toLatin1().constData())->trigger();
+        QVERIFY(QFileInfo::exists(path));
+        const Project& project = model().project();
+        const std::vector<sp::RoomResult> results =
+            sp::calculateRooms(project.rooms, sp::NumberFormat{","});
+        const sp::ProjectTotals totals = sp::projectTotals(results);
+        QCOMPARE(totals.sounders, 60);
+
+        QString text;
+        if (file.endsWith(QStringLiteral(".csv"))) {
+            // The summary reads back as the project's rooms.
+            const sp::RoomImport back =
+                sp::importRoomsFromFile(path.toStdString(), sp::NumberFormat{","});
+            QVERIFY2(back.error.empty(), back.error.c_str());
+            QCOMPARE(back.rooms.size(), project.rooms.size());
+            for (std::size_t i = 0; i < project.rooms.size(); ++i) {
+                QCOMPARE(back.rooms[i].name, project.rooms[i].name);
+                QCOMPARE(back.rooms[i].inputs, project.rooms[i].inputs);
+            }
+            text = QString::fromUtf8(fileBytes(path));
+        } else if (file.endsWith(QStringLiteral(".xlsx"))) {
+            text = run(QStringLiteral(SP_PYTHON),
+                       {QStringLiteral(SP_READ_BACK), QStringLiteral("xlsx"), path});
+        } else {
+            text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+            QVERIFY(text.contains(QStringLiteral("Корпус 2")));
+        }
+        for (const Room& room : project.rooms) {
+            QVERIFY2(text.contains(qs(room.name)), room.name.c_str());
+        }
+        QVERIFY(text.contains(QStringLiteral("Итого")));
+        QVERIFY(text.contains(QString::number(totals.sounders)));
+        QVERIFY(watch_->noneUnexpected());
     }
 
     void projectLabelAndShortcutOpenTheWindow_data() {
