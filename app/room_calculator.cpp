@@ -23,6 +23,8 @@ RoomCalculator::RoomCalculator(NumberFormat format, QObject* parent)
     : QObject(parent), format_(std::move(format)), inbox_(std::make_shared<Inbox>()) {
     // The window's own thread stays free for the window.
     pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    deliveryTimer_.setSingleShot(true);
+    connect(&deliveryTimer_, &QTimer::timeout, this, [this] { deliver(); });
 }
 
 RoomCalculator::~RoomCalculator() {
@@ -66,6 +68,17 @@ void RoomCalculator::dropQueued() {
 }
 
 void RoomCalculator::deliver() {
+    // A delivery repaints the table and the footer: at most one each
+    // interval, so that thousands of quick rooms do not take the window's
+    // thread from the workers and the user. The first result after a pause
+    // comes at once.
+    if (sinceDelivery_.isValid() && sinceDelivery_.elapsed() < kDeliveryIntervalMs) {
+        if (!deliveryTimer_.isActive()) {
+            deliveryTimer_.start(static_cast<int>(kDeliveryIntervalMs - sinceDelivery_.elapsed()));
+        }
+        return;
+    }
+    sinceDelivery_.start();
     std::vector<Done> batch;
     {
         const std::lock_guard lock(inbox_->mutex);

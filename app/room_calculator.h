@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QThreadPool>
+#include <QTimer>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -43,8 +45,12 @@ private:
 
     void deliver();
 
+    static constexpr qint64 kDeliveryIntervalMs = 50;
+
     NumberFormat format_;
     QThreadPool pool_;
+    QElapsedTimer sinceDelivery_;
+    QTimer deliveryTimer_;
     std::shared_ptr<Inbox> inbox_;
 };
 
