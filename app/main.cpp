@@ -48,6 +48,14 @@ int main(int argc, char** argv) {
         sp::systemNumberFormat(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
         std::make_unique<QSettings>(QStringLiteral("sounderplan"), QStringLiteral("sounderplan")));
     workspace.start();
+    // A project file named on the command line (as a file manager passes
+    // it) opens in the project window.
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (!arguments.isEmpty() && !arguments.front().isEmpty() &&
+        !arguments.front().startsWith(QLatin1Char('-'))) {
+        workspace.showProjectWindow();
+        workspace.projectWindow().openFile(arguments.front());
+    }
     // For the test of what a killed program leaves: the rooms of this project
     // file are added to the project as one unsaved edit.
     if (const QString rooms = qEnvironmentVariable("SP_TEST_ADD_ROOMS"); !rooms.isEmpty()) {

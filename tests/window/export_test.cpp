@@ -152,7 +152,8 @@ private Q_SLOTS:
             texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
         }
         QCOMPARE(texts, (QStringList{"Копировать изображение", "Сохранить план…", "-", "Печать…",
-                                     "Сохранить отчёт PDF…", "-", "Проверка покрытия"}));
+                                     "Сохранить отчёт PDF…", "-", "Проверка покрытия", "-",
+                                     "Добавить в проект", "Проект…"}));
         QCOMPARE(exports().copyPlan().shortcut(), QKeySequence(QKeySequence::Copy));
         QCOMPARE(exports().copyTable().shortcut(), QKeySequence(QKeySequence::Copy));
         QCOMPARE(exports().savePlan().shortcut(), QKeySequence(QKeySequence::Save));
