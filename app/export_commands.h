@@ -74,6 +74,8 @@ public:
 
     // The plan's menu, for other commands on the plan to join.
     QMenu& planMenu() const { return *planMenu_; }
+    // The table's menu, likewise.
+    QMenu& tableMenu() const { return *tableMenu_; }
 
 private:
     QAction* makeAction(const QString& text, const QKeySequence& shortcut, QWidget& owner,

@@ -8,15 +8,18 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QUrl>
 #include <new>
 #include <string_view>
+#include <vector>
 
 #include "app/coverage_view.h"
 #include "app/export_commands.h"
 #include "app/fixed_cell_delegate.h"
 #include "app/help_page.h"
 #include "app/plan_picture.h"
+#include "app/project_link.h"
 #include "app/result_table_model.h"
 #include "ui_tform3.h"
 
@@ -95,6 +98,10 @@ void TForm3::setUpControls() {
     // The notice's wording is ours; the label fits it as it stands.
     ui->Label40->adjustSize();
     ui->Label40->raise();
+    // The project's link mirrors the help's in the other corner.
+    ui->ProjectLabel->setFont(notice);
+    ui->ProjectLabel->adjustSize();
+    ui->ProjectLabel->raise();
 
     potolok_ = new QButtonGroup(this);
     potolok_->addButton(ui->PotolokItem0, static_cast<int>(Mounting::Ceiling));
@@ -119,6 +126,8 @@ void TForm3::setUpControls() {
         return ExportCommands::Source{fieldInputs(), &calc_, runValid_};
     });
     coverage_ = new CoverageView(*ui->Image1, exports_->planMenu(), calc_);
+    projectLink_ = new ProjectLink(*this, *ui->ProjectLabel, exports_->planMenu(),
+                                   exports_->tableMenu(), [this] { return fieldInputs(); });
 
     for (QLineEdit* field : fields()) {
         // Typed characters must arrive as key events, where the filter sees
@@ -137,6 +146,19 @@ void TForm3::setFieldTexts(const Inputs& texts) {
     potolok_->button(static_cast<int>(texts.mounting))->setChecked(true);
 }
 
+void TForm3::loadRoom(const Inputs& inputs) {
+    {
+        // One run for the whole room, not one for each field that changes.
+        std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+        for (QLineEdit* field : fields()) {
+            quiet.push_back(std::make_unique<QSignalBlocker>(field));
+        }
+        quiet.push_back(std::make_unique<QSignalBlocker>(potolok_));
+        setFieldTexts(inputs);
+    }
+    Raschet();
+}
+
 void TForm3::connectHandlers() {
     for (QLineEdit* field : fields()) {
         field->installEventFilter(this);
@@ -150,6 +172,7 @@ void TForm3::connectHandlers() {
         }
     });
     ui->Label40->installEventFilter(this);
+    ui->ProjectLabel->installEventFilter(this);
 }
 
 std::array<QLineEdit*, 6> TForm3::fields() const {
@@ -182,6 +205,14 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
         if (mouse.button() == Qt::LeftButton &&
             ui->Label40->rect().contains(mouse.position().toPoint())) {
             Label40Click();
+            return true;
+        }
+    }
+    if (watched == ui->ProjectLabel && event->type() == QEvent::MouseButtonRelease) {
+        const auto& mouse = static_cast<const QMouseEvent&>(*event);
+        if (mouse.button() == Qt::LeftButton &&
+            ui->ProjectLabel->rect().contains(mouse.position().toPoint())) {
+            projectLink_->linkClicked();
             return true;
         }
     }

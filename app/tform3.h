@@ -21,6 +21,7 @@ namespace sp {
 
 class CoverageView;
 class ExportCommands;
+class ProjectLink;
 class ResultTableModel;
 
 // The program's one window: six fields, the mounting choice, the result table,
@@ -41,6 +42,12 @@ public:
     ExportCommands& exports() const { return *exports_; }
     // The coverage check over the plan.
     CoverageView& coverage() const { return *coverage_; }
+    // The way to the project window and into a project.
+    ProjectLink& projectLink() const { return *projectLink_; }
+
+    // Puts a room's six texts and mounting into the fields and runs once, as
+    // a project's room is opened in the calculator.
+    void loadRoom(const Inputs& inputs);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,6 +78,7 @@ private:
     QButtonGroup* potolok_ = nullptr;
     ExportCommands* exports_ = nullptr;
     CoverageView* coverage_ = nullptr;
+    ProjectLink* projectLink_ = nullptr;
     // Whether the last run ended in results (a layout or a message), not in a
     // field that is no number.
     bool runValid_ = false;

@@ -4,6 +4,7 @@
 // through the same core as the window.
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -24,8 +26,11 @@
 #include "core/calculation.h"
 #include "coverage/coverage_survey.h"
 #include "coverage/coverage_text.h"
+#include "project/project_file.h"
+#include "project/project_results.h"
 #include "qt/locale_format.h"
 #include "qt/plan_export.h"
+#include "qt/project_export.h"
 #include "qt/qimage_canvas.h"
 
 namespace {
@@ -34,6 +39,7 @@ constexpr int kExitLayout = 0;
 constexpr int kExitMessage = 1;
 constexpr int kExitNotANumber = 2;
 constexpr int kExitUnwritable = 3;
+constexpr int kExitNoProject = 4;
 constexpr int kExitUsage = 64;
 
 constexpr std::string_view kHelp =
@@ -69,6 +75,13 @@ constexpr std::string_view kHelp =
                  семь полей через табуляцию (длина, ширина, высота, шум,
                  давление 0°, давление 90°, ceiling|wall); на каждую строку
                  выводится один объект JSON
+  --project FILE рассчитать все помещения файла проекта (.sounderplan); с ним
+                 --report записывает отчёт по проекту: сводку и отчёт каждого
+                 помещения; поля, --mounting, --plan, --table и --batch с ним
+                 не задаются
+  --summary FILE записать сводку проекта (с --project); вид файла — по
+                 расширению: .csv (как --table) или .xlsx (книга Excel:
+                 количества числами)
   --help         эта справка
   --version      номер версии программы
 
@@ -77,14 +90,22 @@ constexpr std::string_view kHelp =
 Вывод json: {"status": …, "rows": [[номер, X, Y], …], "code": …, "error": …},
 с --check ещё "check": {"required", "weakest", "shareBelow", "loudest"} или null,
 если расположение не рассчитано.
+С --project вывод text: по строке на помещение — название, количество
+оповещателей (0 без расстановки) и строка состояния (или сообщение о тексте
+поля, который не является числом) через табуляцию, с --check ещё запас
+в дБ; последняя строка — «Итого» и общее количество. Вывод json: {"name": …,
+"rooms": [{"name", "mounting", "status", "rows", "code", "error"}, …],
+"total": …}, каждое помещение — как в --batch.
 
 Файлы записываются целиком или не записываются вовсе: запись идёт во временный
 файл рядом, который заменяет прежний только по окончании. Если текст поля не
-является числом, файлы не записываются.
+является числом, файлы не записываются (кроме сводки и отчёта по проекту:
+в них у такого помещения указана причина).
 
 Код завершения: 0 — расположение рассчитано; 1 — расчёт закончился сообщением;
 2 — текст поля не является числом; 3 — файл не удалось записать;
-64 — неверный вызов.
+4 — файл проекта не прочитан или не является проектом; 64 — неверный вызов.
+С --project — наибольший из кодов помещений, 3 или 4.
 )";
 
 // SP_VERSION is the project's version, handed in by the build.
@@ -92,6 +113,7 @@ constexpr std::string_view kVersionLine = "sounderplan-cli " SP_VERSION "\n";
 
 struct Options {
     sp::Inputs inputs;
+    bool fieldsGiven = false;  // a field's text or the mounting
     bool help = false;
     bool version = false;
     bool json = false;
@@ -100,8 +122,10 @@ struct Options {
     std::optional<QString> plan;
     std::optional<QString> report;
     std::optional<QString> table;
+    std::optional<QString> project;
+    std::optional<QString> summary;
 
-    bool writesFiles() const { return plan || report || table; }
+    bool writesFiles() const { return plan || report || table || summary; }
 };
 
 // What is wrong with a command line, for the user.
@@ -123,8 +147,11 @@ struct FileOption {
     const char* name;
     std::optional<QString> Options::*path;
 };
-constexpr FileOption kFileOptions[] = {
-    {"plan", &Options::plan}, {"report", &Options::report}, {"table", &Options::table}};
+constexpr FileOption kFileOptions[] = {{"plan", &Options::plan},
+                                       {"report", &Options::report},
+                                       {"table", &Options::table},
+                                       {"project", &Options::project},
+                                       {"summary", &Options::summary}};
 
 std::optional<sp::Mounting> parseMounting(std::string_view text) {
     if (text == "ceiling") {
@@ -174,6 +201,7 @@ std::optional<UsageError> readValues(const QCommandLineParser& parser, Options& 
     for (const auto& [name, text] : kFieldOptions) {
         if (parser.isSet(QString::fromLatin1(name))) {
             opt.inputs.*text = parser.value(QString::fromLatin1(name)).toStdString();
+            opt.fieldsGiven = true;
         }
     }
     for (const auto& [name, path] : kFileOptions) {
@@ -190,6 +218,7 @@ std::optional<UsageError> readValues(const QCommandLineParser& parser, Options& 
             return UsageError{"--mounting принимает ceiling или wall"};
         }
         opt.inputs.mounting = *mounting;
+        opt.fieldsGiven = true;
     }
     if (parser.isSet(QStringLiteral("format"))) {
         const QString format = parser.value(QStringLiteral("format"));
@@ -200,6 +229,26 @@ std::optional<UsageError> readValues(const QCommandLineParser& parser, Options& 
     }
     if (opt.plan && !sp::planFormatOf(*opt.plan)) {
         return UsageError{"вид плана задаётся расширением файла: .png, .svg, .pdf или .dxf"};
+    }
+    if (opt.project) {
+        if (opt.batch) {
+            return UsageError{"--batch и --project не используются вместе"};
+        }
+        if (opt.plan || opt.table) {
+            return UsageError{
+                "--plan и --table относятся к одному помещению; с --project "
+                "записываются --summary и --report"};
+        }
+        if (opt.fieldsGiven) {
+            return UsageError{
+                "размеры, уровни и размещение помещений берутся из файла проекта; "
+                "с --project они не задаются"};
+        }
+    } else if (opt.summary) {
+        return UsageError{"--summary записывает сводку проекта и задаётся только с --project"};
+    }
+    if (opt.summary && !sp::summaryFormatOf(*opt.summary)) {
+        return UsageError{"вид сводки задаётся расширением файла: .csv или .xlsx"};
     }
     if (opt.batch && opt.writesFiles()) {
         return UsageError{"--batch не записывает файлы"};
@@ -276,8 +325,7 @@ QJsonObject jsonPoint(const sp::SurveyPoint& p) {
             {"combined", jsonNumber(p.combined)}};
 }
 
-QJsonValue jsonCheck(const sp::Calculation& calc) {
-    const auto survey = sp::surveyCoverage(calc);
+QJsonValue jsonCheck(const std::optional<sp::CoverageSurvey>& survey) {
     if (!survey) {
         return QJsonValue::Null;
     }
@@ -304,7 +352,7 @@ QJsonObject jsonResult(const sp::Calculation& calc, const sp::RunOutcome& outcom
                       : QJsonValue(QJsonValue::Null)},
     };
     if (check) {
-        result.insert(QStringLiteral("check"), jsonCheck(calc));
+        result.insert(QStringLiteral("check"), jsonCheck(sp::surveyCoverage(calc)));
     }
     return result;
 }
@@ -402,7 +450,7 @@ std::unique_ptr<QCoreApplication> startQt(const Options& opt) {
         });
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
-    } else if (opt.table) {
+    } else if (opt.table || opt.summary) {
         app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
     }
     if (app) {
@@ -484,6 +532,110 @@ int runOne(const Options& opt, const sp::NumberFormat& format) {
     return writeFiles(opt, calc, picture.get()) ? exitCode(outcome) : kExitUnwritable;
 }
 
+// A room's name on a line of the text output: its tabs and line breaks
+// would split the line, and become blanks.
+std::string oneLine(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+    return text;
+}
+
+const char* mountingName(sp::Mounting mounting) {
+    return mounting == sp::Mounting::Wall ? "wall" : "ceiling";
+}
+
+int roomCode(const sp::RoomResult& result) {
+    return exitCode(sp::RunOutcome{result.kind, result.error});
+}
+
+// Every room of the project file, calculated on all threads: a line each and
+// the total, or one JSON object; then the summary and the report. A room
+// whose field is not a number keeps neither file from being written: it has
+// its row and its page with the reason.
+int runProject(const Options& opt, const sp::NumberFormat& format) {
+    const sp::ProjectRead read = sp::loadProject(QFile::encodeName(*opt.project).toStdString());
+    if (!read.project) {
+        std::cerr << "sounderplan-cli: " << read.error << '\n';
+        return kExitNoProject;
+    }
+    const sp::Project& project = *read.project;
+
+    std::vector<sp::RoomResult> results;
+    std::vector<QJsonObject> rooms;
+    if (opt.json) {
+        // Each room's object is made while its calculation is alive, on the
+        // thread that ran it, from the survey that its margin came from.
+        rooms.resize(project.rooms.size());
+        results = sp::calculateRooms(
+            project.rooms, format, [&](std::size_t i, const sp::RoomCalculation& run) {
+                QJsonObject room = jsonResult(run.calc, run.outcome, false);
+                if (opt.check) {
+                    room.insert(QStringLiteral("check"), jsonCheck(run.survey));
+                }
+                rooms[i] = std::move(room);
+            });
+    } else {
+        results = sp::calculateRooms(project.rooms, format);
+    }
+
+    int code = kExitLayout;
+    for (const sp::RoomResult& result : results) {
+        code = std::max(code, roomCode(result));
+    }
+    const sp::ProjectTotals totals = sp::projectTotals(results);
+    if (opt.json) {
+        QJsonArray array;
+        for (std::size_t i = 0; i < rooms.size(); ++i) {
+            const sp::Room& room = project.rooms[i];
+            rooms[i].insert(QStringLiteral("name"), QString::fromStdString(room.name));
+            rooms[i].insert(QStringLiteral("mounting"),
+                            QString::fromLatin1(mountingName(room.inputs.mounting)));
+            array.append(rooms[i]);
+        }
+        printJson({{"name", QString::fromStdString(project.name)},
+                   {"rooms", array},
+                   {"total", static_cast<qint64>(totals.sounders)}});
+    } else {
+        std::string out;
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            const sp::RoomResult& r = results[i];
+            out += oneLine(project.rooms[i].name) + "\t" + std::to_string(r.count) + "\t" +
+                   oneLine(r.kind == sp::RunOutcome::Kind::ConversionError ? r.error : r.status);
+            if (opt.check) {
+                out += "\t";
+                if (r.margin) {
+                    out += sp::formatReal(sp::shownMargin(*r.margin), format);
+                }
+            }
+            out += "\n";
+        }
+        out += "Итого\t" + std::to_string(totals.sounders) + "\n";
+        printOut(out);
+    }
+    std::fflush(stdout);
+
+    if (!opt.writesFiles()) {
+        return code;
+    }
+    const auto app = startQt(opt);
+    bool written = true;
+    const auto save = [&](const QString& path, const sp::FileContent& content) {
+        if (const auto error = sp::writeFileAtomically(path, content)) {
+            std::cerr << "sounderplan-cli: " << error->toStdString() << '\n';
+            written = false;
+        }
+    };
+    const QDate today = QDate::currentDate();
+    if (opt.summary) {
+        save(*opt.summary,
+             sp::summaryFile(*sp::summaryFormatOf(*opt.summary), project, results, format, today));
+    }
+    if (opt.report) {
+        save(*opt.report, sp::projectReportPdf(project, results, format, today));
+    }
+    return written ? code : kExitUnwritable;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -505,5 +657,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     const sp::NumberFormat format = sp::systemNumberFormat();
+    if (opt.project) {
+        return runProject(opt, format);
+    }
     return opt.batch ? runBatch(format, opt.check) : runOne(opt, format);
 }

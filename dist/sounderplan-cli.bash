@@ -27,6 +27,15 @@ _sounderplan_cli() {
             _filedir '@(csv|xlsx)'
             return
             ;;
+        --project)
+            _filedir sounderplan
+            return
+            ;;
+        --summary)
+            # The extension chooses the kind of summary; any other is refused.
+            _filedir '@(csv|xlsx)'
+            return
+            ;;
         --length | --width | --height | --noise | --level0 | --level90)
             # A field's text: nothing to offer.
             return
@@ -40,7 +49,7 @@ _sounderplan_cli() {
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--length= --width= --height= --noise= --level0=
             --level90= --mounting= --format= --plan= --report= --table= --check
-            --batch --help --version' -- "$cur"))
+            --batch --project= --summary= --help --version' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
     fi
 } &&

@@ -10,7 +10,10 @@
 
 namespace sp {
 
-RoomResult calculateRoom(const Inputs& inputs, const NumberFormat& format) {
+namespace {
+
+RoomResult runRoom(const Inputs& inputs, const NumberFormat& format, std::size_t index,
+                   const RoomVisitor& visit) {
     NullCanvas canvas(kPlanWidth, kPlanHeight);
     Calculation calc(format, canvas);
     calc.setHeader();
@@ -19,16 +22,32 @@ RoomResult calculateRoom(const Inputs& inputs, const NumberFormat& format) {
     result.kind = outcome.kind;
     result.status = calc.status();
     result.error = outcome.error;
+    std::optional<CoverageSurvey> survey;
     if (outcome.kind == RunOutcome::Kind::Layout) {
         result.count = calc.table().rowCount() - 1;
-        if (const std::optional<CoverageSurvey> survey = surveyCoverage(calc)) {
+        survey = surveyCoverage(calc);
+        if (survey) {
             result.margin = survey->weakest.level - survey->required;
         }
+    }
+    if (visit) {
+        visit(index, RoomCalculation{calc, outcome, survey});
     }
     return result;
 }
 
+}  // namespace
+
+RoomResult calculateRoom(const Inputs& inputs, const NumberFormat& format) {
+    return runRoom(inputs, format, 0, nullptr);
+}
+
 std::vector<RoomResult> calculateRooms(const std::vector<Room>& rooms, const NumberFormat& format) {
+    return calculateRooms(rooms, format, nullptr);
+}
+
+std::vector<RoomResult> calculateRooms(const std::vector<Room>& rooms, const NumberFormat& format,
+                                       const RoomVisitor& visit) {
     std::vector<RoomResult> results(rooms.size());
     // Rooms differ a thousandfold in their cost: each thread takes the next
     // room not yet taken.
@@ -38,7 +57,7 @@ std::vector<RoomResult> calculateRooms(const std::vector<Room>& rooms, const Num
     auto work = [&] {
         try {
             for (std::size_t i = next++; i < rooms.size(); i = next++) {
-                results[i] = calculateRoom(rooms[i].inputs, format);
+                results[i] = runRoom(rooms[i].inputs, format, i, visit);
             }
         } catch (...) {
             const std::lock_guard lock(failureMutex);

@@ -4,6 +4,8 @@
 // The results of a project's rooms: each room run by the same core as the
 // window runs it, and the totals.
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +37,24 @@ RoomResult calculateRoom(const Inputs& inputs, const NumberFormat& format);
 // separate calculations are independent; the results are those of running the
 // rooms one after another.
 std::vector<RoomResult> calculateRooms(const std::vector<Room>& rooms, const NumberFormat& format);
+
+// A room's run as calculateRooms makes it, while its calculation is alive.
+struct RoomCalculation {
+    const Calculation& calc;
+    const RunOutcome& outcome;
+    const std::optional<CoverageSurvey>& survey;  // of a layout; nothing otherwise
+};
+
+// Takes what it needs of room number room (from 0) before its calculation
+// goes. Called on the threads that run the rooms, each room once, in no
+// particular order: what it writes must be the room's own.
+using RoomVisitor = std::function<void(std::size_t room, const RoomCalculation& run)>;
+
+// As calculateRooms, handing each room's run to visit on the way: for what
+// the results leave out (the table's rows, the survey's figures) without
+// running the rooms again, and without holding every calculation at once.
+std::vector<RoomResult> calculateRooms(const std::vector<Room>& rooms, const NumberFormat& format,
+                                       const RoomVisitor& visit);
 
 struct ProjectTotals {
     long long sounders = 0;  // over the rooms laid out

@@ -63,10 +63,11 @@ std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<Ro
     const ProjectTotals totals =
         projectTotals({results.begin(), results.begin() + static_cast<std::ptrdiff_t>(count)});
     SummaryRow total(rows.front().size(), text(""));
-    total[1] = text("Итого");
-    total[9] = number(static_cast<double>(totals.sounders), format);
-    total[11] = text("Помещений: " + std::to_string(totals.rooms) +
-                     ", из них без расстановки: " + std::to_string(totals.withMessage));
+    total[SummaryColumn::kName] = text("Итого");
+    total[SummaryColumn::kCount] = number(static_cast<double>(totals.sounders), format);
+    total[SummaryColumn::kOutcome] =
+        text("Помещений: " + std::to_string(totals.rooms) +
+             ", из них без расстановки: " + std::to_string(totals.withMessage));
     rows.push_back(std::move(total));
     return rows;
 }

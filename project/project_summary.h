@@ -5,6 +5,7 @@
 // results, and a total row. As rows of typed cells for any table writer
 // (a spreadsheet file keeps numbers as numbers), and as CSV.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,17 @@ struct SummaryCell {
 };
 
 using SummaryRow = std::vector<SummaryCell>;
+
+// Where summaryRows puts what, by column.
+struct SummaryColumn {
+    static constexpr std::size_t kNumber = 0;
+    static constexpr std::size_t kName = 1;
+    static constexpr std::size_t kMounting = 8;
+    static constexpr std::size_t kCount = 9;
+    static constexpr std::size_t kMargin = 10;
+    static constexpr std::size_t kOutcome = 11;
+    static constexpr std::size_t kColumns = 12;
+};
 
 // The header row; a row per room: №, name, the six inputs as typed, the
 // mounting in Russian, the count of sounders and the margin of the weakest

@@ -15,7 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <ostream>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -108,6 +110,19 @@ std::vector<std::string> listing(const std::string& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// What Debian's openpyxl finds in a workbook (tests/exchange/read_back.py),
+// one fact a line; and what poppler's pdftotext finds in a PDF.
+std::string commandOutput(const std::string& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 65536> buffer{};
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;) {
+        out.append(buffer.data(), n);
+    }
+    EXPECT_EQ(pclose(pipe.release()), 0) << command;
+    return out;
 }
 
 std::string stderrText() {
@@ -399,15 +414,8 @@ TEST_P(CliLocale, CadAndSpreadsheetFilesHoldThePrintedPositions) {
     }
     ASSERT_FALSE(rows.empty());
     const auto readBack = [](const std::string& kind, const std::string& path) {
-        std::string out;
-        FILE* pipe = popen(
-            (std::string(SP_PYTHON) + " " + SP_READ_BACK + " " + kind + " " + path).c_str(), "r");
-        std::array<char, 4096> buf{};
-        for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), pipe)) > 0;) {
-            out.append(buf.data(), n);
-        }
-        EXPECT_EQ(pclose(pipe), 0) << kind;
-        return out;
+        return commandOutput(std::string(SP_PYTHON) + " " + SP_READ_BACK + " " + kind + " '" +
+                             path + "'");
     };
     const auto value = [](const std::string& text) {
         double v = 0;
@@ -516,6 +524,317 @@ TEST(Cli, HelpIsRussianAndExitsWithZero) {
         EXPECT_EQ(other.code, 0) << args;
         EXPECT_EQ(other.out, r.out) << args;
     }
+}
+
+// --- Projects ----------------------------------------------------------------
+
+struct ProjectRoom {
+    std::string name;
+    std::array<std::string, 6> fields;  // length, width, height, noise, level0, level90
+    std::string mounting;               // "ceiling" or "wall"
+};
+
+// A project file as the program writes it.
+std::string projectFile(const std::string& name, const std::vector<ProjectRoom>& rooms) {
+    QJsonArray array;
+    for (const ProjectRoom& room : rooms) {
+        QJsonObject object{{"name", QString::fromStdString(room.name)},
+                           {"mounting", QString::fromStdString(room.mounting)}};
+        const char* keys[] = {"length", "width", "height", "noise", "level0", "level90"};
+        for (std::size_t i = 0; i < room.fields.size(); ++i) {
+            object.insert(QString::fromLatin1(keys[i]), QString::fromStdString(room.fields[i]));
+        }
+        array.append(object);
+    }
+    const QJsonObject file{{"format", "sounderplan-project"},
+                           {"version", 1},
+                           {"name", QString::fromStdString(name)},
+                           {"rooms", array}};
+    return QJsonDocument(file).toJson().toStdString();
+}
+
+std::string writeProject(const std::string& folder, const std::vector<ProjectRoom>& rooms,
+                         const std::string& name = "Корпус 2") {
+    const std::string path = folder + "/project.sounderplan";
+    std::ofstream(path, std::ios::binary) << projectFile(name, rooms);
+    return path;
+}
+
+// The rooms as --batch reads them, a line each.
+std::string batchInput(const std::vector<ProjectRoom>& rooms) {
+    std::string input;
+    for (const ProjectRoom& room : rooms) {
+        for (const std::string& field : room.fields) {
+            input += field + "\t";
+        }
+        input += room.mounting + "\n";
+    }
+    return input;
+}
+
+// Rooms of a building, seeded: sides of 2 to 60 m, heights of 2,5 to 6 m,
+// noise of 40 to 75 dB, sounders of 95 to 110 dB, both mountings, typed with
+// a comma; among them rooms that end in a message and fields that are no
+// number.
+std::vector<ProjectRoom> seededRooms(std::size_t count, std::uint64_t seed) {
+    std::mt19937_64 rng(seed);
+    const auto between = [&](int lo, int hi) {
+        return lo + static_cast<int>(rng() % static_cast<std::uint64_t>(hi - lo + 1));
+    };
+    const auto tenths = [](int v) {
+        return std::to_string(v / 10) + (v % 10 != 0 ? "," + std::to_string(v % 10) : "");
+    };
+    std::vector<ProjectRoom> rooms;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int level0 = between(95, 110);
+        ProjectRoom room{"Помещение " + std::to_string(i + 1),
+                         {tenths(between(20, 600)), tenths(between(20, 600)),
+                          tenths(between(25, 60)), std::to_string(between(40, 75)),
+                          std::to_string(level0), std::to_string(level0 - between(0, 12))},
+                         rng() % 2 == 0 ? "ceiling" : "wall"};
+        if (i % 7 == 3) {
+            room.fields[3] = "95";  // too loud for any sounder: a message
+        }
+        if (i % 11 == 5) {
+            room.fields[static_cast<std::size_t>(i % 6)] = "3,,5";
+        }
+        rooms.push_back(std::move(room));
+    }
+    return rooms;
+}
+
+const std::vector<ProjectRoom> kSmallProject = {
+    {"Кабинет 101", {"30", "12", "4", "70", "100", "88"}, "ceiling"},
+    {"Коридор", {"40", "3", "2,6", "60", "98", "90"}, "wall"},
+};
+const ProjectRoom kMessageRoom{"Цех", {"30", "12", "4", "95", "100", "88"}, "ceiling"};
+const ProjectRoom kNoNumberRoom{"Склад", {"30", "1=2", "4", "70", "100", "88"}, "ceiling"};
+
+// Each room of a project gives what --batch gives for the same fields, with
+// its name and mounting; the text output is the same results a line each.
+class CliProject : public testing::TestWithParam<LocaleCase> {};
+
+TEST_P(CliProject, RoomsAreWhatBatchGives) {
+    const std::string locale = GetParam().locale;
+    const std::string dir = freshFolder();
+    std::vector<ProjectRoom> rooms = seededRooms(60, 20261215);
+    rooms.push_back({"Имя\tс табуляцией", {"5,5", "3", "2,6", "60", "98", "90"}, "wall"});
+    const std::string project = writeProject(dir, rooms);
+
+    const Result batch = run("--batch --check", batchInput(rooms), locale);
+    std::vector<QJsonObject> expected;
+    for (const std::string& line : jsonLines(batch.out)) {
+        expected.push_back(jsonObject(line));
+    }
+    ASSERT_EQ(expected.size(), rooms.size());
+
+    const Result json = run("--project " + project + " --format json --check", "", locale);
+    const QJsonObject whole = jsonObject(json.out);
+    ASSERT_EQ(whole.keys(), (QStringList{"name", "rooms", "total"})) << json.out;
+    EXPECT_EQ(whole.value("name"), "Корпус 2");
+    const QJsonArray got = whole.value("rooms").toArray();
+    ASSERT_EQ(got.size(), static_cast<qsizetype>(rooms.size()));
+    int code = 0;
+    long long total = 0;
+    std::string text;
+    std::map<int, int> codes;
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        SCOPED_TRACE(rooms[i].name);
+        QJsonObject room = got[static_cast<qsizetype>(i)].toObject();
+        EXPECT_EQ(room.take("name"), QString::fromStdString(rooms[i].name));
+        EXPECT_EQ(room.take("mounting"), QString::fromStdString(rooms[i].mounting));
+        EXPECT_EQ(room, expected[i]);
+        const int roomCode = expected[i].value("code").toInt();
+        ++codes[roomCode];
+        code = std::max(code, roomCode);
+        const qsizetype count = roomCode == 0 ? expected[i].value("rows").toArray().size() : 0;
+        total += count;
+        std::string name = rooms[i].name;
+        std::replace(name.begin(), name.end(), '\t', ' ');
+        text += name + "\t" + std::to_string(count) + "\t" +
+                (roomCode == 2 ? expected[i].value("error") : expected[i].value("status"))
+                    .toString()
+                    .toStdString() +
+                "\n";
+    }
+    EXPECT_EQ(json.code, code);
+    EXPECT_EQ(whole.value("total"), static_cast<double>(total));
+    // The seeds give every outcome.
+    EXPECT_EQ(codes.size(), 3u);
+
+    const Result lines = run("--project " + project, "", locale);
+    EXPECT_EQ(lines.code, code);
+    EXPECT_EQ(lines.out, text + "Итого\t" + std::to_string(total) + "\n");
+    EXPECT_EQ(stderrText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, CliProject,
+                         testing::Values(LocaleCase{"russian", "ru_RU.UTF-8", ""},
+                                         LocaleCase{"german", "de_DE.UTF-8", ""},
+                                         LocaleCase{"english", "en_US.UTF-8", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliProject, CheckInTextAddsTheMarginAsShown) {
+    const std::string dir = freshFolder();
+    const std::string project =
+        writeProject(dir, {kSmallProject[0], kSmallProject[1], kMessageRoom});
+    const Result r = run("--project " + project + " --check");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out,
+              "Кабинет 101\t55\tКоличество оповещателей - 55. Радиус зоны - 1,88м.\t0,4\n"
+              "Коридор\t4\tКоличество оповещателей - 4. Радиус зоны у основания - 5,51м. "
+              "Удаление по центру - 13,37м.\t-0,004\n"
+              "Цех\t0\tВ данных условиях оповещение реализовать не возможно. Увеличте мощность "
+              "оповещателя.\t\n"
+              "Итого\t59\n");
+}
+
+TEST(CliProject, ExitCodeIsTheWorstRoomsOne) {
+    const struct {
+        const char* name;
+        std::vector<ProjectRoom> rooms;
+        int code;
+    } cases[] = {
+        {"layouts", kSmallProject, 0},
+        {"message", {kSmallProject[0], kMessageRoom, kSmallProject[1]}, 1},
+        {"noNumber", {kNoNumberRoom, kSmallProject[0], kMessageRoom}, 2},
+        {"noRooms", {}, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string dir = freshFolder();
+        const Result r = run("--project " + writeProject(dir, c.rooms));
+        EXPECT_EQ(r.code, c.code) << c.name;
+    }
+    const std::string dir = freshFolder();
+    EXPECT_EQ(run("--project " + writeProject(dir, {})).out, "Итого\t0\n");
+}
+
+TEST(CliProject, AFileThatIsNoProjectExitsWithFourAndSaysWhy) {
+    const std::string dir = freshFolder();
+    std::ofstream(dir + "/bad.sounderplan") << "{\"format\": ";
+    std::ofstream(dir + "/new.sounderplan")
+        << R"({"format": "sounderplan-project", "version": 2, "name": "", "rooms": []})";
+    std::ofstream(dir + "/other.sounderplan") << R"({"rooms": []})";
+    const struct {
+        std::string file;
+        std::string reason;
+    } cases[] = {
+        {"missing.sounderplan",
+         "Не удалось прочитать файл «missing.sounderplan»: такого файла нет."},
+        {"bad.sounderplan",
+         "Файл «bad.sounderplan» не является проектом SounderPlan: ошибка JSON в строке 1, "
+         "столбце 12."},
+        {"new.sounderplan",
+         "Файл «new.sounderplan» записан более новой версией SounderPlan: версия файла 2, а эта "
+         "программа читает файлы версии 1. Чтобы открыть его, обновите программу."},
+        {"other.sounderplan",
+         "Файл «other.sounderplan» не является проектом SounderPlan: нет поля \"format\" со "
+         "значением \"sounderplan-project\"."},
+    };
+    for (const auto& [file, reason] : cases) {
+        const Result r =
+            run("--project " + dir + "/" + file + " --summary " + dir + "/s.csv --format json");
+        EXPECT_EQ(r.code, 4) << file;
+        EXPECT_EQ(r.out, "") << file;
+        EXPECT_EQ(stderrText(), "sounderplan-cli: " + reason + "\n") << file;
+    }
+    EXPECT_EQ(listing(dir), (std::vector<std::string>{"bad.sounderplan", "new.sounderplan",
+                                                      "other.sounderplan"}));
+}
+
+TEST(CliProject, OptionsOfOneRoomAreAUsageError) {
+    const struct {
+        const char* args;
+        const char* reason;
+    } cases[] = {
+        {"--project p.sounderplan --batch", "--batch и --project не используются вместе"},
+        {"--project p.sounderplan --plan p.png",
+         "--plan и --table относятся к одному помещению; с --project записываются --summary и "
+         "--report"},
+        {"--project p.sounderplan --table t.csv",
+         "--plan и --table относятся к одному помещению; с --project записываются --summary и "
+         "--report"},
+        {"--project p.sounderplan --length 30",
+         "размеры, уровни и размещение помещений берутся из файла проекта; с --project они не "
+         "задаются"},
+        {"--mounting wall --project p.sounderplan",
+         "размеры, уровни и размещение помещений берутся из файла проекта; с --project они не "
+         "задаются"},
+        {"--summary s.csv", "--summary записывает сводку проекта и задаётся только с --project"},
+        {"--project p.sounderplan --summary s.txt",
+         "вид сводки задаётся расширением файла: .csv или .xlsx"},
+        {"--project", "у параметра «--project» нет значения"},
+        {"--project=", "у параметра «--project» пустое имя файла"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.code, 64) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_EQ(stderrText(), std::string("sounderplan-cli: ") + c.reason +
+                                    "\nПодробнее: sounderplan-cli --help\n")
+            << c.args;
+    }
+}
+
+TEST(CliProject, SummaryAndReportAreWrittenWhateverTheRooms) {
+    const std::string dir = freshFolder();
+    const std::string project = writeProject(dir, {kSmallProject[0], kNoNumberRoom, kMessageRoom});
+    const Result r =
+        run("--project " + project + " --summary " + dir + "/s.csv --report " + dir + "/r.pdf");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(stderrText(), "");
+    EXPECT_EQ(fileText(dir + "/s.csv"),
+              "\xEF\xBB\xBF№;Помещение;Длина, м;Ширина, м;Высота подвеса, м;Уровень шума, дБ;"
+              "Звуковое давление 0°, дБ;Звуковое давление 90°, дБ;Размещение;"
+              "Количество оповещателей;Запас, дБ;Результат расчёта\r\n"
+              "1;Кабинет 101;30;12;4;70;100;88;Потолочное;55;0,4;Количество оповещателей - 55. "
+              "Радиус зоны - 1,88м.\r\n"
+              "2;Склад;30;1=2;4;70;100;88;Потолочное;;;«1=2» не является допустимым числом\r\n"
+              "3;Цех;30;12;4;95;100;88;Потолочное;;;В данных условиях оповещение реализовать не "
+              "возможно. Увеличте мощность оповещателя.\r\n"
+              ";Итого;;;;;;;;55;;Помещений: 3, из них без расстановки: 2\r\n");
+    // The summary's rows as the page shows them, then each room's pages.
+    const std::string text = commandOutput("pdftotext -layout '" + dir + "/r.pdf' -");
+    std::size_t at = 0;
+    for (const char* step :
+         {"Корпус 2", "Дата расчёта: ", R"(\n +1 +Кабинет 101 +Потолочное +55 +0,4 +Количество)",
+          R"(\n +2 +Склад +Потолочное +«1=2» не является допустимым числом)",
+          R"(\n +3 +Цех +Потолочное +В данных условиях)",
+          R"(\n +Итого +55 +Помещений: 3, из них без расстановки:)", "Страница 1 из 5",
+          R"(\f1\. Кабинет 101\n)", "Количество оповещателей - 55\\.", "Страница 2 из 5",
+          "Координаты оповещателей \\(продолжение\\)", R"(\n *33 +28,64 +6\n)", "Страница 3 из 5",
+          R"(\f2\. Склад\n)", "Ошибка: «1=2» не является допустимым числом", "Страница 4 из 5",
+          R"(\f3\. Цех\n)", "В данных условиях оповещение", "Страница 5 из 5"}) {
+        std::smatch found;
+        const std::string rest = text.substr(at);
+        ASSERT_TRUE(std::regex_search(rest, found, std::regex(step)))
+            << "no «" << step << "» after offset " << at << " of\n"
+            << text;
+        at += static_cast<std::size_t>(found.position(0) + found.length(0));
+    }
+
+    EXPECT_EQ(run("--project " + project + " --summary " + dir + "/s.xlsx").code, 2);
+    const std::string facts =
+        commandOutput(std::string(SP_PYTHON) + " " + SP_READ_BACK + " xlsx '" + dir + "/s.xlsx'");
+    for (const std::string fact :
+         {"SHEET\tСводка\tA2", "CELL\tСводка\tB2\ts\tКабинет 101", "CELL\tСводка\tJ2\tn\t55.0\t0",
+          "CELL\tСводка\tL3\ts\t«1=2» не является допустимым числом",
+          "CELL\tСводка\tJ5\tn\t55.0\t0", "CELL\tПроект\tB1\ts\tКорпус 2"}) {
+        EXPECT_NE(facts.find(fact), std::string::npos) << fact << "\n" << facts;
+    }
+}
+
+TEST(CliProject, AnUnwritableSummaryExitsWithThreeAndTheReportIsWritten) {
+    const std::string dir = freshFolder();
+    const std::string project = writeProject(dir, kSmallProject);
+    const std::string summary = dir + "/missing/s.xlsx";
+    const Result r =
+        run("--project " + project + " --summary " + summary + " --report " + dir + "/r.pdf");
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(stderrText(), "sounderplan-cli: Не удалось сохранить файл «" + summary +
+                                "»: папка не существует.\n");
+    EXPECT_EQ(r.out, run("--project " + project).out);
+    EXPECT_EQ(fileText(dir + "/r.pdf").substr(0, 5), "%PDF-");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ line, fields separated by tabs, reals in Python's shortest round-trip form:
                 y1 x2 y2 | POLY layer closed aci rgb x1 y1 x2 y2 ... | TEXT
                 layer x y height text
   xlsx FILE...  FILE path | SHEET name frozen | COLUMN sheet letter width |
-                CELL sheet ref type value number-format
+                CELL sheet ref type value number-format bold (1 or 0)
 """
 import sys
 
@@ -87,7 +87,9 @@ def dump_xlsx(path):
                     kind, value = "d", value.date().isoformat()
                 else:
                     kind = "s"
-                print(fields("CELL", sheet.title, cell.coordinate, kind, value, cell.number_format))
+                bold = int(bool(cell.font is not None and cell.font.b))
+                print(fields("CELL", sheet.title, cell.coordinate, kind, value, cell.number_format,
+                             bold))
 
 
 def main():

@@ -162,7 +162,7 @@ check_man() {
   for option in $(cli_options); do
     grep -q -- "$option\b" <<<"$text" || fail "sounderplan-cli(1) does not mention $option"
   done
-  for code in 0 1 2 3 64; do
+  for code in 0 1 2 3 4 64; do
     grep -qE "^ +$code +[[:alpha:]]" <<<"$text" || fail "sounderplan-cli(1) does not explain exit code $code"
   done
 }
@@ -170,7 +170,7 @@ check_man() {
 check_completion() {
   local tmp=$work
   mkdir "$tmp/folder"
-  touch "$tmp/a.png" "$tmp/b.svg" "$tmp/c.pdf" "$tmp/d.csv" "$tmp/e.txt"
+  touch "$tmp/a.png" "$tmp/b.svg" "$tmp/c.pdf" "$tmp/d.csv" "$tmp/e.txt" "$tmp/f.sounderplan" "$tmp/g.xlsx"
   local all_options
   all_options=$(cli_options | tr '\n' ' ')
   # Each case: the command line up to the cursor, then what completing it
@@ -208,7 +208,9 @@ offers 'sounderplan-cli --length 30 --format=j' 'json'
 offers 'sounderplan-cli --plan ' 'a.png b.svg c.pdf folder'
 offers 'sounderplan-cli --plan=' 'a.png b.svg c.pdf folder'
 offers 'sounderplan-cli --report ' 'c.pdf folder'
-offers 'sounderplan-cli --table ' 'd.csv folder'
+offers 'sounderplan-cli --table ' 'd.csv folder g.xlsx'
+offers 'sounderplan-cli --project ' 'f.sounderplan folder'
+offers 'sounderplan-cli --project p.sounderplan --summary ' 'd.csv g.xlsx folder'
 offers 'sounderplan-cli --length ' ''
 offers 'sounderplan-cli --check --' "$all_options"
 offers 'sounderplan-cli --le' '--length --level0 --level90'

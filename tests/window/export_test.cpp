@@ -154,7 +154,8 @@ private Q_SLOTS:
             texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
         }
         QCOMPARE(texts, (QStringList{"Копировать изображение", "Сохранить план…", "-", "Печать…",
-                                     "Сохранить отчёт PDF…", "-", "Проверка покрытия"}));
+                                     "Сохранить отчёт PDF…", "-", "Проверка покрытия", "-",
+                                     "Добавить в проект", "Проект…"}));
         QCOMPARE(exports().copyPlan().shortcut(), QKeySequence(QKeySequence::Copy));
         QCOMPARE(exports().copyTable().shortcut(), QKeySequence(QKeySequence::Copy));
         QCOMPARE(exports().savePlan().shortcut(), QKeySequence(QKeySequence::Save));
@@ -249,11 +250,11 @@ private Q_SLOTS:
             for (const QString& line :
                  QString::fromUtf8(reader.readAllStandardOutput()).split('\n')) {
                 const QStringList fields = line.split('\t');
-                if (fields.size() == 6 && fields[0] == QLatin1String("CELL")) {
+                if (fields.size() >= 6 && fields[0] == QLatin1String("CELL")) {
                     cells[fields[1] + QLatin1Char('!') + fields[2]] = fields.mid(3);
                 }
             }
-            const QStringList x = cells.value(QStringLiteral("Оповещатели!B2"));
+            const QStringList x = cells.value(QStringLiteral("Оповещатели!B2")).mid(0, 3);
             const QStringList y = cells.value(QStringLiteral("Оповещатели!C2"));
             QCOMPARE(x, (QStringList{QStringLiteral("n"), x.value(1), QStringLiteral("0.00")}));
             QCOMPARE(x.value(1).toDouble(), same.cellValue(1, 1));

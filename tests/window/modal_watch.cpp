@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "modal_watch.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -33,8 +34,12 @@ void ModalWatch::closeModal() {
     }
     Box box;
     box.title = modal->windowTitle();
-    if (const auto* message = qobject_cast<QMessageBox*>(modal)) {
+    auto* message = qobject_cast<QMessageBox*>(modal);
+    if (message != nullptr) {
         box.text = message->text();
+        for (const QAbstractButton* button : message->buttons()) {
+            box.buttons.append(button->text());
+        }
     }
     for (const QWidget* top : QApplication::topLevelWidgets()) {
         if (top->objectName() == QLatin1String("Form3") && top->isVisible()) {
@@ -42,6 +47,12 @@ void ModalWatch::closeModal() {
         }
     }
     boxes_.append(box);
+    if (message != nullptr && !answers_.isEmpty()) {
+        if (QAbstractButton* button = message->button(answers_.takeFirst())) {
+            button->click();
+            return;
+        }
+    }
     if (auto* dialog = qobject_cast<QDialog*>(modal)) {
         dialog->reject();
     } else {

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QList>
+#include <QMessageBox>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <chrono>
 
@@ -17,12 +19,17 @@ public:
         QString title;
         QString text;
         bool windowShown = false;  // whether the main window was on screen
+        QStringList buttons;       // a message box's buttons, as they read
     };
 
     // A box stays open for at most about one interval; a storm of inputs
     // asks for a short one, or every box would cost the interval.
     explicit ModalWatch(std::chrono::milliseconds interval = std::chrono::milliseconds(10),
                         QObject* parent = nullptr);
+
+    // The next message boxes are answered with these buttons, one each, in
+    // turn; the others, and every box past them, are closed as by Escape.
+    void answerWith(QList<QMessageBox::StandardButton> answers) { answers_ = std::move(answers); }
 
     // The boxes closed since the last call.
     QList<Box> take();
@@ -35,4 +42,5 @@ private:
 
     QTimer timer_;
     QList<Box> boxes_;
+    QList<QMessageBox::StandardButton> answers_;
 };

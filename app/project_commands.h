@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Every change of a project is one of these steps on the project window's
+// undo stack: undone, each gives back exactly what was there, results
+// included, so an undo calculates nothing that was calculated before.
+
+#include <QUndoCommand>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "project/project.h"
+#include "project/project_results.h"
+
+namespace sp {
+
+class ProjectModel;
+
+// Rooms added before a row: a new room, a duplicate, the calculator's room,
+// an import.
+class InsertRoomsCommand : public QUndoCommand {
+public:
+    InsertRoomsCommand(ProjectModel& model, int row, std::vector<Room> rooms, const QString& text);
+    void redo() override;
+    void undo() override;
+
+private:
+    ProjectModel& model_;
+    int row_;
+    std::vector<Room> rooms_;
+    std::vector<std::optional<RoomResult>> results_;
+};
+
+// Rooms removed; rows are the model's rows, in any order.
+class RemoveRoomsCommand : public QUndoCommand {
+public:
+    RemoveRoomsCommand(ProjectModel& model, std::vector<int> rows);
+    void redo() override;
+    void undo() override;
+
+private:
+    struct Removed {
+        int row;
+        Room room;
+        std::optional<RoomResult> result;
+    };
+
+    ProjectModel& model_;
+    std::vector<Removed> removed_;  // in ascending rows
+};
+
+// One room moved to another row.
+class MoveRoomCommand : public QUndoCommand {
+public:
+    MoveRoomCommand(ProjectModel& model, int from, int to);
+    void redo() override;
+    void undo() override;
+
+private:
+    ProjectModel& model_;
+    int from_;
+    int to_;
+};
+
+// One room's name, field texts or mounting changed.
+class EditRoomCommand : public QUndoCommand {
+public:
+    EditRoomCommand(ProjectModel& model, int row, Room after);
+    void redo() override;
+    void undo() override;
+
+private:
+    ProjectModel& model_;
+    int row_;
+    Room before_;
+    Room after_;
+    std::optional<RoomResult> resultBefore_;
+};
+
+// The project's name changed.
+class RenameProjectCommand : public QUndoCommand {
+public:
+    RenameProjectCommand(ProjectModel& model, std::string name);
+    void redo() override;
+    void undo() override;
+
+private:
+    ProjectModel& model_;
+    std::string before_;
+    std::string after_;
+};
+
+}  // namespace sp

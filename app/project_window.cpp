@@ -1,0 +1,716 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/project_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTableView>
+#include <QUndoStack>
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <set>
+
+#include "app/mounting_delegate.h"
+#include "app/project_commands.h"
+#include "app/project_model.h"
+#include "app/recent_projects.h"
+#include "app/recovery_store.h"
+#include "app/room_calculator.h"
+#include "project/project_file.h"
+#include "project/project_results.h"
+#include "project/room_import.h"
+#include "qt/plan_export.h"
+#include "qt/project_export.h"
+
+namespace sp {
+
+namespace {
+
+const QString kProjectFilter = QStringLiteral("Проект SounderPlan (*.sounderplan)");
+const QString kCsvFilter = QStringLiteral("Таблица CSV (*.csv *.txt);;Все файлы (*)");
+const QString kSummaryCsv = QStringLiteral("Таблица CSV (*.csv)");
+const QString kSummaryXlsx = QStringLiteral("Книга Excel XLSX (*.xlsx)");
+const QString kNewProjectName = QStringLiteral("Новый проект");
+const QString kErrorTitle = QStringLiteral("Ошибка");
+// An unsaved project reaches the recovery store at most this often, and no
+// later than this after a change.
+constexpr int kRecoveryIntervalMs = 2000;
+// The import's box lists this many lines; all of them are in its details.
+constexpr std::size_t kListedProblems = 15;
+constexpr int kRowHeight = 22;
+
+QString qs(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::filesystem::path fsPath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// The extension that a file type such as "Проект SounderPlan (*.sounderplan)"
+// stands for.
+QString suffixOf(const QString& filter) {
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    return pattern.match(filter).captured(1);
+}
+
+QString askOpenPath(QWidget& parent, const QString& title, const QString& filters,
+                    const QString& folder) {
+    return QFileDialog::getOpenFileName(&parent, title, folder, filters, nullptr,
+                                        QFileDialog::DontUseNativeDialog);
+}
+
+QString askSavePath(QWidget& parent, const QString& title, const QString& filters,
+                    const QString& suggested) {
+    QFileDialog dialog(&parent, title, suggested, filters);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // As for the calculator's files: the suffix goes on before the dialog
+    // asks about a file to replace.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setDefaultSuffix(suffixOf(filters.section(QStringLiteral(";;"), 0, 0)));
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+bool askForPrinter(QWidget& parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, &parent);
+    dialog.setWindowTitle(QStringLiteral("Печать отчёта по проекту"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// The wait cursor while a large project is written out.
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// The column widths that fit the headers and the usual texts.
+constexpr std::array<int, ProjectModel::ColumnCount> kColumnWidths = {40, 190, 74,  78,  74, 66,
+                                                                      70, 76,  104, 104, 76, 320};
+
+}  // namespace
+
+ProjectWindow::ProjectWindow(NumberFormat format, RecoveryStore& recovery, QSettings& settings,
+                             QWidget* parent)
+    : QMainWindow(parent),
+      format_(std::move(format)),
+      recovery_(recovery),
+      settings_(settings),
+      calculator_(std::make_unique<RoomCalculator>(format_)),
+      lastFolder_(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {
+    setObjectName(QStringLiteral("ProjectWindow"));
+    dialogs_.openPath = [this](QWidget& parent, const QString& title, const QString& filters) {
+        return askOpenPath(parent, title, filters, lastFolder_);
+    };
+    dialogs_.savePath = askSavePath;
+    dialogs_.printer = askForPrinter;
+
+    undo_ = new QUndoStack(this);
+    model_ = new ProjectModel(format_, *calculator_, this);
+    model_->setEditHandler([this](int row, const Room& room) {
+        undo_->push(new EditRoomCommand(*model_, row, room));
+    });
+    createTable();
+    createActions();
+
+    footer_ = new QLabel(this);
+    footer_->setObjectName(QStringLiteral("footer"));
+    statusBar()->addPermanentWidget(footer_, 1);
+
+    recoveryTimer_.setSingleShot(true);
+    connect(&recoveryTimer_, &QTimer::timeout, this, [this] { writeRecovery(); });
+    connect(undo_, &QUndoStack::indexChanged, this, [this] { projectChanged(); });
+    connect(undo_, &QUndoStack::cleanChanged, this, [this] { projectChanged(); });
+    connect(model_, &ProjectModel::nameChanged, this, [this] { updateTitle(); });
+    connect(model_, &ProjectModel::resultsChanged, this, [this] { updateFooter(); });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { updateActions(); });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { updateActions(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { updateActions(); });
+
+    resize(1280, 640);
+    setProject(Project{kNewProjectName.toStdString(), {}}, {});
+}
+
+ProjectWindow::~ProjectWindow() {
+    // The steps go before the model they change, quietly, and the model
+    // before the calculator it listens to.
+    disconnect(undo_, nullptr, this, nullptr);
+    delete undo_;
+    delete model_;
+}
+
+void ProjectWindow::createTable() {
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("rooms"));
+    table_->setModel(model_);
+    table_->setItemDelegateForColumn(ProjectModel::MountingColumn, new MountingDelegate(table_));
+    table_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A double click opens the room in the calculator; a typed key, F2 or a
+    // click on the current cell edits it.
+    table_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
+                            QAbstractItemView::SelectedClicked);
+    table_->setWordWrap(false);
+    table_->setAlternatingRowColors(true);
+    table_->verticalHeader()->hide();
+    // Fixed heights and widths: a view that measured its contents would read
+    // every one of ten thousand rows at each change.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(true);
+    header->setHighlightSections(false);
+    for (int column = 0; column < ProjectModel::ColumnCount; ++column) {
+        header->resizeSection(column, kColumnWidths[static_cast<std::size_t>(column)]);
+    }
+    setCentralWidget(table_);
+    connect(table_, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { openRow(index.row()); });
+    connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { updateActions(); });
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { updateActions(); });
+}
+
+QAction* ProjectWindow::addAction(QMenu& menu, const QString& text, const QKeySequence& shortcut,
+                                  const char* name, const std::function<void()>& handler) {
+    QAction* action = menu.addAction(text);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+void ProjectWindow::createActions() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
+    addAction(*file, QStringLiteral("&Новый"), QKeySequence::New, "newProject",
+              [this] { newProject(); });
+    addAction(*file, QStringLiteral("&Открыть…"), QKeySequence::Open, "openProject",
+              [this] { openProject(); });
+    QMenu* recentMenu = file->addMenu(QStringLiteral("Открыть &недавние"));
+    recentMenu->setObjectName(QStringLiteral("recentProjects"));
+    recent_ = new RecentProjects(*recentMenu, settings_,
+                                 [this](const QString& path) { openRecent(path); });
+    addAction(*file, QStringLiteral("&Сохранить"), QKeySequence::Save, "saveProject",
+              [this] { save(); });
+    addAction(*file, QStringLiteral("Сохранить &как…"), QKeySequence::SaveAs, "saveProjectAs",
+              [this] { saveAs(); });
+    file->addSeparator();
+    addAction(*file, QStringLiteral("&Импорт помещений…"), QKeySequence(Qt::CTRL | Qt::Key_I),
+              "importRooms", [this] { importRooms(); });
+    exportSummary_ =
+        addAction(*file, QStringLiteral("&Экспорт сводки…"), QKeySequence(Qt::CTRL | Qt::Key_E),
+                  "exportSummary", [this] { exportSummary(); });
+    saveReport_ = addAction(*file, QStringLiteral("Отчёт по проекту &PDF…"), QKeySequence(),
+                            "projectReport", [this] { saveReport(); });
+    print_ = addAction(*file, QStringLiteral("&Печать…"), QKeySequence::Print, "printProject",
+                       [this] { print(); });
+    file->addSeparator();
+    addAction(*file, QStringLiteral("&Закрыть"), QKeySequence::Close, "closeProject",
+              [this] { close(); });
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Правка"));
+    QAction* undo = undo_->createUndoAction(this, QStringLiteral("Отменить"));
+    undo->setObjectName(QStringLiteral("undo"));
+    undo->setShortcuts(QKeySequence::Undo);
+    QAction* redo = undo_->createRedoAction(this, QStringLiteral("Повторить"));
+    redo->setObjectName(QStringLiteral("redo"));
+    redo->setShortcuts(QKeySequence::Redo);
+    edit->addAction(undo);
+    edit->addAction(redo);
+    edit->addSeparator();
+    addAction(*edit, QStringLiteral("Переименовать &проект…"), QKeySequence(), "renameProject",
+              [this] { askProjectName(); });
+
+    QMenu* rooms = menuBar()->addMenu(QStringLiteral("П&омещение"));
+    addAction(*rooms, QStringLiteral("&Добавить"), QKeySequence(Qt::Key_Insert), "addRoom",
+              [this] { addNewRoom(); });
+    duplicate_ =
+        addAction(*rooms, QStringLiteral("Д&ублировать"), QKeySequence(Qt::CTRL | Qt::Key_D),
+                  "duplicateRoom", [this] { duplicateRoom(); });
+    remove_ = addAction(*rooms, QStringLiteral("&Удалить"), QKeySequence::Delete, "removeRooms",
+                        [this] { removeRooms(); });
+    rooms->addSeparator();
+    up_ = addAction(*rooms, QStringLiteral("&Вверх"), QKeySequence(Qt::CTRL | Qt::Key_Up),
+                    "moveRoomUp", [this] { moveRoom(-1); });
+    down_ = addAction(*rooms, QStringLiteral("Вн&из"), QKeySequence(Qt::CTRL | Qt::Key_Down),
+                      "moveRoomDown", [this] { moveRoom(1); });
+    rooms->addSeparator();
+    openInCalculator_ = addAction(*rooms, QStringLiteral("&Открыть в окне расчёта"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_Return), "openInCalculator",
+                                  [this] { openInCalculator(); });
+
+    // The room commands also on a right click in the table.
+    table_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (QAction* action : rooms->actions()) {
+        table_->addAction(action);
+    }
+}
+
+bool ProjectWindow::isModified() const {
+    return !undo_->isClean();
+}
+
+void ProjectWindow::setProject(Project project, const QString& path) {
+    recoveryTimer_.stop();
+    undo_->clear();
+    filePath_ = path;
+    model_->setProject(std::move(project));
+    undo_->setClean();
+    projectChanged();
+    if (model_->rowCount() > 0) {
+        selectRow(0);
+    }
+}
+
+void ProjectWindow::projectChanged() {
+    updateTitle();
+    updateActions();
+    if (isModified()) {
+        if (!recoveryTimer_.isActive()) {
+            const qint64 since =
+                sinceRecovery_.isValid() ? sinceRecovery_.elapsed() : kRecoveryIntervalMs;
+            recoveryTimer_.start(static_cast<int>(
+                std::clamp<qint64>(kRecoveryIntervalMs - since, 0, kRecoveryIntervalMs)));
+        }
+    } else {
+        // Nothing unsaved: nothing to recover.
+        recoveryTimer_.stop();
+        recovery_.remove();
+    }
+}
+
+void ProjectWindow::writeRecovery() {
+    if (!isModified()) {
+        return;
+    }
+    sinceRecovery_.start();
+    if (const std::optional<QString> error = recovery_.write(model_->project(), filePath_)) {
+        statusBar()->showMessage(
+            QStringLiteral("Копия проекта для восстановления не записана: %1").arg(*error));
+    }
+}
+
+void ProjectWindow::updateTitle() {
+    const std::string& name = model_->project().name;
+    setWindowTitle(QStringLiteral("Проект — %1[*]")
+                       .arg(name.empty() ? QStringLiteral("без названия") : qs(name)));
+    setWindowModified(isModified());
+}
+
+QString ProjectWindow::footerText() const {
+    const int rooms = model_->rowCount();
+    if (const int pending = model_->pendingCount(); pending > 0) {
+        return QStringLiteral("Помещений: %1   Идёт расчёт: осталось %2 …").arg(rooms).arg(pending);
+    }
+    // Every result is in: the totals are those of the summary.
+    const ProjectTotals totals = projectTotals(*model_->allResults());
+    return QStringLiteral("Помещений: %1   Оповещателей: %2   С сообщением: %3")
+        .arg(totals.rooms)
+        .arg(totals.sounders)
+        .arg(totals.withMessage);
+}
+
+void ProjectWindow::updateFooter() {
+    footer_->setText(footerText());
+    updateActions();
+}
+
+void ProjectWindow::updateActions() {
+    const bool current = currentRow() >= 0;
+    duplicate_->setEnabled(current);
+    remove_->setEnabled(!selectedRows().empty());
+    up_->setEnabled(current && currentRow() > 0);
+    down_->setEnabled(current && currentRow() < model_->rowCount() - 1);
+    openInCalculator_->setEnabled(current);
+    // The summary and the report are of calculated rooms.
+    const bool calculated = model_->rowCount() > 0 && model_->pendingCount() == 0;
+    exportSummary_->setEnabled(calculated);
+    saveReport_->setEnabled(calculated);
+    print_->setEnabled(calculated);
+}
+
+int ProjectWindow::currentRow() const {
+    const QModelIndex current = table_->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+std::vector<int> ProjectWindow::selectedRows() const {
+    std::set<int> rows;
+    for (const QModelIndex& index : table_->selectionModel()->selectedIndexes()) {
+        rows.insert(index.row());
+    }
+    if (rows.empty() && currentRow() >= 0) {
+        rows.insert(currentRow());
+    }
+    return {rows.begin(), rows.end()};
+}
+
+void ProjectWindow::selectRow(int row) {
+    if (row < 0 || row >= model_->rowCount()) {
+        return;
+    }
+    const QModelIndex at = model_->index(row, ProjectModel::NameColumn);
+    table_->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+    table_->scrollTo(at);
+}
+
+bool ProjectWindow::maySetAside() {
+    if (!isModified()) {
+        return true;
+    }
+    QMessageBox box(
+        QMessageBox::Question, QStringLiteral("Проект"),
+        QStringLiteral("Сохранить изменения в проекте «%1»?").arg(qs(model_->project().name)),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setInformativeText(QStringLiteral("Если не сохранить, изменения будут потеряны."));
+    // Qt's Russian text for Discard is "Отклонить", which says nothing here.
+    box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    const auto answer = box.standardButton(box.clickedButton());
+    if (answer == QMessageBox::Save) {
+        return save();
+    }
+    return answer == QMessageBox::Discard;
+}
+
+void ProjectWindow::closeEvent(QCloseEvent* event) {
+    if (!maySetAside()) {
+        event->ignore();
+        return;
+    }
+    // A closed window closes its project: opened again, it starts anew.
+    setProject(Project{kNewProjectName.toStdString(), {}}, {});
+    event->accept();
+}
+
+void ProjectWindow::newProject() {
+    if (maySetAside()) {
+        setProject(Project{kNewProjectName.toStdString(), {}}, {});
+    }
+}
+
+void ProjectWindow::openProject() {
+    if (!maySetAside()) {
+        return;
+    }
+    const QString path = dialogs_.openPath(*this, QStringLiteral("Открыть проект"), kProjectFilter);
+    if (!path.isEmpty()) {
+        lastFolder_ = QFileInfo(path).absolutePath();
+        openFile(path);
+    }
+}
+
+void ProjectWindow::openRecent(const QString& path) {
+    if (maySetAside()) {
+        if (!openFile(path) && !QFileInfo(path).isFile()) {
+            recent_->remove(path);
+        }
+    }
+}
+
+bool ProjectWindow::openFile(const QString& path) {
+    ProjectRead read = loadProject(fsPath(path));
+    if (!read.project) {
+        QMessageBox::critical(this, kErrorTitle, qs(read.error));
+        return false;
+    }
+    setProject(std::move(*read.project), QFileInfo(path).absoluteFilePath());
+    recent_->add(path);
+    return true;
+}
+
+void ProjectWindow::restore(Project project, const QString& savedPath) {
+    setProject(std::move(project), savedPath);
+    // Unsaved, as it was left: no undo step gets it back to clean.
+    undo_->resetClean();
+    projectChanged();
+    writeRecovery();
+}
+
+bool ProjectWindow::save() {
+    if (filePath_.isEmpty()) {
+        return saveAs();
+    }
+    return writeTo(filePath_);
+}
+
+bool ProjectWindow::saveAs() {
+    const QString suggested =
+        filePath_.isEmpty()
+            ? QDir(lastFolder_)
+                  .filePath(qs(model_->project().name) + QStringLiteral(".sounderplan"))
+            : filePath_;
+    QString path =
+        dialogs_.savePath(*this, QStringLiteral("Сохранить проект"), kProjectFilter, suggested);
+    if (path.isEmpty()) {
+        return false;
+    }
+    lastFolder_ = QFileInfo(path).absolutePath();
+    return writeTo(path);
+}
+
+bool ProjectWindow::writeTo(const QString& path) {
+    const QByteArray bytes = QByteArray::fromStdString(projectJson(model_->project()));
+    if (const std::optional<QString> error = writeFileAtomically(path, bytes)) {
+        QMessageBox::critical(this, kErrorTitle, *error);
+        return false;
+    }
+    filePath_ = QFileInfo(path).absoluteFilePath();
+    recent_->add(filePath_);
+    undo_->setClean();
+    projectChanged();
+    return true;
+}
+
+void ProjectWindow::importRooms() {
+    const QString path = dialogs_.openPath(*this, QStringLiteral("Импорт помещений"), kCsvFilter);
+    if (!path.isEmpty()) {
+        lastFolder_ = QFileInfo(path).absolutePath();
+        importFile(path);
+    }
+}
+
+void ProjectWindow::importFile(const QString& path) {
+    const RoomImport imported = importRoomsFromFile(fsPath(path), format_);
+    if (!imported.error.empty()) {
+        QMessageBox::critical(this, kErrorTitle, qs(imported.error));
+        return;
+    }
+    const auto count = static_cast<int>(imported.rooms.size());
+    if (count > 0) {
+        const int row = model_->rowCount();
+        undo_->push(new InsertRoomsCommand(*model_, row, imported.rooms,
+                                           QStringLiteral("Импорт помещений (%1)").arg(count)));
+        selectRow(row);
+    }
+    if (imported.problems.empty()) {
+        return;
+    }
+    const std::size_t total = imported.problems.size() + imported.unlistedProblems;
+    QStringList lines;
+    for (const ImportProblem& problem : imported.problems) {
+        lines.append(QStringLiteral("Строка %1: %2").arg(problem.line).arg(qs(problem.reason)));
+    }
+    QString text = QStringLiteral(
+                       "Из файла «%1» импортировано помещений: %2. Не импортированы "
+                       "строки (%3):\n\n")
+                       .arg(QFileInfo(path).fileName())
+                       .arg(count)
+                       .arg(total);
+    text += lines.mid(0, static_cast<qsizetype>(kListedProblems)).join(QLatin1Char('\n'));
+    if (total > kListedProblems) {
+        text += QStringLiteral("\n… и ещё %1 (все — в подробностях)").arg(total - kListedProblems);
+    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Импорт помещений"), text, QMessageBox::Ok,
+                    this);
+    if (total > kListedProblems) {
+        QString details = lines.join(QLatin1Char('\n'));
+        if (imported.unlistedProblems > 0) {
+            details += QStringLiteral("\n… и ещё строк: %1").arg(imported.unlistedProblems);
+        }
+        box.setDetailedText(details);
+    }
+    box.exec();
+}
+
+void ProjectWindow::addRoomsOf(const QString& path) {
+    ProjectRead read = loadProject(fsPath(path));
+    if (!read.project) {
+        QMessageBox::critical(this, kErrorTitle, qs(read.error));
+        return;
+    }
+    const auto count = static_cast<int>(read.project->rooms.size());
+    if (count > 0) {
+        undo_->push(new InsertRoomsCommand(*model_, model_->rowCount(),
+                                           std::move(read.project->rooms),
+                                           QStringLiteral("Добавление помещений (%1)").arg(count)));
+    }
+}
+
+void ProjectWindow::exportSummary() {
+    const std::optional<std::vector<RoomResult>> results = model_->allResults();
+    if (!results || !exportSummary_->isEnabled()) {
+        return;
+    }
+    const QString filters = kSummaryCsv + QStringLiteral(";;") + kSummaryXlsx;
+    const QString path = dialogs_.savePath(
+        *this, QStringLiteral("Экспорт сводки"), filters,
+        QDir(lastFolder_).filePath(QStringLiteral("Сводка — %1").arg(qs(model_->project().name))));
+    if (path.isEmpty()) {
+        return;
+    }
+    lastFolder_ = QFileInfo(path).absolutePath();
+    // The dialog puts the chosen type's extension on a bare name; a name
+    // typed with another extension is written as CSV.
+    const SummaryFormat format = summaryFormatOf(path).value_or(SummaryFormat::Csv);
+    std::optional<QString> error;
+    {
+        BusyCursor busy;
+        error = writeFileAtomically(
+            path, summaryFile(format, model_->project(), *results, format_, QDate::currentDate()));
+    }
+    if (error) {
+        QMessageBox::critical(this, kErrorTitle, *error);
+    }
+}
+
+void ProjectWindow::saveReport() {
+    const std::optional<std::vector<RoomResult>> results = model_->allResults();
+    if (!results || !saveReport_->isEnabled()) {
+        return;
+    }
+    const QString path = dialogs_.savePath(
+        *this, QStringLiteral("Отчёт по проекту"), QStringLiteral("Документ PDF (*.pdf)"),
+        QDir(lastFolder_).filePath(QStringLiteral("Отчёт — %1").arg(qs(model_->project().name))));
+    if (path.isEmpty()) {
+        return;
+    }
+    lastFolder_ = QFileInfo(path).absolutePath();
+    std::optional<QString> error;
+    {
+        BusyCursor busy;
+        error = writeFileAtomically(
+            path, projectReportPdf(model_->project(), *results, format_, QDate::currentDate()));
+    }
+    if (error) {
+        QMessageBox::critical(this, kErrorTitle, *error);
+    }
+}
+
+void ProjectWindow::print() {
+    const std::optional<std::vector<RoomResult>> results = model_->allResults();
+    if (!results || !print_->isEnabled()) {
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setDocName(QStringLiteral("Отчёт по проекту «%1»").arg(qs(model_->project().name)));
+    if (!dialogs_.printer(*this, printer)) {
+        return;
+    }
+    bool printed = false;
+    {
+        BusyCursor busy;
+        printed =
+            paintProjectReport(printer, model_->project(), *results, format_, QDate::currentDate());
+    }
+    if (!printed) {
+        const QString file = printer.outputFileName();
+        QMessageBox::critical(
+            this, kErrorTitle,
+            file.isEmpty() ? QStringLiteral("Не удалось напечатать отчёт: принтер недоступен.")
+                           : QStringLiteral("Не удалось напечатать отчёт в файл «%1».")
+                                 .arg(QDir::toNativeSeparators(file)));
+    }
+}
+
+void ProjectWindow::askProjectName() {
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, QStringLiteral("Переименовать проект"),
+                                               QStringLiteral("Название проекта:"),
+                                               QLineEdit::Normal, qs(model_->project().name), &ok);
+    if (ok) {
+        renameProject(name);
+    }
+}
+
+void ProjectWindow::renameProject(const QString& name) {
+    const std::string text = name.trimmed().toStdString();
+    if (!text.empty() && text != model_->project().name) {
+        undo_->push(new RenameProjectCommand(*model_, text));
+    }
+}
+
+void ProjectWindow::addRoom(const Inputs& inputs) {
+    const int row = model_->rowCount();
+    Room room{newRoomName(model_->project().rooms), inputs};
+    const QString text = QStringLiteral("Добавление помещения «%1»").arg(qs(room.name));
+    undo_->push(new InsertRoomsCommand(*model_, row, {std::move(room)}, text));
+    selectRow(row);
+}
+
+void ProjectWindow::addNewRoom() {
+    addRoom(Inputs{});
+}
+
+void ProjectWindow::duplicateRoom() {
+    const int row = currentRow();
+    if (row < 0) {
+        return;
+    }
+    Room copy = model_->project().rooms[static_cast<std::size_t>(row)];
+    copy.name = newRoomName(model_->project().rooms);
+    const QString text = QStringLiteral("Дублирование помещения «%1»")
+                             .arg(qs(model_->project().rooms[static_cast<std::size_t>(row)].name));
+    undo_->push(new InsertRoomsCommand(*model_, row + 1, {std::move(copy)}, text));
+    selectRow(row + 1);
+}
+
+void ProjectWindow::removeRooms() {
+    std::vector<int> rows = selectedRows();
+    if (rows.empty()) {
+        return;
+    }
+    const int next = rows.front();
+    undo_->push(new RemoveRoomsCommand(*model_, std::move(rows)));
+    selectRow(std::min(next, model_->rowCount() - 1));
+}
+
+void ProjectWindow::moveRoom(int step) {
+    const int row = currentRow();
+    const int to = row + step;
+    if (row < 0 || to < 0 || to >= model_->rowCount()) {
+        return;
+    }
+    const int column = table_->currentIndex().column();
+    undo_->push(new MoveRoomCommand(*model_, row, to));
+    table_->selectionModel()->setCurrentIndex(model_->index(to, column),
+                                              QItemSelectionModel::ClearAndSelect);
+}
+
+void ProjectWindow::openInCalculator() {
+    openRow(currentRow());
+}
+
+void ProjectWindow::openRow(int row) {
+    if (row >= 0 && row < model_->rowCount()) {
+        Q_EMIT roomOpened(model_->project().rooms[static_cast<std::size_t>(row)].inputs);
+    }
+}
+
+}  // namespace sp

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/calculation.h"
+#include "project/project.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPrinter;
+class QSettings;
+class QTableView;
+class QUndoStack;
+
+namespace sp {
+
+class ProjectModel;
+class RecentProjects;
+class RecoveryStore;
+class RoomCalculator;
+
+// The project window: a building's rooms in a table, edited in place and
+// calculated as the calculator calculates one room, with the file, the
+// import of rooms, the summary and the report. Every change is a step on the
+// undo stack; an unsaved project is kept in the recovery store.
+class ProjectWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // The dialogs the window asks through; tests answer them themselves. An
+    // empty path is a cancelled dialog.
+    struct Dialogs {
+        std::function<QString(QWidget& parent, const QString& title, const QString& filters)>
+            openPath;
+        std::function<QString(QWidget& parent, const QString& title, const QString& filters,
+                              const QString& suggested)>
+            savePath;
+        std::function<bool(QWidget& parent, QPrinter& printer)> printer;
+    };
+
+    ProjectWindow(NumberFormat format, RecoveryStore& recovery, QSettings& settings,
+                  QWidget* parent = nullptr);
+    ~ProjectWindow() override;
+
+    void setDialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
+
+    ProjectModel& model() const { return *model_; }
+    QUndoStack& undoStack() const { return *undo_; }
+    QTableView& table() const { return *table_; }
+    // The file the project was last opened from or saved to; empty if none.
+    const QString& filePath() const { return filePath_; }
+    // Whether there is something unsaved.
+    bool isModified() const;
+    // The totals as the footer shows them.
+    QString footerText() const;
+
+    // The project in the file replaces the one shown, unless the file is bad:
+    // then a box says why and nothing changes. Asks nothing.
+    bool openFile(const QString& path);
+    // The project left unsaved by a program that ended, as it was: unsaved,
+    // with the path it had been saved to.
+    void restore(Project project, const QString& savedPath);
+    // Adds a room with these inputs after the last one, named as new rooms
+    // are; one step to undo.
+    void addRoom(const Inputs& inputs);
+    // Appends the rooms of a CSV file in one step; the lines that cannot be
+    // used are listed in one box.
+    void importFile(const QString& path);
+    // Appends the rooms of a project file in one step.
+    void addRoomsOf(const QString& path);
+    void renameProject(const QString& name);
+    // Asks whether to save what is unsaved; false when the user cancels (or
+    // the save fails).
+    bool maySetAside();
+
+Q_SIGNALS:
+    // A room to be opened in the calculator.
+    void roomOpened(const sp::Inputs& inputs);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createActions();
+    void createTable();
+    QAction* addAction(QMenu& menu, const QString& text, const QKeySequence& shortcut,
+                       const char* name, const std::function<void()>& handler);
+
+    void newProject();
+    void openProject();
+    void openRecent(const QString& path);
+    bool save();
+    bool saveAs();
+    bool writeTo(const QString& path);
+    void importRooms();
+    void exportSummary();
+    void saveReport();
+    void print();
+    void askProjectName();
+
+    void addNewRoom();
+    void duplicateRoom();
+    void removeRooms();
+    void moveRoom(int step);
+    void openInCalculator();
+    void openRow(int row);
+
+    int currentRow() const;
+    std::vector<int> selectedRows() const;
+    void selectRow(int row);
+    void setProject(Project project, const QString& path);
+    void projectChanged();
+    void updateTitle();
+    void updateFooter();
+    void updateActions();
+    void writeRecovery();
+
+    NumberFormat format_;
+    RecoveryStore& recovery_;
+    QSettings& settings_;
+    Dialogs dialogs_;
+    std::unique_ptr<RoomCalculator> calculator_;
+    ProjectModel* model_ = nullptr;
+    QUndoStack* undo_ = nullptr;
+    QTableView* table_ = nullptr;
+    QLabel* footer_ = nullptr;
+    RecentProjects* recent_ = nullptr;
+    QString filePath_;
+    QString lastFolder_;
+
+    QTimer recoveryTimer_;
+    QElapsedTimer sinceRecovery_;
+
+    QAction* duplicate_ = nullptr;
+    QAction* remove_ = nullptr;
+    QAction* up_ = nullptr;
+    QAction* down_ = nullptr;
+    QAction* openInCalculator_ = nullptr;
+    QAction* exportSummary_ = nullptr;
+    QAction* saveReport_ = nullptr;
+    QAction* print_ = nullptr;
+};
+
+}  // namespace sp

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/recovery_store.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <utility>
+
+#include "project/bounded_file.h"
+#include "project/project_file.h"
+#include "qt/plan_export.h"
+
+namespace sp {
+
+namespace {
+
+const QString kPrefix = QStringLiteral("recovery-");
+const QString kFileSuffix = QStringLiteral(".sounderplan");
+const QString kLockSuffix = QStringLiteral(".lock");
+const char* const kSavedPathKey = "recoveredFrom";
+
+std::filesystem::path fsPath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QString lockPathOf(const QString& recoveryFile) {
+    QString lock = recoveryFile;
+    lock.chop(kFileSuffix.size());
+    return lock + kLockSuffix;
+}
+
+}  // namespace
+
+std::string recoveryJson(const Project& project, const QString& savedPath) {
+    // The project file's own bytes with the saved path as its first key: the
+    // file stays one that loadProject reads, which ignores keys it does not
+    // know.
+    std::string json = projectJson(project);
+    const QByteArray key = QJsonDocument(QJsonObject{{QLatin1String(kSavedPathKey), savedPath}})
+                               .toJson(QJsonDocument::Compact);
+    // {"recoveredFrom":"…"} without its closing brace, then the project's
+    // keys after its opening one.
+    std::string head = key.chopped(1).toStdString();
+    return head + "," + json.substr(json.find('{') + 1);
+}
+
+RecoveryStore::RecoveryStore(QString folder) : folder_(std::move(folder)) {
+    QDir().mkpath(folder_);
+    lock_ = std::make_unique<QLockFile>(lockPathOf(filePath()));
+    // A lock left by a killed program of the same number is stale; nobody
+    // else takes this program's own.
+    lock_->setStaleLockTime(0);
+    lock_->tryLock(0);
+}
+
+RecoveryStore::~RecoveryStore() = default;
+
+QString RecoveryStore::filePath() const {
+    return QDir(folder_).filePath(kPrefix + QString::number(QCoreApplication::applicationPid()) +
+                                  kFileSuffix);
+}
+
+std::optional<QString> RecoveryStore::write(const Project& project, const QString& savedPath) {
+    return writeFileAtomically(filePath(),
+                               QByteArray::fromStdString(recoveryJson(project, savedPath)));
+}
+
+void RecoveryStore::remove() {
+    QFile::remove(filePath());
+}
+
+std::optional<RecoveryStore::Orphan> RecoveryStore::findOrphan() const {
+    const QFileInfoList files = QDir(folder_).entryInfoList(
+        {kPrefix + QStringLiteral("*") + kFileSuffix}, QDir::Files, QDir::Time);
+    for (const QFileInfo& info : files) {
+        const QString file = info.absoluteFilePath();
+        if (file == QFileInfo(filePath()).absoluteFilePath()) {
+            continue;
+        }
+        // Whoever holds the lock is still running and keeps the file.
+        QLockFile lock(lockPathOf(file));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0)) {
+            continue;
+        }
+        lock.unlock();
+        ProjectRead read = loadProject(fsPath(file));
+        if (!read.project) {
+            QFile::remove(file);
+            continue;
+        }
+        Orphan orphan{file, std::move(*read.project), {}, info.lastModified()};
+        if (const FileBytes bytes = readBoundedFile(fsPath(file), kMaxProjectFileBytes);
+            bytes.bytes) {
+            const QJsonValue saved =
+                QJsonDocument::fromJson(QByteArray::fromStdString(*bytes.bytes))
+                    .object()
+                    .value(QLatin1String(kSavedPathKey));
+            orphan.savedPath = saved.toString();
+        }
+        return orphan;
+    }
+    return std::nullopt;
+}
+
+void RecoveryStore::discard(const Orphan& orphan) {
+    QFile::remove(orphan.file);
+    QFile::remove(lockPathOf(orphan.file));
+}
+
+}  // namespace sp

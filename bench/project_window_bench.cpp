@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A building opened in the project window, offscreen with the program's
+// visual style: from the file's path to the last room's result in the table.
+// The rooms are calculated on worker threads while the window's own thread
+// keeps handling events; "event_delay_ms" is the longest that a timer's
+// event waited past its time meanwhile.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <fstream>
+
+#include "app/project_model.h"
+#include "app/project_window.h"
+#include "app/recovery_store.h"
+#include "app/visual_style.h"
+#include "project/project_file.h"
+#include "tests/support/typical_rooms.h"
+
+namespace {
+
+constexpr std::uint64_t kSeed = 20261215;
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "sp_project_window_bench";
+    static char* argv[] = {name, nullptr};
+    static const bool platformSet = qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    static const bool styled = [] {
+        sp::loadInterfaceFonts();
+        return sp::applyVisualStyle(app, QString::fromLatin1(sp::kVisualStyleName));
+    }();
+    (void)platformSet;
+    (void)styled;
+    return app;
+}
+
+void openedAndCalculated(benchmark::State& state) {
+    application();
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("building.sounderplan"));
+    {
+        const sp::Project project{"Корпус", sp::testing_support::typicalRooms(
+                                                kSeed, static_cast<std::size_t>(state.range(0)))};
+        std::ofstream(path.toStdString(), std::ios::binary) << sp::projectJson(project);
+    }
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    sp::RecoveryStore recovery(dir.filePath(QStringLiteral("recovery")));
+    sp::ProjectWindow window(sp::NumberFormat{","}, recovery, settings);
+    window.show();
+    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
+        QApplication::processEvents();
+    }
+    double longest = 0;
+    for (auto _ : state) {
+        // The window waits in its event loop, as in use; a timer ticking
+        // every 10 ms measures how long an event waits meanwhile.
+        QEventLoop loop;
+        const QMetaObject::Connection done =
+            QObject::connect(&window.model(), &sp::ProjectModel::resultsChanged, &loop, [&] {
+                if (window.model().pendingCount() == 0) {
+                    loop.quit();
+                }
+            });
+        QTimer tick;
+        QElapsedTimer sinceTick;
+        QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+            longest = std::max(longest, static_cast<double>(sinceTick.nsecsElapsed()) * 1e-6 - 10);
+            sinceTick.start();
+        });
+        window.openFile(path);
+        sinceTick.start();
+        tick.start(10);
+        if (window.model().pendingCount() > 0) {
+            loop.exec();
+        }
+        QObject::disconnect(done);
+        // The last results painted.
+        window.repaint();
+    }
+    state.counters["rooms"] = static_cast<double>(window.model().rowCount());
+    state.counters["event_delay_ms"] = longest;
+}
+BENCHMARK(openedAndCalculated)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exchange/summary_xlsx.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "exchange/xlsx_workbook.h"
+
+namespace sp {
+
+namespace {
+
+// A cell holds at most this many characters; libxlsxwriter leaves a longer
+// text out altogether.
+constexpr std::size_t kMaxCellCharacters = 32767;
+
+// Column widths, in characters: wide enough for what the column holds, so
+// that a long name or outcome wraps instead of stretching the sheet.
+constexpr double kNarrowest = 6;
+constexpr double kWidest = 40;
+constexpr double kWidestOutcome = 70;
+
+// Characters of UTF-8 text: the bytes that begin one.
+std::size_t characters(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The text cut to kMaxCellCharacters characters, at a character's start.
+std::string cellText(const std::string& text) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((text[i] & 0xC0) != 0x80 && seen++ == kMaxCellCharacters) {
+            return text.substr(0, i);
+        }
+    }
+    return text;
+}
+
+// The longest word of a header, which wraps at its blanks.
+std::size_t longestWord(std::string_view text) {
+    std::size_t longest = 0;
+    while (!text.empty()) {
+        const std::size_t blank = text.find(' ');
+        longest = std::max(longest, characters(text.substr(0, blank)));
+        text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+    }
+    return longest;
+}
+
+struct Formats {
+    lxw_format* header;      // bold, wrapped at its blanks
+    lxw_format* total;       // bold
+    lxw_format* whole;       // 0
+    lxw_format* totalWhole;  // 0, bold
+    lxw_format* margin;      // 0,0 and thousandths where there are any
+    lxw_format* wrapped;
+    lxw_format* date;
+};
+
+Formats makeFormats(lxw_workbook* book) {
+    Formats f{};
+    f.header = workbook_add_format(book);
+    format_set_bold(f.header);
+    format_set_text_wrap(f.header);
+    format_set_align(f.header, LXW_ALIGN_VERTICAL_TOP);
+    f.total = workbook_add_format(book);
+    format_set_bold(f.total);
+    format_set_align(f.total, LXW_ALIGN_VERTICAL_TOP);
+    f.whole = workbook_add_format(book);
+    format_set_num_format(f.whole, "0");
+    format_set_align(f.whole, LXW_ALIGN_VERTICAL_TOP);
+    f.totalWhole = workbook_add_format(book);
+    format_set_num_format(f.totalWhole, "0");
+    format_set_bold(f.totalWhole);
+    format_set_align(f.totalWhole, LXW_ALIGN_VERTICAL_TOP);
+    // A shortfall too small for tenths is shown in thousandths, never as 0.
+    f.margin = workbook_add_format(book);
+    format_set_num_format(f.margin, "0.0##");
+    format_set_align(f.margin, LXW_ALIGN_VERTICAL_TOP);
+    f.wrapped = workbook_add_format(book);
+    format_set_text_wrap(f.wrapped);
+    format_set_align(f.wrapped, LXW_ALIGN_VERTICAL_TOP);
+    f.date = workbook_add_format(book);
+    format_set_num_format(f.date, "dd.mm.yyyy");
+    format_set_align(f.date, LXW_ALIGN_LEFT);
+    return f;
+}
+
+void writeSummary(lxw_worksheet* sheet, const std::vector<SummaryRow>& rows, const Formats& f) {
+    if (rows.empty()) {
+        return;
+    }
+    const std::size_t columns = rows.front().size();
+    std::vector<double> widths(columns, kNarrowest);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const bool header = r == 0;
+        const bool total = r + 1 == rows.size() && r > 0;
+        const auto row = static_cast<lxw_row_t>(r);
+        for (std::size_t c = 0; c < rows[r].size() && c < columns; ++c) {
+            const SummaryCell& cell = rows[r][c];
+            const auto column = static_cast<lxw_col_t>(c);
+            const double wanted =
+                static_cast<double>(header ? longestWord(cell.text) : characters(cell.text)) + 1;
+            widths[c] = std::max(widths[c], wanted);
+            if (cell.kind == SummaryCell::Kind::Number) {
+                lxw_format* format = c == SummaryColumn::kMargin ? f.margin
+                                     : total                     ? f.totalWhole
+                                                                 : f.whole;
+                worksheet_write_number(sheet, row, column, cell.number, format);
+            } else if (!cell.text.empty()) {
+                lxw_format* format = header ? f.header : total ? f.total : f.wrapped;
+                // As typed: a text, even where it reads as a number.
+                worksheet_write_string(sheet, row, column, cellText(cell.text).c_str(), format);
+            }
+        }
+    }
+    for (std::size_t c = 0; c < columns; ++c) {
+        const double widest = c == SummaryColumn::kOutcome ? kWidestOutcome : kWidest;
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                             std::min(widths[c], widest), nullptr);
+    }
+    worksheet_freeze_panes(sheet, 1, 0);
+}
+
+void writeProject(lxw_worksheet* sheet, const std::string& name, std::chrono::year_month_day date,
+                  const Formats& f) {
+    worksheet_set_column(sheet, 0, 0, 16, nullptr);
+    worksheet_set_column(sheet, 1, 1, 60, f.wrapped);
+    worksheet_write_string(sheet, 0, 0, "Проект", f.total);
+    worksheet_write_string(sheet, 0, 1, cellText(name).c_str(), f.wrapped);
+    worksheet_write_string(sheet, 1, 0, "Дата расчёта", f.total);
+    lxw_datetime day{static_cast<int>(date.year()),
+                     static_cast<int>(unsigned(date.month())),
+                     static_cast<int>(unsigned(date.day())),
+                     0,
+                     0,
+                     0};
+    worksheet_write_datetime(sheet, 1, 1, &day, f.date);
+}
+
+}  // namespace
+
+FileBytes summaryXlsx(const std::string& projectName, const std::vector<SummaryRow>& rows,
+                      std::chrono::year_month_day date) {
+    return makeXlsx([&](lxw_workbook* book) {
+        const Formats formats = makeFormats(book);
+        writeSummary(workbook_add_worksheet(book, kSummarySheet), rows, formats);
+        writeProject(workbook_add_worksheet(book, kProjectSheet), projectName, date, formats);
+    });
+}
+
+}  // namespace sp

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The printed reports' pages: A4 laid out in millimetres, every page ending
+// with the program's name and "Страница N из M".
+//
+// A document is written twice on the same painter by the same code: first a
+// count, which lays every page out and paints nothing, then the painting,
+// whose footers then know how many pages there are. So the count is always
+// the pages painted, however the text wraps.
+
+#include <QFont>
+#include <QRectF>
+#include <QString>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace sp {
+
+// The report's font: Liberation Sans (metrics of Arial), in points.
+QFont reportFont(double points, bool bold = false);
+
+class ReportDocument {
+public:
+    // The painter is active on the device and stays so while the document
+    // is written.
+    ReportDocument(QPainter& painter, QPagedPaintDevice& device);
+
+    // Lays the pages out from the first one, painting nothing.
+    void startCount();
+    // Paints them from the first one, numbered out of pages.
+    void startPainting(int pages);
+    bool painting() const { return painting_; }
+
+    QPainter& painter() { return painter_; }
+    const QPagedPaintDevice& device() const { return device_; }
+    // Where drawing may go on a page, in device pixels.
+    const QRectF& body() const { return body_; }
+    double mm(double v) const { return v * perMm_; }
+    // The page being written, from 1.
+    int page() const { return page_; }
+
+    // The next free height on the page.
+    double y() const { return y_; }
+    void setY(double y) { y_ = y; }
+
+    // Writes text in the font from the current height down, wrapped to the
+    // body's width, and moves below it.
+    void paragraph(const QString& text, const QFont& font, double gapAfterMm);
+    // What the footer takes at the foot of the body.
+    double footerRoom() const;
+    // Ends the page with its footer and starts the next, at its top.
+    void newPage();
+    // Ends the last page with its footer.
+    void finish();
+
+private:
+    void footer();
+
+    QPainter& painter_;
+    QPagedPaintDevice& device_;
+    double perMm_ = 1;  // device pixels per millimetre
+    QRectF body_;
+    bool painting_ = false;
+    int pages_ = 1;
+    int page_ = 1;
+    double y_ = 0;
+};
+
+}  // namespace sp

@@ -1,0 +1,904 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The project window in use: rooms added, duplicated, removed, moved,
+// edited and imported, each undone and redone; fields that are no number;
+// the totals; the file opened, saved and refused; the question about unsaved
+// changes; and the calculator's ways into the project and back. A watch
+// closes every modal box and keeps a record of it, answering the questions
+// that a test expects.
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QBrush>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/export_commands.h"
+#include "app/project_link.h"
+#include "app/project_model.h"
+#include "app/project_window.h"
+#include "app/recovery_store.h"
+#include "app/tform3.h"
+#include "app/workspace.h"
+#include "core/calculation.h"
+#include "modal_watch.h"
+#include "project/project_file.h"
+#include "project/project_results.h"
+#include "project/room_import.h"
+#include "window_support.h"
+
+namespace {
+
+using sp::Inputs;
+using sp::Mounting;
+using sp::Project;
+using sp::ProjectModel;
+using sp::Room;
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+Inputs inputs(std::string length, std::string width, Mounting mounting = Mounting::Ceiling) {
+    Inputs in;
+    in.length = std::move(length);
+    in.width = std::move(width);
+    in.mounting = mounting;
+    return in;
+}
+
+// A small building: a ceiling room, a wall corridor and a hall whose sounder
+// is too weak at 90° for the noise, which ends in a message.
+Project building() {
+    Inputs hall = inputs("30", "12");
+    hall.height = "4";
+    hall.noise = "70";
+    hall.level0 = "100";
+    hall.level90 = "88";
+    Inputs weak;
+    weak.noise = "70";
+    weak.level90 = "60";
+    return Project{"Корпус 2",
+                   {{"Кабинет 101", inputs("5,5", "3")},
+                    {"Коридор 1 этажа", inputs("40", "3", Mounting::Wall)},
+                    {"Актовый зал", hall},
+                    {"Щитовая", weak}}};
+}
+
+// The texts of every room as the table shows them.
+QStringList shownRows(const QAbstractItemModel& model) {
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model.columnCount(); ++column) {
+            cells.append(model.index(row, column).data().toString());
+        }
+        rows.append(cells.join(QLatin1Char('|')));
+    }
+    return rows;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What a reader of our files prints; a reader that fails fails the test.
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// What the window does to the project in a step that is undone and redone.
+enum class Step {
+    Add,
+    Duplicate,
+    RemoveOne,
+    RemoveTwoApart,
+    MoveUp,
+    MoveDown,
+    Rename,
+    EditName,
+    EditLength,
+    EditMounting,
+    Import,
+    AddFromCalculator
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(sp::Project)
+
+class ProjectWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<sp::RecoveryStore> recovery_;
+    std::unique_ptr<sp::ProjectWindow> window_;
+    std::unique_ptr<sp::Workspace> workspace_;
+    std::unique_ptr<ModalWatch> watch_;
+    QString savePath_;  // how the save dialog answers; empty: cancelled
+    QString openPath_;  // how the open dialog answers
+
+    sp::ProjectWindow& open(const Project& project = building()) {
+        window_ =
+            std::make_unique<sp::ProjectWindow>(sp::NumberFormat{","}, *recovery_, *settings_);
+        answerDialogs(*window_);
+        loadInto(*window_, project);
+        return *window_;
+    }
+
+    void answerDialogs(sp::ProjectWindow& window) {
+        window.setDialogs(
+            {[this](QWidget&, const QString&, const QString&) { return openPath_; },
+             [this](QWidget&, const QString&, const QString&, const QString&) { return savePath_; },
+             [](QWidget&, QPrinter&) { return false; }});
+    }
+
+    // The project as if opened from a file.
+    void loadInto(sp::ProjectWindow& window, const Project& project) {
+        const QString path = dir_->filePath(QStringLiteral("start.sounderplan"));
+        QVERIFY(writeBytes(path, QByteArray::fromStdString(sp::projectJson(project))));
+        QVERIFY(window.openFile(path));
+        waitCalculated(window);
+    }
+
+    static void waitCalculated(const sp::ProjectWindow& window) {
+        QTRY_COMPARE_WITH_TIMEOUT(window.model().pendingCount(), 0, 10000);
+    }
+
+    ProjectModel& model() const { return window_->model(); }
+    QTableView& table() const { return window_->table(); }
+    QAction* action(const char* name) const { return findControl<QAction>(*window_, name); }
+
+    // Every room's result is the core's for its texts.
+    static void verifyResults(const sp::ProjectWindow& window) {
+        const ProjectModel& model = window.model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const Room& room = model.project().rooms[static_cast<std::size_t>(row)];
+            QVERIFY(model.result(row).has_value());
+            QCOMPARE(*model.result(row), sp::calculateRoom(room.inputs, sp::NumberFormat{","}));
+        }
+    }
+
+    void doStep(Step step) {
+        switch (step) {
+            case Step::Add:
+                action("addRoom")->trigger();
+                break;
+            case Step::Duplicate:
+                table().setCurrentIndex(model().index(1, ProjectModel::NameColumn));
+                action("duplicateRoom")->trigger();
+                break;
+            case Step::RemoveOne:
+                table().setCurrentIndex(model().index(1, ProjectModel::LengthColumn));
+                action("removeRooms")->trigger();
+                break;
+            case Step::RemoveTwoApart: {
+                table().setCurrentIndex(model().index(0, ProjectModel::NameColumn));
+                table().selectionModel()->select(model().index(2, ProjectModel::NameColumn),
+                                                 QItemSelectionModel::Select);
+                action("removeRooms")->trigger();
+                break;
+            }
+            case Step::MoveUp:
+                table().setCurrentIndex(model().index(2, ProjectModel::NameColumn));
+                action("moveRoomUp")->trigger();
+                break;
+            case Step::MoveDown:
+                table().setCurrentIndex(model().index(0, ProjectModel::NameColumn));
+                action("moveRoomDown")->trigger();
+                break;
+            case Step::Rename:
+                window_->renameProject(QStringLiteral("Корпус 3"));
+                break;
+            case Step::EditName:
+                editCell(0, ProjectModel::NameColumn, QStringLiteral("Кабинет 102"));
+                break;
+            case Step::EditLength:
+                editCell(0, ProjectModel::LengthColumn, QStringLiteral("12,5"));
+                break;
+            case Step::EditMounting:
+                QVERIFY(model().setData(model().index(0, ProjectModel::MountingColumn),
+                                        static_cast<int>(Mounting::Wall)));
+                break;
+            case Step::Import: {
+                const QString csv = dir_->filePath(QStringLiteral("rooms.csv"));
+                QVERIFY(
+                    writeBytes(csv, QStringLiteral("Помещение;Длина, м;Ширина, м;Высота, м;Шум, дБ;"
+                                                   "Давление 0°, дБ;Давление 90°, дБ;Размещение\r\n"
+                                                   "Столовая;18.5;9;3;65;100;92;потолочное\r\n"
+                                                   "Спортзал;36;18;6;70;105;95;настенное\r\n")
+                                        .toUtf8()));
+                window_->importFile(csv);
+                break;
+            }
+            case Step::AddFromCalculator:
+                window_->addRoom(inputs("7", "4,5", Mounting::Wall));
+                break;
+        }
+    }
+
+    // Types a cell's new text in its editor and commits it with Enter.
+    void editCell(int row, int column, const QString& text) {
+        const QModelIndex index = model().index(row, column);
+        table().setCurrentIndex(index);
+        table().edit(index);
+        const QList<QLineEdit*> editors = table().viewport()->findChildren<QLineEdit*>();
+        QCOMPARE(editors.size(), 1);
+        QLineEdit* editor = editors.front();
+        editor->selectAll();
+        if (text.isEmpty()) {
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        }
+        for (const QChar c : text) {
+            QTest::sendKeyEvent(QTest::Click, editor, static_cast<Qt::Key>(c.toUpper().unicode()),
+                                QString(c), Qt::NoModifier);
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits what was typed from the event loop.
+        QTRY_VERIFY(table().viewport()->findChildren<QLineEdit*>().isEmpty());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { qRegisterMetaType<sp::Inputs>(); }
+
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        settings_ = std::make_unique<QSettings>(dir_->filePath(QStringLiteral("settings.ini")),
+                                                QSettings::IniFormat);
+        recovery_ = std::make_unique<sp::RecoveryStore>(dir_->filePath(QStringLiteral("recovery")));
+        watch_ = std::make_unique<ModalWatch>();
+        savePath_.clear();
+        openPath_.clear();
+    }
+
+    void cleanup() {
+        QVERIFY(watch_->noneUnexpected());
+        workspace_.reset();
+        window_.reset();
+        recovery_.reset();
+        settings_.reset();
+        dir_.reset();
+    }
+
+    void undoAndRedoRestoreExactly_data() {
+        QTest::addColumn<Step>("step");
+        QTest::addColumn<QStringList>("names");  // after the step
+        QTest::addColumn<QString>("projectName");
+        const QStringList start{QStringLiteral("Кабинет 101"), QStringLiteral("Коридор 1 этажа"),
+                                QStringLiteral("Актовый зал"), QStringLiteral("Щитовая")};
+        auto with = [&](std::function<void(QStringList&)> change) {
+            QStringList names = start;
+            change(names);
+            return names;
+        };
+        const QString corpus = QStringLiteral("Корпус 2");
+        QTest::newRow("add") << Step::Add << with([](QStringList& n) {
+            n.append(QStringLiteral("Помещение 1"));
+        }) << corpus;
+        QTest::newRow("duplicate the corridor after itself")
+            << Step::Duplicate
+            << with([](QStringList& n) { n.insert(2, QStringLiteral("Помещение 1")); }) << corpus;
+        QTest::newRow("remove the corridor")
+            << Step::RemoveOne << with([](QStringList& n) { n.removeAt(1); }) << corpus;
+        QTest::newRow("remove the first and the third")
+            << Step::RemoveTwoApart << with([](QStringList& n) {
+                   n.removeAt(2);
+                   n.removeAt(0);
+               })
+            << corpus;
+        QTest::newRow("move the hall up")
+            << Step::MoveUp << with([](QStringList& n) { n.swapItemsAt(1, 2); }) << corpus;
+        QTest::newRow("move the first room down")
+            << Step::MoveDown << with([](QStringList& n) { n.swapItemsAt(0, 1); }) << corpus;
+        QTest::newRow("rename the project") << Step::Rename << start << QStringLiteral("Корпус 3");
+        QTest::newRow("edit a name")
+            << Step::EditName << with([](QStringList& n) { n[0] = QStringLiteral("Кабинет 102"); })
+            << corpus;
+        QTest::newRow("edit a length") << Step::EditLength << start << corpus;
+        QTest::newRow("edit the mounting") << Step::EditMounting << start << corpus;
+        QTest::newRow("import two rooms") << Step::Import << with([](QStringList& n) {
+            n << QStringLiteral("Столовая") << QStringLiteral("Спортзал");
+        }) << corpus;
+        QTest::newRow("add the calculator's room")
+            << Step::AddFromCalculator
+            << with([](QStringList& n) { n.append(QStringLiteral("Помещение 1")); }) << corpus;
+    }
+
+    void undoAndRedoRestoreExactly() {
+        QFETCH(Step, step);
+        QFETCH(QStringList, names);
+        QFETCH(QString, projectName);
+        open();
+        const Project before = model().project();
+        const QStringList shownBefore = shownRows(model());
+        QVERIFY(!window_->isModified());
+
+        doStep(step);
+        QCOMPARE(window_->undoStack().count(), 1);
+        QVERIFY(window_->isModified());
+        QVERIFY(window_->windowTitle().endsWith(QStringLiteral("[*]")));
+        waitCalculated(*window_);
+        verifyResults(*window_);
+        QStringList shownNames;
+        for (const Room& room : model().project().rooms) {
+            shownNames.append(qs(room.name));
+        }
+        QCOMPARE(shownNames, names);
+        QCOMPARE(qs(model().project().name), projectName);
+        const Project after = model().project();
+        QVERIFY(after != before);
+        const QStringList shownAfter = shownRows(model());
+
+        action("undo")->trigger();
+        QCOMPARE(model().project(), before);
+        waitCalculated(*window_);
+        QCOMPARE(shownRows(model()), shownBefore);
+        QVERIFY(!window_->isModified());
+
+        action("redo")->trigger();
+        QCOMPARE(model().project(), after);
+        waitCalculated(*window_);
+        QCOMPARE(shownRows(model()), shownAfter);
+        verifyResults(*window_);
+    }
+
+    void editedCellGivesTheRoomItsNewResult() {
+        open();
+        editCell(2, ProjectModel::LengthColumn, QStringLiteral("60"));
+        // Only the room edited is calculated again.
+        QCOMPARE(model().pendingCount(), 1);
+        QCOMPARE(model().index(2, ProjectModel::CountColumn).data().toString(),
+                 QStringLiteral("…"));
+        QVERIFY(model().result(0).has_value());
+        waitCalculated(*window_);
+        QCOMPARE(model().project().rooms[2].inputs.length, std::string("60"));
+        const sp::RoomResult expected =
+            sp::calculateRoom(model().project().rooms[2].inputs, sp::NumberFormat{","});
+        QCOMPARE(model().index(2, ProjectModel::CountColumn).data().toInt(), expected.count);
+        QCOMPARE(model().index(2, ProjectModel::StatusColumn).data().toString(),
+                 qs(expected.status));
+    }
+
+    void fieldThatIsNoNumberIsMarkedWithoutABox_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letters in the length") << int(ProjectModel::LengthColumn) << "5,5м";
+        QTest::newRow("two commas in the noise") << int(ProjectModel::NoiseColumn) << "6,0,1";
+        QTest::newRow("an equals sign at 90°") << int(ProjectModel::Level90Column) << "=";
+    }
+
+    void fieldThatIsNoNumberIsMarkedWithoutABox() {
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        open();
+        QVERIFY(showActive(*window_));
+        const QModelIndex cell = model().index(1, column);
+        QVERIFY(!cell.data(Qt::BackgroundRole).value<QBrush>().color().isValid() ||
+                cell.data(Qt::BackgroundRole).isNull());
+        editCell(1, column, text);
+        waitCalculated(*window_);
+        const QString reason = QStringLiteral("«%1» не является допустимым числом").arg(text);
+        QCOMPARE(cell.data(Qt::DisplayRole).toString(), text);
+        QCOMPARE(cell.data(Qt::ToolTipRole).toString(), reason);
+        QVERIFY(!cell.data(Qt::BackgroundRole).isNull());
+        QVERIFY(!cell.data(Qt::DecorationRole).isNull());
+        QCOMPARE(model().index(1, ProjectModel::StatusColumn).data().toString(), reason);
+        QCOMPARE(model().index(1, ProjectModel::CountColumn).data().toString(), QString());
+        // The other fields of the room stay unmarked.
+        const int other = column == ProjectModel::LengthColumn ? ProjectModel::WidthColumn
+                                                               : ProjectModel::LengthColumn;
+        QVERIFY(model().index(1, other).data(Qt::BackgroundRole).isNull());
+        QVERIFY(model().index(1, other).data(Qt::ToolTipRole).isNull());
+        QTest::qWait(50);
+        QVERIFY(watch_->noneUnexpected());
+    }
+
+    void footerShowsTheTotals() {
+        open();
+        // 1 sounder in the office, 4 in the corridor (the staggered row of
+        // 40 × 3 m), 55 in the hall; the switch room ends in a message.
+        QCOMPARE(window_->footerText(),
+                 QStringLiteral("Помещений: 4   Оповещателей: 60   С сообщением: 1"));
+        QCOMPARE(findControl<QLabel>(*window_, "footer")->text(), window_->footerText());
+        QCOMPARE(model().index(2, ProjectModel::CountColumn).data().toString(),
+                 QStringLiteral("55"));
+        QCOMPARE(model().index(2, ProjectModel::MarginColumn).data().toString(),
+                 QStringLiteral("0,4"));
+        QCOMPARE(model().index(1, ProjectModel::MarginColumn).data().toString(),
+                 QStringLiteral("-0,004"));
+        editCell(0, ProjectModel::WidthColumn, QStringLiteral("три"));
+        waitCalculated(*window_);
+        QCOMPARE(window_->footerText(),
+                 QStringLiteral("Помещений: 4   Оповещателей: 59   С сообщением: 2"));
+    }
+
+    void openingABadFileChangesNothing_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << QByteArray()
+                               << "Файл «bad.sounderplan» не является проектом SounderPlan: файл "
+                                  "пуст.";
+        QTest::newRow("another format")
+            << QByteArray(R"({"format": "other", "version": 1, "rooms": []})")
+            << "Файл «bad.sounderplan» не является проектом SounderPlan: нет поля \"format\" со "
+               "значением \"sounderplan-project\".";
+        QTest::newRow("a room without its width")
+            << QByteArray(R"({"format": "sounderplan-project", "version": 1, "name": "x",
+                "rooms": [{"name": "a", "length": "1", "height": "2", "noise": "60",
+                "level0": "98", "level90": "90", "mounting": "wall"}]})")
+            << "Файл проекта «bad.sounderplan» повреждён: у помещения 1 нет поля \"width\".";
+    }
+
+    void openingABadFileChangesNothing() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        open();
+        doStep(Step::Add);
+        const Project before = model().project();
+        const QString title = window_->windowTitle();
+        const QString bad = dir_->filePath(QStringLiteral("bad.sounderplan"));
+        QVERIFY(writeBytes(bad, bytes));
+        openPath_ = bad;
+        watch_->answerWith({QMessageBox::Discard});
+        action("openProject")->trigger();
+        const QList<ModalWatch::Box> boxes = watch_->take();
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[1].title, QStringLiteral("Ошибка"));
+        QCOMPARE(boxes[1].text, message);
+        QCOMPARE(model().project(), before);
+        QCOMPARE(window_->windowTitle(), title);
+        QVERIFY(window_->isModified());
+        QCOMPARE(window_->undoStack().count(), 1);
+    }
+
+    void unsavedChangesAreAskedAbout_data() {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<bool>("replaced");  // the new project came
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("cancel") << QMessageBox::Cancel << false << false;
+        QTest::newRow("do not save") << QMessageBox::Discard << true << false;
+        QTest::newRow("save") << QMessageBox::Save << true << true;
+    }
+
+    void unsavedChangesAreAskedAbout() {
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(bool, replaced);
+        QFETCH(bool, saved);
+        open();
+        const QString file = window_->filePath();
+        const QByteArray onDisk = fileBytes(file);
+        window_->renameProject(QStringLiteral("Корпус 2А"));
+        // The recovery file is written within the interval.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(recovery_->filePath()), 3000);
+
+        watch_->answerWith({answer});
+        action("newProject")->trigger();
+        const QList<ModalWatch::Box> boxes = watch_->take();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, QStringLiteral("Сохранить изменения в проекте «Корпус 2А»?"));
+        QStringList buttons = boxes[0].buttons;
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{QStringLiteral("Не сохранять"), QStringLiteral("Отмена"),
+                                       QStringLiteral("Сохранить")}));
+        QCOMPARE(model().rowCount(), replaced ? 0 : 4);
+        QCOMPARE(window_->isModified(), !replaced);
+        QCOMPARE(QFileInfo::exists(recovery_->filePath()), !replaced);
+        const sp::ProjectRead read = sp::loadProject(file.toStdString());
+        QVERIFY(read.project.has_value());
+        QCOMPARE(qs(read.project->name),
+                 saved ? QStringLiteral("Корпус 2А") : QStringLiteral("Корпус 2"));
+        if (!saved) {
+            QCOMPARE(fileBytes(file), onDisk);
+        }
+    }
+
+    void closingAsksAndCancelKeepsTheWindow() {
+        open();
+        QVERIFY(showActive(*window_));
+        doStep(Step::Add);
+        watch_->answerWith({QMessageBox::Cancel});
+        QVERIFY(!window_->close());
+        QCOMPARE(watch_->take().size(), 1);
+        QVERIFY(window_->isVisible());
+        QCOMPARE(model().rowCount(), 5);
+        watch_->answerWith({QMessageBox::Discard});
+        QVERIFY(window_->close());
+        QCOMPARE(watch_->take().size(), 1);
+        QVERIFY(!QFileInfo::exists(recovery_->filePath()));
+    }
+
+    void saveAsWritesTheFileAndTheRecentList() {
+        open();
+        doStep(Step::EditLength);
+        savePath_ = dir_->filePath(QStringLiteral("Корпус 2.sounderplan"));
+        action("saveProjectAs")->trigger();
+        QVERIFY(!window_->isModified());
+        QCOMPARE(window_->filePath(), savePath_);
+        QCOMPARE(fileBytes(savePath_),
+                 QByteArray::fromStdString(sp::projectJson(model().project())));
+        QVERIFY(window_->windowTitle() == QStringLiteral("Проект — Корпус 2[*]"));
+        const QStringList recent =
+            settings_->value(QStringLiteral("recentProjects")).toStringList();
+        QCOMPARE(recent.value(0), savePath_);
+        QCOMPARE(recent.value(1), dir_->filePath(QStringLiteral("start.sounderplan")));
+
+        // A recent file that is gone leaves the menu.
+        QVERIFY(QFile::remove(savePath_));
+        auto* menu = findControl<QMenu>(*window_, "recentProjects");
+        Q_EMIT menu->aboutToShow();
+        QStringList entries;
+        for (const QAction* entry : menu->actions()) {
+            entries.append(entry->text());
+        }
+        QCOMPARE(entries.value(0), QStringLiteral("&1 start.sounderplan"));
+        QCOMPARE(settings_->value(QStringLiteral("recentProjects")).toStringList(),
+                 QStringList{dir_->filePath(QStringLiteral("start.sounderplan"))});
+    }
+
+    void importReportsTheLinesItCannotUse() {
+        open();
+        const QString csv = dir_->filePath(QStringLiteral("этаж 2.csv"));
+        QVERIFY(writeBytes(csv, QStringLiteral("Помещение;Длина;Ширина;Высота;Шум;Давление 0;"
+                                               "Давление 90;Размещение\n"
+                                               "Кабинет 201;6;4;3;55;98;90;потолочное\n"
+                                               "Кабинет 202;6;4;3;55;98;90;на полу\n"
+                                               "Кабинет 203;6;4\n"
+                                               "Кабинет 204;6,5;4;3;55;98;90;настенное\n")
+                                    .toUtf8()));
+        window_->importFile(csv);
+        const QList<ModalWatch::Box> boxes = watch_->take();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].title, QStringLiteral("Импорт помещений"));
+        QCOMPARE(boxes[0].text,
+                 QStringLiteral("Из файла «этаж 2.csv» импортировано помещений: 2. Не "
+                                "импортированы строки (2):\n\n"
+                                "Строка 3: неизвестное размещение «на полу»: должно быть "
+                                "«потолочное» или «настенное»\n"
+                                "Строка 4: 3 поля вместо 8, как в заголовке"));
+        QCOMPARE(model().rowCount(), 6);
+        QCOMPARE(model().project().rooms[5].name, std::string("Кабинет 204"));
+        QCOMPARE(model().project().rooms[5].inputs.length, std::string("6,5"));
+        // One step for the whole file.
+        QCOMPARE(window_->undoStack().count(), 1);
+        action("undo")->trigger();
+        QCOMPARE(model().project(), building());
+
+        // A file refused whole: its message and no rooms.
+        const QString noColumns = dir_->filePath(QStringLiteral("пусто.csv"));
+        QVERIFY(writeBytes(noColumns, QByteArray("a;b;c\n1;2;3\n")));
+        window_->importFile(noColumns);
+        const QList<ModalWatch::Box> refused = watch_->take();
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused[0].title, QStringLiteral("Ошибка"));
+        QCOMPARE(refused[0].text,
+                 QStringLiteral("В файле «пусто.csv» нет строки заголовка: первая строка должна "
+                                "называть столбцы (Помещение, Длина, Ширина, Высота подвеса, "
+                                "Уровень шума, Звуковое давление 0°, Звуковое давление 90°, "
+                                "Размещение)."));
+        QCOMPARE(model().project(), building());
+    }
+
+    void resultsOfALargeProjectArriveForEveryRoom() {
+        // Edits while rooms are still being calculated: a result sent for a
+        // room before it changed must not land on it, nor on a room moved
+        // into its row.
+        Project many{"Большой корпус", {}};
+        for (int i = 0; i < 300; ++i) {
+            many.rooms.push_back({"Помещение " + std::to_string(i + 1),
+                                  inputs(std::to_string(10 + i % 50), std::to_string(3 + i % 20),
+                                         i % 2 == 0 ? Mounting::Ceiling : Mounting::Wall)});
+        }
+        window_ =
+            std::make_unique<sp::ProjectWindow>(sp::NumberFormat{","}, *recovery_, *settings_);
+        const QString path = dir_->filePath(QStringLiteral("many.sounderplan"));
+        QVERIFY(writeBytes(path, QByteArray::fromStdString(sp::projectJson(many))));
+        QVERIFY(window_->openFile(path));
+        table().setCurrentIndex(model().index(0, ProjectModel::NameColumn));
+        action("moveRoomDown")->trigger();
+        QVERIFY(
+            model().setData(model().index(150, ProjectModel::WidthColumn), QStringLiteral("7")));
+        table().setCurrentIndex(model().index(10, ProjectModel::NameColumn));
+        action("removeRooms")->trigger();
+        waitCalculated(*window_);
+        QCOMPARE(model().rowCount(), 299);
+        verifyResults(*window_);
+    }
+
+    void exportsWriteTheProjectsFiles_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("summary as CSV") << "exportSummary"
+                                        << "Сводка.csv";
+        QTest::newRow("summary as XLSX") << "exportSummary"
+                                         << "Сводка.xlsx";
+        QTest::newRow("report as PDF") << "projectReport"
+                                       << "Отчёт.pdf";
+        QTest::newRow("printed to a PDF file") << "printProject"
+                                               << "Печать.pdf";
+    }
+
+    void exportsWriteTheProjectsFiles() {
+        QFETCH(QString, command);
+        QFETCH(QString, file);
+        open();
+        // The commands wait for every room's result.
+        QVERIFY(model().setData(model().index(0, ProjectModel::LengthColumn), QStringLiteral("6")));
+        QVERIFY(!action(command.toLatin1().constData())->isEnabled());
+        waitCalculated(*window_);
+        QVERIFY(action(command.toLatin1().constData())->isEnabled());
+
+        const QString path = dir_->filePath(file);
+        savePath_ = path;
+        window_->setDialogs(
+            {{},
+             [this](QWidget&, const QString&, const QString&, const QString&) { return savePath_; },
+             [path](QWidget&, QPrinter& printer) {
+                 printer.setOutputFormat(QPrinter::PdfFormat);
+                 printer.setOutputFileName(path);
+                 return true;
+             }});
+        action(command.toLatin1().constData())->trigger();
+        QVERIFY(QFileInfo::exists(path));
+        const Project& project = model().project();
+        const std::vector<sp::RoomResult> results =
+            sp::calculateRooms(project.rooms, sp::NumberFormat{","});
+        const sp::ProjectTotals totals = sp::projectTotals(results);
+        QCOMPARE(totals.sounders, 60);
+
+        QString text;
+        if (file.endsWith(QStringLiteral(".csv"))) {
+            // The summary reads back as the project's rooms.
+            const sp::RoomImport back =
+                sp::importRoomsFromFile(path.toStdString(), sp::NumberFormat{","});
+            QVERIFY2(back.error.empty(), back.error.c_str());
+            QCOMPARE(back.rooms.size(), project.rooms.size());
+            for (std::size_t i = 0; i < project.rooms.size(); ++i) {
+                QCOMPARE(back.rooms[i].name, project.rooms[i].name);
+                QCOMPARE(back.rooms[i].inputs, project.rooms[i].inputs);
+            }
+            text = QString::fromUtf8(fileBytes(path));
+        } else if (file.endsWith(QStringLiteral(".xlsx"))) {
+            text = run(QStringLiteral(SP_PYTHON),
+                       {QStringLiteral(SP_READ_BACK), QStringLiteral("xlsx"), path});
+        } else {
+            text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+            QVERIFY(text.contains(QStringLiteral("Корпус 2")));
+        }
+        for (const Room& room : project.rooms) {
+            QVERIFY2(text.contains(qs(room.name)), room.name.c_str());
+        }
+        QVERIFY(text.contains(QStringLiteral("Итого")));
+        QVERIFY(text.contains(QString::number(totals.sounders)));
+        QVERIFY(watch_->noneUnexpected());
+    }
+
+    void projectLabelAndShortcutOpenTheWindow_data() {
+        QTest::addColumn<bool>("byShortcut");
+        QTest::newRow("label") << false;
+        QTest::newRow("Ctrl+Shift+P") << true;
+    }
+
+    void projectLabelAndShortcutOpenTheWindow() {
+        QFETCH(bool, byShortcut);
+        workspace_ = std::make_unique<sp::Workspace>(
+            sp::NumberFormat{","}, dir_->filePath(QStringLiteral("ws")),
+            std::make_unique<QSettings>(dir_->filePath(QStringLiteral("ws.ini")),
+                                        QSettings::IniFormat));
+        sp::TForm3& calculator = workspace_->calculator();
+        QVERIFY(showActive(calculator));
+        auto* label = findControl<QLabel>(calculator, "ProjectLabel");
+        auto* help = findControl<QLabel>(calculator, "Label40");
+        QCOMPARE(label->text(), QStringLiteral("Проект…"));
+        QCOMPARE(label->font(), help->font());
+        QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
+        // The other corner, on the help's line.
+        QCOMPARE(label->geometry().bottom(), help->geometry().bottom());
+        QCOMPARE(label->x(), calculator.width() - 1 - help->geometry().right());
+        QVERIFY(!workspace_->projectWindow().isVisible());
+        if (byShortcut) {
+            findControl<QLineEdit>(calculator, "bP")->setFocus();
+            QTest::keyClick(findControl<QLineEdit>(calculator, "bP"), Qt::Key_P,
+                            Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(findControl<QLineEdit>(calculator, "bP")->text(), QStringLiteral("3"));
+        } else {
+            QTest::mouseClick(label, Qt::LeftButton);
+        }
+        QVERIFY(workspace_->projectWindow().isVisible());
+        QCOMPARE(workspace_->projectWindow().windowTitle(),
+                 QStringLiteral("Проект — Новый проект[*]"));
+    }
+
+    void addToProjectTakesTheCalculatorsRoom_data() {
+        QTest::addColumn<bool>("byShortcut");
+        QTest::newRow("menu of the table") << false;
+        QTest::newRow("Ctrl+D in a field") << true;
+    }
+
+    void addToProjectTakesTheCalculatorsRoom() {
+        QFETCH(bool, byShortcut);
+        workspace_ = std::make_unique<sp::Workspace>(
+            sp::NumberFormat{","}, dir_->filePath(QStringLiteral("ws")),
+            std::make_unique<QSettings>(dir_->filePath(QStringLiteral("ws.ini")),
+                                        QSettings::IniFormat));
+        sp::TForm3& calculator = workspace_->calculator();
+        QVERIFY(showActive(calculator));
+        calculator.loadRoom(inputs("30,5", "23,5", Mounting::Wall));
+        auto* length = findControl<QLineEdit>(calculator, "aP");
+        QAction& add = calculator.projectLink().addToProject();
+        QCOMPARE(add.text(), QStringLiteral("Добавить в проект"));
+        QVERIFY(calculator.exports().planMenu().actions().contains(&add));
+        QVERIFY(calculator.exports().tableMenu().actions().contains(&add));
+        for (int i = 0; i < 2; ++i) {
+            if (byShortcut) {
+                QVERIFY(QTest::qWaitForWindowActive(&calculator));
+                length->setFocus();
+                QTest::keyClick(length, Qt::Key_D, Qt::ControlModifier);
+                QCOMPARE(length->text(), QStringLiteral("30,5"));
+            } else {
+                add.trigger();
+            }
+            // The project window opens for the first room.
+            QVERIFY(workspace_->projectWindow().isVisible());
+            calculator.activateWindow();
+        }
+        const Project& project = workspace_->projectWindow().model().project();
+        QCOMPARE(project.rooms.size(), std::size_t{2});
+        QCOMPARE(project.rooms[0].name, std::string("Помещение 1"));
+        QCOMPARE(project.rooms[1].name, std::string("Помещение 2"));
+        QCOMPARE(project.rooms[1].inputs, inputs("30,5", "23,5", Mounting::Wall));
+        QCOMPARE(workspace_->projectWindow().undoStack().count(), 2);
+    }
+
+    void doubleClickOpensTheRoomInTheCalculator() {
+        workspace_ = std::make_unique<sp::Workspace>(
+            sp::NumberFormat{","}, dir_->filePath(QStringLiteral("ws")),
+            std::make_unique<QSettings>(dir_->filePath(QStringLiteral("ws.ini")),
+                                        QSettings::IniFormat));
+        sp::ProjectWindow& window = workspace_->projectWindow();
+        answerDialogs(window);
+        loadInto(window, building());
+        workspace_->showProjectWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        sp::TForm3& calculator = workspace_->calculator();
+        QAbstractItemModel* results = findControl<QTableView>(calculator, "Tab")->model();
+        int runs = 0;
+        connect(results, &QAbstractItemModel::modelReset, this, [&runs] { ++runs; });
+
+        QTableView& rooms = window.table();
+        const QRect cell = rooms.visualRect(window.model().index(1, ProjectModel::NameColumn));
+        // A double click is a click and a second press within the interval.
+        QTest::mouseClick(rooms.viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(rooms.viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(runs, 1);
+        QVERIFY(calculator.isVisible());
+        const Inputs corridor = building().rooms[1].inputs;
+        QCOMPARE(findControl<QLineEdit>(calculator, "aP")->text(), qs(corridor.length));
+        QCOMPARE(findControl<QLineEdit>(calculator, "bP")->text(), qs(corridor.width));
+        QVERIFY(findControl<QRadioButton>(calculator, "PotolokItem1")->isChecked());
+        QCOMPARE(findControl<QLabel>(calculator, "Label6")->text(),
+                 window.model().index(1, ProjectModel::StatusColumn).data().toString());
+        QCOMPARE(results->rowCount(), 4);
+
+        // The same by the menu, for the hall.
+        rooms.setCurrentIndex(window.model().index(2, ProjectModel::LengthColumn));
+        findControl<QAction>(window, "openInCalculator")->trigger();
+        QCOMPARE(runs, 2);
+        QCOMPARE(findControl<QLineEdit>(calculator, "sP")->text(), QStringLiteral("70"));
+        QVERIFY(findControl<QRadioButton>(calculator, "PotolokItem0")->isChecked());
+        QCOMPARE(results->rowCount(), 55);
+    }
+
+    void restoreIsOfferedForAProjectLeftBehind() {
+        // A project left by a program that is gone: its lock is nobody's.
+        const QString folder = dir_->filePath(QStringLiteral("ws"));
+        QVERIFY(QDir().mkpath(folder));
+        Project left = building();
+        left.rooms[0].inputs.length = "5,5а";
+        const QString file =
+            QDir(folder).filePath(QStringLiteral("recovery-999999999.sounderplan"));
+        QVERIFY(writeBytes(file, QByteArray::fromStdString(sp::recoveryJson(
+                                     left, QStringLiteral("/home/user/Корпус 2.sounderplan")))));
+        workspace_ = std::make_unique<sp::Workspace>(
+            sp::NumberFormat{","}, folder,
+            std::make_unique<QSettings>(dir_->filePath(QStringLiteral("ws.ini")),
+                                        QSettings::IniFormat));
+        watch_->answerWith({QMessageBox::Yes});
+        QVERIFY(workspace_->offerRecovery());
+        const QList<ModalWatch::Box> boxes = watch_->take();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].title, QStringLiteral("Восстановление проекта"));
+        QVERIFY(boxes[0].text.startsWith(QStringLiteral(
+            "Программа была завершена, не сохранив изменения проекта «Корпус 2» (помещений: 4, ")));
+        QStringList buttons = boxes[0].buttons;
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{QStringLiteral("Восстановить"),
+                                       QStringLiteral("Не восстанавливать")}));
+        sp::ProjectWindow& window = workspace_->projectWindow();
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.model().project(), left);
+        QVERIFY(window.isModified());
+        QVERIFY(window.isWindowModified());
+        QCOMPARE(window.filePath(), QStringLiteral("/home/user/Корпус 2.sounderplan"));
+        // The file left behind is this program's own now.
+        QVERIFY(!QFileInfo::exists(file));
+        QVERIFY(QFileInfo::exists(workspace_->recovery().filePath()));
+        QVERIFY(!workspace_->offerRecovery());
+        QCOMPARE(watch_->take().size(), 0);
+    }
+
+    void refusedRestoreRemovesTheFile() {
+        const QString folder = dir_->filePath(QStringLiteral("ws"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file =
+            QDir(folder).filePath(QStringLiteral("recovery-999999999.sounderplan"));
+        QVERIFY(writeBytes(file, QByteArray::fromStdString(sp::recoveryJson(building(), {}))));
+        workspace_ = std::make_unique<sp::Workspace>(
+            sp::NumberFormat{","}, folder,
+            std::make_unique<QSettings>(dir_->filePath(QStringLiteral("ws.ini")),
+                                        QSettings::IniFormat));
+        watch_->answerWith({QMessageBox::No});
+        QVERIFY(!workspace_->offerRecovery());
+        QCOMPARE(watch_->take().size(), 1);
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(workspace_->projectWindow().model().rowCount(), 0);
+        QVERIFY(!workspace_->projectWindow().isVisible());
+    }
+
+    void aRunningProgramsFileIsNotOffered() {
+        // Another program's store in the same folder, alive: its file stays
+        // its own.
+        const QString folder = dir_->filePath(QStringLiteral("shared"));
+        sp::RecoveryStore other(folder);
+        QVERIFY(!other.write(building(), {}).has_value());
+        QFile::rename(other.filePath(),
+                      QDir(folder).filePath(QStringLiteral("recovery-1.sounderplan")));
+        // Our own store sees nothing to offer as long as the lock of "1"
+        // is held: take it as if program 1 were running.
+        QLockFile lockOfOne(QDir(folder).filePath(QStringLiteral("recovery-1.lock")));
+        QVERIFY(lockOfOne.tryLock(0));
+        QVERIFY(!other.findOrphan().has_value());
+        lockOfOne.unlock();
+        const auto orphan = other.findOrphan();
+        QVERIFY(orphan.has_value());
+        QCOMPARE(orphan->project, building());
+    }
+};
+
+int main(int argc, char** argv) {
+    return windowTestMain<ProjectWindowTest>(argc, argv);
+}
+
+#include "project_window_test.moc"
