@@ -50,6 +50,11 @@ constexpr std::size_t kWholeSurvey = 12;
 constexpr std::size_t kWindowSounders = 10;
 constexpr std::size_t kWindowReach = 5;
 
+// The coarse grid that refuses a candidate before its survey: square cells,
+// this many across the stretch's shorter side, at most about so many points.
+constexpr double kCoarseCells = 8;
+constexpr double kMostCoarsePoints = 4096;
+
 enum class RowKind { Facing, Staggered, Single };
 
 struct Arrangement {
@@ -186,7 +191,24 @@ bool reaches(const EconomyTask& task, const std::vector<Placement>& sounders, do
     for (Placement& p : shifted) {
         p.x -= x0;
     }
-    const SoundField field(task.acoustics, x1 - x0, W, task.required, std::move(shifted));
+    const double length = x1 - x0;
+    const SoundField field(task.acoustics, length, W, task.required, std::move(shifted));
+    // Most candidates that fall short do so at many points: a coarse grid of
+    // points refuses them before the survey, which on a room with gaps
+    // refines along every gap's edge.
+    const double step =
+        std::max(std::min(length, W) / kCoarseCells, std::sqrt(length * W / kMostCoarsePoints));
+    const std::int64_t nx = countAtLeast(length / step);
+    const std::int64_t ny = countAtLeast(W / step);
+    for (std::int64_t j = 0; j <= ny; ++j) {
+        for (std::int64_t i = 0; i <= nx; ++i) {
+            const double x = i == nx ? length : length * real(i) / real(nx);
+            const double y = j == ny ? W : W * real(j) / real(ny);
+            if (!(field.highestAt(x, y) >= level)) {
+                return false;
+            }
+        }
+    }
     return field.survey().weakest.level >= level;
 }
 
