@@ -152,6 +152,10 @@ BENCHMARK_CAPTURE(search, ceiling10000, room("1000", "640", Mounting::Ceiling))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(search, wall10000, room("120000", "3", Mounting::Wall))
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, ceilingNearTheBound, room("3200", "2000", Mounting::Ceiling))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, wallNearTheBound, room("1200000", "3", Mounting::Wall))
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(figures, ceiling, Mounting::Ceiling)
     ->Unit(benchmark::kMillisecond)

@@ -26,7 +26,7 @@ constexpr std::int64_t kSpareBuckets = 16;
 class Buckets {
 public:
     Buckets(const std::vector<Placement>& sounders, double r, const CoverBox& box)
-        : sounders_(sounders), x0_(box.x0), y0_(box.y0) {
+        : x0_(box.x0), y0_(box.y0) {
         // Square buckets at least a diameter wide: the sounders within r of a
         // point, or within 2 r of a sounder, lie in the 3 x 3 buckets around
         // it.
@@ -94,7 +94,6 @@ private:
         return static_cast<std::size_t>(row(y) * nx_ + column(x));
     }
 
-    const std::vector<Placement>& sounders_;
     double x0_;
     double y0_;
     double w_ = 1;
