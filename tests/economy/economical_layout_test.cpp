@@ -17,6 +17,7 @@
 #include "core/calculation.h"
 #include "economy/economical_layout.h"
 #include "model/number_text.h"
+#include "tests/economy/benchmark_rooms.h"
 #include "tests/economy/dense_sampling.h"
 
 namespace sp {
@@ -351,6 +352,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RandomRooms{"ceiling", Mounting::Ceiling, 3, 15, 100, 10},
                       RandomRooms{"wall", Mounting::Wall, 3, 16, 160, 3}),
     [](const ::testing::TestParamInfo<RandomRooms>& info) { return info.param.name; });
+
+// The benchmark set's rooms of up to 60 m, too large for the dense sampling:
+// every alternative is proven by a fresh survey of its sounders.
+TEST(BenchmarkSet, EveryAlternativeIsProvenByItsSurvey) {
+    int alternatives = 0;
+    for (const Inputs& in :
+         testing_support::benchmarkRooms(SP_SOURCE_DIR "/bench/economy_rooms.tsv")) {
+        const LaidOut run(in);
+        if (!run.calc.drawn()) {
+            continue;
+        }
+        const std::optional<EconomicalLayout> e = economicalLayout(run.calc);
+        const std::string what = described(in);
+        ASSERT_TRUE(e) << what;
+        EXPECT_LE(e->sounders.size(), run.calc.placements().size()) << what;
+        if (e->isSpecified) {
+            EXPECT_EQ(e->sounders, run.calc.placements()) << what;
+            continue;
+        }
+        ++alternatives;
+        const CalcState& st = run.calc.state();
+        const double required = st.N + kRequiredMargin;
+        EXPECT_GE(SoundField({st.P0, st.Delta, st.h0}, st.a, st.b, required, e->sounders)
+                      .survey()
+                      .weakest.level,
+                  required)
+            << what;
+    }
+    EXPECT_GE(alternatives, 50);
+}
 
 }  // namespace
 }  // namespace sp
