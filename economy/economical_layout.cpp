@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "economy/economical_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "core/calculation.h"
+#include "economy/ceiling_economy.h"
+#include "economy/search_control.h"
+#include "economy/wall_economy.h"
+
+namespace sp {
+
+namespace {
+
+double heldMargin(double margin) {
+    if (std::isnan(margin)) {
+        return kLeastSafetyMargin;
+    }
+    return std::clamp(margin, kLeastSafetyMargin, kMostSafetyMargin);
+}
+
+// Row after row: by Y, then by X; the wall that a corner sounder faces from
+// decides between two at the same place.
+void sortIntoRows(std::vector<Placement>& sounders) {
+    std::sort(sounders.begin(), sounders.end(), [](const Placement& p, const Placement& q) {
+        if (p.y != q.y) {
+            return p.y < q.y;
+        }
+        if (p.x != q.x) {
+            return p.x < q.x;
+        }
+        return p.facing < q.facing;
+    });
+}
+
+}  // namespace
+
+std::optional<EconomicalLayout> economicalLayout(const EconomyTask& task,
+                                                 const EconomySearch& search) {
+    if (task.specified.empty()) {
+        return std::nullopt;
+    }
+    const SearchControl control(search);
+    const double margin = heldMargin(search.safetyMargin);
+    const double target = task.required + margin;
+    const auto fewer = static_cast<std::int64_t>(task.specified.size());
+    std::optional<ProvenLayout> found = task.mounting == Mounting::Ceiling
+                                            ? economicalCeiling(task, target, fewer, control)
+                                            : economicalWall(task, target, fewer, control);
+    if (control.cancelled()) {
+        return std::nullopt;
+    }
+    EconomicalLayout out;
+    out.safetyMargin = margin;
+    if (found) {
+        out.sounders = std::move(found->sounders);
+        out.survey = found->survey;
+        sortIntoRows(out.sounders);
+    } else {
+        out.sounders = task.specified;
+        out.survey =
+            SoundField(task.acoustics, task.a, task.b, task.required, task.specified).survey();
+        out.isSpecified = true;
+    }
+    control.report(1);
+    return out;
+}
+
+std::optional<EconomicalLayout> economicalLayout(const Calculation& calc,
+                                                 const EconomySearch& search) {
+    if (!calc.drawn() || calc.placements().empty()) {
+        return std::nullopt;
+    }
+    const CalcState& st = calc.state();
+    EconomyTask task;
+    task.mounting = calc.mounting();
+    task.a = st.a;
+    task.b = st.b;
+    task.acoustics = Acoustics{st.P0, st.Delta, st.h0};
+    task.required = st.N + kRequiredMargin;
+    task.specified = calc.placements();
+    return economicalLayout(task, search);
+}
+
+std::optional<EconomicalLayout> economicalLayout(const Calculation& calc, double safetyMargin) {
+    EconomySearch search;
+    search.safetyMargin = safetyMargin;
+    return economicalLayout(calc, search);
+}
+
+}  // namespace sp
