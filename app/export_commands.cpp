@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 
+#include "app/file_dialogs.h"
 #include "app/plan_picture.h"
 #include "core/calculation.h"
 #include "model/table_text.h"
@@ -30,34 +31,15 @@ const QString kDxf = QStringLiteral("Чертёж DXF (*.dxf)");
 const QString kCsv = QStringLiteral("Таблица CSV (*.csv)");
 const QString kXlsx = QStringLiteral("Книга Excel XLSX (*.xlsx)");
 
-// The extension that a file type such as "Рисунок SVG (*.svg)" stands for.
-QString suffixOf(const QString& filter) {
-    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
-    return pattern.match(filter).captured(1);
-}
-
 std::optional<ExportCommands::SavePath> askForPath(QWidget& parent,
                                                    const ExportCommands::SaveRequest& request,
                                                    const QDir& folder) {
-    QFileDialog dialog(&parent, request.title, folder.filePath(request.baseName),
-                       request.filters.join(QStringLiteral(";;")));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // The suffix of the chosen type goes on a name typed without one before
-    // the dialog checks for a file to replace, so it asks about the file that
-    // will be written. Qt's own dialog does it in that order; a desktop's
-    // native one may ask about the name as typed and get the suffix after.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setDefaultSuffix(suffixOf(request.filters.value(0)));
-    QObject::connect(
-        &dialog, &QFileDialog::filterSelected, &dialog,
-        [&dialog](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const auto chosen =
+        askSaveFile(parent, request.title, request.filters, folder.filePath(request.baseName));
+    if (!chosen) {
         return std::nullopt;
     }
-    return ExportCommands::SavePath{
-        dialog.selectedFiles().constFirst(),
-        std::max(0, static_cast<int>(request.filters.indexOf(dialog.selectedNameFilter())))};
+    return ExportCommands::SavePath{chosen->path, chosen->filter};
 }
 
 bool askForPrinter(QWidget& parent, QPrinter& printer) {
@@ -65,15 +47,6 @@ bool askForPrinter(QWidget& parent, QPrinter& printer) {
     dialog.setWindowTitle(QStringLiteral("Печать отчёта"));
     return dialog.exec() == QDialog::Accepted;
 }
-
-// The wait cursor while a long layout is written out.
-class BusyCursor {
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 }  // namespace
 

@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <set>
 
+#include "app/file_dialogs.h"
 #include "app/mounting_delegate.h"
 #include "app/project_commands.h"
 #include "app/project_model.h"
@@ -66,13 +67,6 @@ std::filesystem::path fsPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-// The extension that a file type such as "Проект SounderPlan (*.sounderplan)"
-// stands for.
-QString suffixOf(const QString& filter) {
-    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
-    return pattern.match(filter).captured(1);
-}
-
 QString askOpenPath(QWidget& parent, const QString& title, const QString& filters,
                     const QString& folder) {
     return QFileDialog::getOpenFileName(&parent, title, folder, filters, nullptr,
@@ -81,20 +75,8 @@ QString askOpenPath(QWidget& parent, const QString& title, const QString& filter
 
 QString askSavePath(QWidget& parent, const QString& title, const QString& filters,
                     const QString& suggested) {
-    QFileDialog dialog(&parent, title, suggested, filters);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // As for the calculator's files: the suffix goes on before the dialog
-    // asks about a file to replace.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setDefaultSuffix(suffixOf(filters.section(QStringLiteral(";;"), 0, 0)));
-    QObject::connect(
-        &dialog, &QFileDialog::filterSelected, &dialog,
-        [&dialog](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return {};
-    }
-    return dialog.selectedFiles().constFirst();
+    const auto chosen = askSaveFile(parent, title, filters.split(QStringLiteral(";;")), suggested);
+    return chosen ? chosen->path : QString();
 }
 
 bool askForPrinter(QWidget& parent, QPrinter& printer) {
@@ -102,15 +84,6 @@ bool askForPrinter(QWidget& parent, QPrinter& printer) {
     dialog.setWindowTitle(QStringLiteral("Печать отчёта по проекту"));
     return dialog.exec() == QDialog::Accepted;
 }
-
-// The wait cursor while a large project is written out.
-class BusyCursor {
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // The column widths that fit the headers and the usual texts.
 constexpr std::array<int, ProjectModel::ColumnCount> kColumnWidths = {40, 190, 74,  78,  74, 66,

@@ -8,27 +8,14 @@
 #include <optional>
 #include <stdexcept>
 
+#include "bench/laid_room.h"
 #include "core/calculation.h"
 #include "coverage/coverage_survey.h"
 
 namespace {
 
-sp::Inputs room(const char* length, const char* width, sp::Mounting m, const char* height = "2,6",
-                const char* noise = "60", const char* level0 = "98", const char* level90 = "90") {
-    return sp::Inputs{length, width, height, noise, level0, level90, m};
-}
-
-// A calculation that has laid the room out; the plan is not drawn anywhere.
-struct Laid {
-    sp::NullCanvas canvas{sp::kPlanWidth, sp::kPlanHeight};
-    sp::Calculation calc{sp::NumberFormat{","}, canvas};
-    explicit Laid(const sp::Inputs& in) {
-        calc.setHeader();
-        if (calc.Raschet(in).kind != sp::RunOutcome::Kind::Layout) {
-            throw std::runtime_error("the run ended without a layout");
-        }
-    }
-};
+using bench::Laid;
+using bench::room;
 
 // From the finished run to the figures: the sounders gathered into the
 // field, then the survey.

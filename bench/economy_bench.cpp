@@ -12,25 +12,15 @@
 #include <optional>
 #include <stdexcept>
 
+#include "bench/laid_room.h"
 #include "core/calculation.h"
 #include "economy/economical_layout.h"
 #include "tests/economy/benchmark_rooms.h"
 
 namespace {
 
-sp::Inputs room(const char* length, const char* width, sp::Mounting m, const char* height = "2,6",
-                const char* noise = "60", const char* level0 = "98", const char* level90 = "90") {
-    return sp::Inputs{length, width, height, noise, level0, level90, m};
-}
-
-struct Laid {
-    sp::NullCanvas canvas{sp::kPlanWidth, sp::kPlanHeight};
-    sp::Calculation calc{sp::NumberFormat{","}, canvas};
-    explicit Laid(const sp::Inputs& in) {
-        calc.setHeader();
-        calc.Raschet(in);
-    }
-};
+using bench::Laid;
+using bench::room;
 
 // From the finished run to the proven alternative.
 void search(benchmark::State& state, const sp::Inputs& in) {
@@ -73,7 +63,7 @@ void figures(benchmark::State& state, sp::Mounting mounting) {
             if (in.mounting != mounting) {
                 continue;
             }
-            const Laid laid(in);
+            const Laid laid(in, false);
             if (!laid.calc.drawn()) {
                 continue;
             }

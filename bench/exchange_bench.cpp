@@ -8,28 +8,15 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "bench/laid_room.h"
 #include "core/calculation.h"
 #include "exchange/dxf_plan.h"
 #include "exchange/xlsx_table.h"
 
 namespace {
 
-sp::Inputs room(const char* length, const char* width, sp::Mounting m, const char* level90 = "90") {
-    return sp::Inputs{length, width, "2,6", "60", "98", level90, m};
-}
-
-// A laid-out room whose plan is not drawn anywhere but in its state.
-struct Laid {
-    sp::NullCanvas canvas{sp::kPlanWidth, sp::kPlanHeight};
-    sp::Calculation calc{sp::NumberFormat{","}, canvas};
-    sp::Inputs inputs;
-    explicit Laid(const sp::Inputs& in) : inputs(in) {
-        calc.setHeader();
-        if (calc.Raschet(in).kind != sp::RunOutcome::Kind::Layout) {
-            throw std::runtime_error("the run ended without a layout");
-        }
-    }
-};
+using bench::Laid;
+using bench::room;
 
 void dxf(benchmark::State& state, const sp::Inputs& in) {
     const Laid laid(in);
@@ -61,7 +48,8 @@ void xlsx(benchmark::State& state, const sp::Inputs& in) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(dxf, wall30_5x23_5, room("30,5", "23,5", sp::Mounting::Wall, "98"))
+BENCHMARK_CAPTURE(dxf, wall30_5x23_5,
+                  room("30,5", "23,5", sp::Mounting::Wall, "2,6", "60", "98", "98"))
     ->Unit(benchmark::kMillisecond);
 // 10000 sounders in a 100 x 100 grid.
 BENCHMARK_CAPTURE(dxf, ceiling10000, room("1000", "640", sp::Mounting::Ceiling))
@@ -70,7 +58,8 @@ BENCHMARK_CAPTURE(dxf, ceiling10000, room("1000", "640", sp::Mounting::Ceiling))
 // zone and ten level lines of some hundred points.
 BENCHMARK_CAPTURE(dxf, wall1000, room("12000", "3", sp::Mounting::Wall))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(xlsx, wall30_5x23_5, room("30,5", "23,5", sp::Mounting::Wall, "98"))
+BENCHMARK_CAPTURE(xlsx, wall30_5x23_5,
+                  room("30,5", "23,5", sp::Mounting::Wall, "2,6", "60", "98", "98"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(xlsx, ceiling10000, room("1000", "640", sp::Mounting::Ceiling))
     ->Unit(benchmark::kMillisecond);
