@@ -26,6 +26,7 @@
 #include "core/calculation.h"
 #include "coverage/coverage_survey.h"
 #include "coverage/coverage_text.h"
+#include "economy/economical_layout.h"
 #include "project/project_file.h"
 #include "project/project_results.h"
 #include "qt/locale_format.h"
@@ -71,6 +72,12 @@ constexpr std::string_view kHelp =
                  уровень и где он, доля площади ниже требуемого уровня
                  (шум + 15 дБ), наибольший уровень и где он; выводится после
                  обычного вывода (в json — поле "check")
+  --economical   найти экономный вариант: наименьшее доказанное количество
+                 оповещателей, при котором в каждой точке уровень одного
+                 оповещателя не ниже требуемого (шум + 15 дБ) с запасом;
+                 выводится в конце (в json — поле "economical")
+  --margin DB    запас экономного варианта, дБ: число от 0 до 10 (по
+                 умолчанию 0); задаётся только с --economical
   --batch        читать наборы данных из стандартного ввода, по одному на строку:
                  семь полей через табуляцию (длина, ширина, высота, шум,
                  давление 0°, давление 90°, ceiling|wall); на каждую строку
@@ -90,10 +97,20 @@ constexpr std::string_view kHelp =
 Вывод json: {"status": …, "rows": [[номер, X, Y], …], "code": …, "error": …},
 с --check ещё "check": {"required", "weakest", "shareBelow", "loudest"} или null,
 если расположение не рассчитано.
+С --economical вывод text заканчивается строкой «Экономный вариант: …» (его
+количество, количество по расчёту и запас; если меньшее количество не
+доказано, вариант — рассчитанное расположение, о чём сказано в строке) и
+строками его оповещателей: номер, X и Y через табуляцию, при настенном
+размещении ещё направление оси оповещателя: +x, -x, +y или -y. В json —
+"economical": {"count", "margin", "specified", "rows": [[номер, X, Y], …],
+"weakest"} или null, если расположение не рассчитано; X и Y — точные числа
+в метрах, "margin" — наименьший уровень минус требуемый, дБ.
 С --project вывод text: по строке на помещение — название, количество
 оповещателей (0 без расстановки) и строка состояния (или сообщение о тексте
 поля, который не является числом) через табуляцию, с --check ещё запас
-в дБ; последняя строка — «Итого» и общее количество. Вывод json: {"name": …,
+в дБ, с --economical ещё количество экономного варианта; последняя строка —
+«Итого» и общее количество (с --economical и общее количество экономных
+вариантов в его столбце). Вывод json: {"name": …,
 "rooms": [{"name", "mounting", "status", "rows", "code", "error"}, …],
 "total": …}, каждое помещение — как в --batch.
 
@@ -119,6 +136,8 @@ struct Options {
     bool json = false;
     bool batch = false;
     bool check = false;
+    bool economical = false;
+    double safetyMargin = sp::kLeastSafetyMargin;  // dB, of the economical layout
     std::optional<QString> plan;
     std::optional<QString> report;
     std::optional<QString> table;
@@ -180,12 +199,13 @@ std::string parseFailure(const QCommandLineParser& parser, const QStringList& va
         parser.values(given.last()).size() < given.count(given.last())) {
         return "у параметра «" + typed(given.last()) + "» нет значения";
     }
-    return "--batch, --check, --help и --version не принимают значения";
+    return "--batch, --check, --economical, --help и --version не принимают значения";
 }
 
 // The options that take a value, by name.
 QStringList valuedOptions() {
-    QStringList names{QStringLiteral("mounting"), QStringLiteral("format")};
+    QStringList names{QStringLiteral("mounting"), QStringLiteral("format"),
+                      QStringLiteral("margin")};
     for (const FieldOption& field : kFieldOptions) {
         names.append(QString::fromLatin1(field.name));
     }
@@ -227,6 +247,21 @@ std::optional<UsageError> readValues(const QCommandLineParser& parser, Options& 
         }
         opt.json = format == QStringLiteral("json");
     }
+    if (parser.isSet(QStringLiteral("margin"))) {
+        // A script may write the margin with either separator, whatever the
+        // desktop's numbers: a point format reads both.
+        const auto margin = sp::parseReal(parser.value(QStringLiteral("margin")).toStdString(),
+                                          sp::NumberFormat{"."});
+        if (!margin || *margin < sp::kLeastSafetyMargin || *margin > sp::kMostSafetyMargin) {
+            return UsageError{"--margin принимает запас в дБ: число от 0 до 10"};
+        }
+        if (!opt.economical) {
+            return UsageError{
+                "--margin задаёт запас экономного варианта и задаётся только с "
+                "--economical"};
+        }
+        opt.safetyMargin = *margin;
+    }
     if (opt.plan && !sp::planFormatOf(*opt.plan)) {
         return UsageError{"вид плана задаётся расширением файла: .png, .svg, .pdf или .dxf"};
     }
@@ -264,7 +299,8 @@ std::variant<Options, UsageError> parseOptions(const QStringList& args) {
     const QCommandLineOption version(QStringLiteral("version"));
     const QCommandLineOption batch(QStringLiteral("batch"));
     const QCommandLineOption check(QStringLiteral("check"));
-    parser.addOptions({help, version, batch, check});
+    const QCommandLineOption economical(QStringLiteral("economical"));
+    parser.addOptions({help, version, batch, check, economical});
     const QStringList valued = valuedOptions();
     for (const QString& name : valued) {
         // A value name is what makes an option take a value; the parser's
@@ -283,6 +319,7 @@ std::variant<Options, UsageError> parseOptions(const QStringList& args) {
     opt.version = parser.isSet(version);
     opt.batch = parser.isSet(batch);
     opt.check = parser.isSet(check);
+    opt.economical = parser.isSet(economical);
     if (opt.help || opt.version) {
         return opt;
     }
@@ -335,6 +372,95 @@ QJsonValue jsonCheck(const std::optional<sp::CoverageSurvey>& survey) {
                        {"loudest", jsonPoint(survey->loudest)}};
 }
 
+// Where a wall sounder's axis points in the room's frame: a sounder in a
+// corner could face either wall. Nothing for a ceiling sounder.
+const char* axisText(sp::Facing facing) {
+    switch (facing) {
+        case sp::Facing::PlusX:
+            return "+x";
+        case sp::Facing::MinusX:
+            return "-x";
+        case sp::Facing::PlusY:
+            return "+y";
+        case sp::Facing::MinusY:
+            return "-y";
+        case sp::Facing::Down:
+            break;
+    }
+    return nullptr;
+}
+
+// The economical layout's weakest level above the required one, dB.
+double economicalMargin(const sp::EconomicalLayout& layout) {
+    return layout.survey.weakest.level - layout.survey.required;
+}
+
+// The economical layout of a run, searched for only when asked.
+std::optional<sp::EconomicalLayout> economicalOf(const sp::Calculation& calc, const Options& opt) {
+    return opt.economical ? sp::economicalLayout(calc, opt.safetyMargin) : std::nullopt;
+}
+
+// The positions are exact, not the table's rounded texts, so that a script
+// can recompute the levels from them.
+QJsonValue jsonEconomical(const std::optional<sp::EconomicalLayout>& layout) {
+    if (!layout) {
+        return QJsonValue::Null;
+    }
+    QJsonArray rows;
+    qint64 n = 0;
+    for (const sp::Placement& p : layout->sounders) {
+        QJsonArray row{++n, jsonNumber(p.x), jsonNumber(p.y)};
+        if (const char* axis = axisText(p.facing)) {
+            row.append(QString::fromLatin1(axis));
+        }
+        rows.append(row);
+    }
+    return QJsonObject{{"count", static_cast<qint64>(layout->sounders.size())},
+                       {"margin", jsonNumber(economicalMargin(*layout))},
+                       {"specified", layout->isSpecified},
+                       {"rows", rows},
+                       {"weakest", jsonPoint(layout->survey.weakest)}};
+}
+
+// "5 оповещателей", "21 оповещатель", "3 оповещателя".
+std::string soundersText(std::size_t count) {
+    const std::size_t lastTwo = count % 100;
+    const std::size_t last = count % 10;
+    const char* word = "оповещателей";
+    if (last == 1 && lastTwo != 11) {
+        word = "оповещатель";
+    } else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) {
+        word = "оповещателя";
+    }
+    return std::to_string(count) + " " + word;
+}
+
+// The economical layout after the normal output: its status line and a line
+// per sounder, as the table shows positions; nothing without a layout.
+std::string economicalText(const std::optional<sp::EconomicalLayout>& layout, std::size_t specified,
+                           const sp::NumberFormat& format) {
+    if (!layout) {
+        return {};
+    }
+    std::string out = "\nЭкономный вариант: " + soundersText(layout->sounders.size()) +
+                      " (по расчёту " + std::to_string(specified) + "), запас " +
+                      sp::formatReal(sp::shownMargin(economicalMargin(*layout)), format) + " дБ";
+    if (layout->isSpecified) {
+        out += "; меньшее количество не доказано";
+    }
+    out += "\n";
+    int n = 0;
+    for (const sp::Placement& p : layout->sounders) {
+        out += std::to_string(++n) + "\t" + sp::formatReal(sp::roundCents(p.x), format) + "\t" +
+               sp::formatReal(sp::roundCents(p.y), format);
+        if (const char* axis = axisText(p.facing)) {
+            out += std::string("\t") + axis;
+        }
+        out += "\n";
+    }
+    return out;
+}
+
 QJsonObject jsonResult(const sp::Calculation& calc, const sp::RunOutcome& outcome, bool check) {
     QJsonArray rows;
     const sp::ResultTable& tab = calc.table();
@@ -364,7 +490,8 @@ void printJson(const QJsonObject& object) {
     printOut(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
 }
 
-void printText(const sp::Calculation& calc, bool check) {
+void printText(const sp::Calculation& calc, bool check,
+               const std::optional<sp::EconomicalLayout>& economical) {
     std::string out = calc.status() + "\n";
     const sp::ResultTable& tab = calc.table();
     for (int row = 1; row < tab.rowCount(); ++row) {
@@ -378,6 +505,7 @@ void printText(const sp::Calculation& calc, bool check) {
             }
         }
     }
+    out += economicalText(economical, calc.placements().size(), calc.numberFormat());
     printOut(out);
 }
 
@@ -409,7 +537,7 @@ std::optional<sp::Inputs> batchInputs(std::string line) {
 
 // A malformed line gets its object all the same, so that the output keeps
 // one line for each line of input, and the run goes on.
-int runBatch(const sp::NumberFormat& format, bool check) {
+int runBatch(const sp::NumberFormat& format, const Options& opt) {
     sp::NullCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
     sp::Calculation calc(format, canvas);
     calc.setHeader();
@@ -426,7 +554,11 @@ int runBatch(const sp::NumberFormat& format, bool check) {
             code = kExitUsage;
             continue;
         }
-        printJson(jsonResult(calc, calc.Raschet(*inputs), check));
+        QJsonObject result = jsonResult(calc, calc.Raschet(*inputs), opt.check);
+        if (opt.economical) {
+            result.insert(QStringLiteral("economical"), jsonEconomical(economicalOf(calc, opt)));
+        }
+        printJson(result);
     }
     return code;
 }
@@ -516,10 +648,15 @@ int runOne(const Options& opt, const sp::NumberFormat& format) {
     if (outcome.kind == sp::RunOutcome::Kind::ConversionError) {
         std::cerr << outcome.error << '\n';
     }
+    const auto economical = economicalOf(calc, opt);
     if (opt.json) {
-        printJson(jsonResult(calc, outcome, opt.check));
+        QJsonObject result = jsonResult(calc, outcome, opt.check);
+        if (opt.economical) {
+            result.insert(QStringLiteral("economical"), jsonEconomical(economical));
+        }
+        printJson(result);
     } else {
-        printText(calc, opt.check);
+        printText(calc, opt.check, economical);
     }
     std::fflush(stdout);
 
@@ -562,6 +699,9 @@ int runProject(const Options& opt, const sp::NumberFormat& format) {
 
     std::vector<sp::RoomResult> results;
     std::vector<QJsonObject> rooms;
+    // The economical counts for the text output; nothing for a room without
+    // a layout.
+    std::vector<std::optional<std::size_t>> economicalCounts(project.rooms.size());
     if (opt.json) {
         // Each room's object is made while its calculation is alive, on the
         // thread that ran it, from the survey that its margin came from.
@@ -572,8 +712,19 @@ int runProject(const Options& opt, const sp::NumberFormat& format) {
                 if (opt.check) {
                     room.insert(QStringLiteral("check"), jsonCheck(run.survey));
                 }
+                if (opt.economical) {
+                    room.insert(QStringLiteral("economical"),
+                                jsonEconomical(economicalOf(run.calc, opt)));
+                }
                 rooms[i] = std::move(room);
             });
+    } else if (opt.economical) {
+        results = sp::calculateRooms(project.rooms, format,
+                                     [&](std::size_t i, const sp::RoomCalculation& run) {
+                                         if (const auto layout = economicalOf(run.calc, opt)) {
+                                             economicalCounts[i] = layout->sounders.size();
+                                         }
+                                     });
     } else {
         results = sp::calculateRooms(project.rooms, format);
     }
@@ -607,9 +758,24 @@ int runProject(const Options& opt, const sp::NumberFormat& format) {
                     out += sp::formatReal(sp::shownMargin(*r.margin), format);
                 }
             }
+            if (opt.economical) {
+                out += "\t";
+                if (economicalCounts[i]) {
+                    out += std::to_string(*economicalCounts[i]);
+                }
+            }
             out += "\n";
         }
-        out += "Итого\t" + std::to_string(totals.sounders) + "\n";
+        out += "Итого\t" + std::to_string(totals.sounders);
+        if (opt.economical) {
+            // The total stands in the rooms' column of the economical counts.
+            std::size_t economicalTotal = 0;
+            for (const auto& count : economicalCounts) {
+                economicalTotal += count.value_or(0);
+            }
+            out += std::string(opt.check ? "\t\t\t" : "\t\t") + std::to_string(economicalTotal);
+        }
+        out += "\n";
         printOut(out);
     }
     std::fflush(stdout);
@@ -660,5 +826,5 @@ int main(int argc, char** argv) {
     if (opt.project) {
         return runProject(opt, format);
     }
-    return opt.batch ? runBatch(format, opt.check) : runOne(opt, format);
+    return opt.batch ? runBatch(format, opt) : runOne(opt, format);
 }

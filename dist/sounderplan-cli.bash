@@ -36,8 +36,8 @@ _sounderplan_cli() {
             _filedir '@(csv|xlsx)'
             return
             ;;
-        --length | --width | --height | --noise | --level0 | --level90)
-            # A field's text: nothing to offer.
+        --length | --width | --height | --noise | --level0 | --level90 | --margin)
+            # A field's text or a number of decibels: nothing to offer.
             return
             ;;
         --help | -h | --version)
@@ -49,7 +49,7 @@ _sounderplan_cli() {
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--length= --width= --height= --noise= --level0=
             --level90= --mounting= --format= --plan= --report= --table= --check
-            --batch --project= --summary= --help --version' -- "$cur"))
+            --economical --margin= --batch --project= --summary= --help --version' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
     fi
 } &&

@@ -11,11 +11,14 @@
 #include <array>
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <ostream>
 #include <random>
 #include <regex>
@@ -222,7 +225,19 @@ TEST(Cli, WrongUsageExitsWith64AndSaysWhyInRussian) {
         {"-x", "неизвестный параметр «-x»"},
         {"stray", "неизвестный параметр «stray»"},
         {"--length", "у параметра «--length» нет значения"},
-        {"--check=1 --length 5", "--batch, --check, --help и --version не принимают значения"},
+        {"--check=1 --length 5",
+         "--batch, --check, --economical, --help и --version не принимают значения"},
+        {"--economical=1",
+         "--batch, --check, --economical, --help и --version не принимают значения"},
+        {"--economical --margin", "у параметра «--margin» нет значения"},
+        {"--margin 3",
+         "--margin задаёт запас экономного варианта и задаётся только с --economical"},
+        {"--economical --margin 10,01", "--margin принимает запас в дБ: число от 0 до 10"},
+        {"--economical --margin=-0,5", "--margin принимает запас в дБ: число от 0 до 10"},
+        {"--economical --margin 3дБ", "--margin принимает запас в дБ: число от 0 до 10"},
+        {"--economical --margin nan", "--margin принимает запас в дБ: число от 0 до 10"},
+        {"--economical --margin 1e999", "--margin принимает запас в дБ: число от 0 до 10"},
+        {"--economical --margin ''", "--margin принимает запас в дБ: число от 0 до 10"},
         {"--mounting floor", "--mounting принимает ceiling или wall"},
         {"--mounting=Wall", "--mounting принимает ceiling или wall"},
         {"--format xml", "--format принимает text или json"},
@@ -835,6 +850,262 @@ TEST(CliProject, AnUnwritableSummaryExitsWithThreeAndTheReportIsWritten) {
                                 "»: папка не существует.\n");
     EXPECT_EQ(r.out, run("--project " + project).out);
     EXPECT_EQ(fileText(dir + "/r.pdf").substr(0, 5), "%PDF-");
+}
+
+// --- Economical layout -------------------------------------------------------
+
+// The worked ceiling room: 55 sounders specified, required level 85 dB.
+const std::string kWorkedRoom =
+    "--length 30 --width 12 --height 4 --noise 70 --level0 100 "
+    "--level90 88 ";
+constexpr double kWorkedRequired = 85;
+
+// A ceiling sounder's level at the horizontal distance r on the listening
+// plane of the worked room, written out here rather than taken from the
+// program: 100 dB on the axis at 1 m, 12 dB less at 90° and linearly
+// between, 20 lg of the slant distance from 2,5 m below.
+double workedLevel(double r) {
+    constexpr double drop = 4 - 1.5;
+    const double degrees = std::atan2(r, drop) * 180 / std::numbers::pi;
+    return 100 - degrees * 12 / 90 - 20 * std::log10(std::hypot(r, drop));
+}
+
+// The highest single level at (x, y) from the rows [n, x, y] of the JSON.
+double workedHighest(const QJsonArray& rows, double x, double y) {
+    double highest = -std::numeric_limits<double>::infinity();
+    for (const QJsonValue& row : rows) {
+        const QJsonArray r = row.toArray();
+        highest =
+            std::max(highest, workedLevel(std::hypot(x - r[1].toDouble(), y - r[2].toDouble())));
+    }
+    return highest;
+}
+
+TEST(CliEconomical, WorkedRoomsAlternativeCoversItByAnIndependentLevel) {
+    const Result r = run(kWorkedRoom + "--economical --format json");
+    ASSERT_EQ(r.code, 0);
+    const QJsonObject economical = jsonObject(r.out).value("economical").toObject();
+    const QJsonArray rows = economical.value("rows").toArray();
+    ASSERT_FALSE(rows.isEmpty()) << r.out;
+    EXPECT_LT(rows.size(), jsonObject(r.out).value("rows").toArray().size());
+    EXPECT_EQ(economical.value("count"), rows.size());
+    EXPECT_EQ(economical.value("specified"), false);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QJsonArray row = rows[i].toArray();
+        ASSERT_EQ(row.size(), 3) << "row " << i + 1;  // no direction for the ceiling
+        EXPECT_EQ(row[0], i + 1);
+        EXPECT_GE(row[1].toDouble(), 0) << "row " << i + 1;
+        EXPECT_LE(row[1].toDouble(), 30) << "row " << i + 1;
+        EXPECT_GE(row[2].toDouble(), 0) << "row " << i + 1;
+        EXPECT_LE(row[2].toDouble(), 12) << "row " << i + 1;
+    }
+    const QJsonObject weakest = economical.value("weakest").toObject();
+    const double margin = economical.value("margin").toDouble();
+    EXPECT_GE(margin, 0);
+    EXPECT_EQ(margin, weakest.value("level").toDouble() - kWorkedRequired);
+    // The weakest level is the level the exact positions give there...
+    EXPECT_NEAR(workedHighest(rows, weakest.value("x").toDouble(), weakest.value("y").toDouble()),
+                weakest.value("level").toDouble(), 1e-9);
+    // ...and no point of a 5 cm grid, the walls included, is below it.
+    double lowest = std::numeric_limits<double>::infinity();
+    for (int i = 0; i <= 600; ++i) {
+        for (int j = 0; j <= 240; ++j) {
+            lowest = std::min(lowest, workedHighest(rows, i * 0.05, j * 0.05));
+        }
+    }
+    EXPECT_GE(lowest, weakest.value("level").toDouble() - 1e-9);
+    EXPECT_LT(lowest, weakest.value("level").toDouble() + 0.05);
+}
+
+// A margin of 3 dB on a long wall room whose two facing end sounders have
+// more to spare: one sounder keeps it. The worked ceiling room has no layout
+// of at most its 55 sounders with 3 dB to spare, and says so.
+TEST(CliEconomical, SafetyMarginIsKeptOrTheSpecifiedLayoutSaysSo) {
+    const Result wall =
+        run("--length 40,3 --width 15,6 --height 5,7 --noise 54 --level0 101 --level90 101 "
+            "--mounting wall --economical --margin 3 --format json");
+    ASSERT_EQ(wall.code, 0);
+    const QJsonObject economical = jsonObject(wall.out).value("economical").toObject();
+    EXPECT_EQ(economical.value("specified"), false);
+    EXPECT_LT(economical.value("count").toInt(),
+              jsonObject(wall.out).value("rows").toArray().size());
+    EXPECT_GE(economical.value("margin").toDouble(), 3);
+    EXPECT_GE(economical.value("weakest").toObject().value("level").toDouble(), 54 + 15 + 3);
+
+    const Result worked = run(kWorkedRoom + "--economical --margin 3");
+    ASSERT_EQ(worked.code, 0);
+    EXPECT_NE(worked.out.find("\n\nЭкономный вариант: 55 оповещателей (по расчёту 55), запас "
+                              "0,4 дБ; меньшее количество не доказано\n"),
+              std::string::npos)
+        << worked.out;
+    // The margin reads with either separator.
+    EXPECT_EQ(run(kWorkedRoom + "--economical --margin=0,5").out,
+              run(kWorkedRoom + "--economical --margin 0.5").out);
+    EXPECT_NE(run(kWorkedRoom + "--economical --margin 0,5").out,
+              run(kWorkedRoom + "--economical").out);
+    EXPECT_EQ(run(kWorkedRoom + "--economical --margin 0").out,
+              run(kWorkedRoom + "--economical").out);
+    EXPECT_EQ(run(kWorkedRoom + "--economical --margin 10").code, 0);
+}
+
+// A wall sounder stands on the wall it points away from.
+TEST(CliEconomical, WallRowsCarryTheDirectionOfTheAxis) {
+    const std::string room = "--length 30,5 --width 23,5 --mounting wall --economical ";
+    const QJsonObject economical =
+        jsonObject(run(room + "--format json").out).value("economical").toObject();
+    const QJsonArray rows = economical.value("rows").toArray();
+    ASSERT_FALSE(rows.isEmpty());
+    const Result text = run(room);
+    ASSERT_EQ(text.code, 0);
+    const std::string tail = text.out.substr(text.out.find("\nЭкономный вариант: ") + 1);
+    std::istringstream lines(tail);
+    std::string line;
+    std::getline(lines, line);  // the status line
+    for (const QJsonValue& value : rows) {
+        const QJsonArray row = value.toArray();
+        ASSERT_EQ(row.size(), 4);
+        const double x = row[1].toDouble();
+        const double y = row[2].toDouble();
+        const std::string axis = row[3].toString().toStdString();
+        const std::map<std::string, bool> onItsWall{
+            {"+x", x == 0}, {"-x", x == 30.5}, {"+y", y == 0}, {"-y", y == 23.5}};
+        ASSERT_TRUE(onItsWall.contains(axis)) << axis;
+        EXPECT_TRUE(onItsWall.at(axis)) << axis << " at " << x << ", " << y;
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_TRUE(line.ends_with("\t" + axis)) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 3) << line;
+    }
+    EXPECT_FALSE(std::getline(lines, line)) << line;
+}
+
+TEST(CliEconomical, NothingWithoutALayout) {
+    EXPECT_EQ(jsonLines(run("--economical --format json --length 0").out),
+              std::vector{canonical(R"({"status": "Значение длины помещения должно быть)"
+                                    R"( положительно", "rows": [["1", "", ""]], "code": 1,)"
+                                    R"( "error": null, "economical": null})")});
+    const Result text = run("--economical --check --length 0");
+    EXPECT_EQ(text.code, 1);
+    EXPECT_EQ(text.out, run("--length 0").out);
+    EXPECT_EQ(run("--economical --width 5=").out, run("--width 5=").out);
+}
+
+TEST(CliEconomical, BatchGivesEachLineItsAlternative) {
+    const Result r = run("--batch --economical --margin 0,5",
+                         "30\t12\t4\t70\t100\t88\tceiling\n0\t3\t2,6\t60\t98\t90\tceiling\n"
+                         "5,5\t3\t2,6\t60\t98\t90\twall\n");
+    ASSERT_EQ(r.code, 0);
+    const std::vector<std::string> lines = jsonLines(r.out);
+    ASSERT_EQ(lines.size(), 3u);
+    const QJsonObject ceiling = jsonObject(lines[0]).value("economical").toObject();
+    EXPECT_EQ(ceiling, jsonObject(run(kWorkedRoom + "--economical --margin 0,5 --format json").out)
+                           .value("economical")
+                           .toObject());
+    EXPECT_EQ(ceiling.value("specified"), false);
+    EXPECT_GE(ceiling.value("margin").toDouble(), 0.5);
+    EXPECT_TRUE(jsonObject(lines[1]).value("economical").isNull());
+    const QJsonObject wall = jsonObject(lines[2]).value("economical").toObject();
+    EXPECT_EQ(wall.value("rows").toArray().first().toArray().size(), 4);
+}
+
+// The status line and the positions in the desktop's numbers, each position
+// the JSON's to 0,01 m.
+TEST_P(CliLocale, EconomicalTextFollowsTheLocale) {
+    const auto& c = GetParam();
+    const Result json = run(kWorkedRoom + "--economical --format json", "", c.locale);
+    const QJsonObject economical = jsonObject(json.out).value("economical").toObject();
+    const QJsonArray rows = economical.value("rows").toArray();
+    const Result text = run(kWorkedRoom + "--economical --check", "", c.locale);
+    ASSERT_EQ(text.code, 0);
+    const std::string separator =
+        std::string(c.status).find("6,02") != std::string::npos ? "," : ".";
+    const std::string other = separator == "," ? "." : ",";
+    const auto start = text.out.find("\n\nЭкономный вариант: ");
+    ASSERT_NE(start, std::string::npos) << text.out;
+    EXPECT_GT(start, text.out.find("Проверка покрытия"));  // after the survey
+    std::istringstream lines(text.out.substr(start + 2));
+    std::string line;
+    std::getline(lines, line);
+    const double shown = std::round(economical.value("margin").toDouble() * 10) / 10;
+    std::string margin = std::to_string(static_cast<int>(shown)) + separator +
+                         std::to_string(static_cast<int>(std::round(shown * 10)) % 10);
+    if (margin.ends_with(separator + "0")) {
+        margin.resize(margin.size() - 2);
+    }
+    EXPECT_EQ(line, "Экономный вариант: " + std::to_string(rows.size()) +
+                        " оповещателей (по расчёту 55), запас " + margin + " дБ");
+    for (const QJsonValue& value : rows) {
+        const QJsonArray row = value.toArray();
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_EQ(line.find(other), std::string::npos) << line;
+        std::string plain = line;
+        std::replace(plain.begin(), plain.end(), separator[0], '.');
+        std::istringstream fields(plain);
+        int n = 0;
+        double x = 0;
+        double y = 0;
+        fields >> n >> x >> y;
+        EXPECT_EQ(n, row[0].toInt());
+        EXPECT_NEAR(x, row[1].toDouble(), 0.005 + 1e-9) << line;
+        EXPECT_NEAR(y, row[2].toDouble(), 0.005 + 1e-9) << line;
+    }
+    EXPECT_FALSE(std::getline(lines, line)) << line;
+}
+
+// A room of one sounder cannot do with fewer: the alternative is the
+// specified layout, and says so.
+TEST(CliEconomical, OneSounderIsTheSpecifiedLayoutAndSaysSo) {
+    const Result text = run("--economical");
+    EXPECT_EQ(text.code, 0);
+    EXPECT_EQ(text.out,
+              "Количество оповещателей - 1. Радиус зоны - 5,66м.\n1\t2,75\t1,5\n\n"
+              "Экономный вариант: 1 оповещатель (по расчёту 1), запас 6,3 дБ; меньшее "
+              "количество не доказано\n1\t2,75\t1,5\n");
+    const QJsonObject economical =
+        jsonObject(run("--economical --format json").out).value("economical").toObject();
+    EXPECT_EQ(economical.value("specified"), true);
+    const QJsonArray row{1, 2.75, 1.5};
+    EXPECT_EQ(economical.value("rows"), QJsonArray{row});
+}
+
+TEST(CliProject, EconomicalRoomsAreWhatBatchGives) {
+    const std::string dir = freshFolder();
+    const std::vector<ProjectRoom> rooms{kSmallProject[0], kSmallProject[1], kMessageRoom,
+                                         kNoNumberRoom};
+    const std::string project = writeProject(dir, rooms);
+    const std::vector<std::string> batch =
+        jsonLines(run("--batch --economical --margin 0,5", batchInput(rooms)).out);
+    const QJsonArray json =
+        jsonObject(run("--project " + project + " --economical --margin 0,5 --format json").out)
+            .value("rooms")
+            .toArray();
+    ASSERT_EQ(json.size(), 4);
+    ASSERT_EQ(batch.size(), 4u);
+    std::vector<std::string> counts;
+    int total = 0;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const QJsonValue economical = json[i].toObject().value("economical");
+        EXPECT_EQ(economical, jsonObject(batch[static_cast<std::size_t>(i)]).value("economical"))
+            << "room " << i + 1;
+        const int count = economical.toObject().value("count").toInt();
+        counts.push_back(economical.isNull() ? "" : std::to_string(count));
+        total += count;
+    }
+    EXPECT_TRUE(json[2].toObject().value("economical").isNull());
+    const Result text = run("--project " + project + " --economical --margin 0,5 --check");
+    std::istringstream lines(text.out);
+    std::string line;
+    for (const std::string& count : counts) {
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 4) << line;
+        EXPECT_EQ(line.substr(line.rfind('\t') + 1), count) << line;
+    }
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line,
+              "Итого\t" +
+                  std::to_string(jsonObject(run("--project " + project + " --format json").out)
+                                     .value("total")
+                                     .toInt()) +
+                  "\t\t\t" + std::to_string(total));
 }
 
 }  // namespace

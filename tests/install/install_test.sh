@@ -212,6 +212,8 @@ offers 'sounderplan-cli --table ' 'd.csv folder g.xlsx'
 offers 'sounderplan-cli --project ' 'f.sounderplan folder'
 offers 'sounderplan-cli --project p.sounderplan --summary ' 'd.csv g.xlsx folder'
 offers 'sounderplan-cli --length ' ''
+offers 'sounderplan-cli --economical --margin ' ''
+offers 'sounderplan-cli --economical --ma' '--margin'
 offers 'sounderplan-cli --check --' "$all_options"
 offers 'sounderplan-cli --le' '--length --level0 --level90'
 exit $failed
