@@ -21,6 +21,7 @@
 #include "app/project_window.h"
 #include "app/recovery_store.h"
 #include "app/visual_style.h"
+#include "bench/offscreen_application.h"
 #include "project/project_file.h"
 #include "tests/support/typical_rooms.h"
 
@@ -28,23 +29,8 @@ namespace {
 
 constexpr std::uint64_t kSeed = 20261215;
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "sp_project_window_bench";
-    static char* argv[] = {name, nullptr};
-    static const bool platformSet = qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    static const bool styled = [] {
-        sp::loadInterfaceFonts();
-        return sp::applyVisualStyle(app, QString::fromLatin1(sp::kVisualStyleName));
-    }();
-    (void)platformSet;
-    (void)styled;
-    return app;
-}
-
 void openedAndCalculated(benchmark::State& state) {
-    application();
+    bench::offscreenApplication();
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("building.sounderplan"));
     {

@@ -21,26 +21,12 @@
 
 #include "app/tform3.h"
 #include "app/visual_style.h"
+#include "bench/offscreen_application.h"
 #include "core/calculation.h"
 #include "qt/qimage_canvas.h"
 #include "tests/support/room_inputs.h"
 
 namespace {
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "sp_window_bench";
-    static char* argv[] = {name, nullptr};
-    static const bool platformSet = qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    static const bool styled = [] {
-        sp::loadInterfaceFonts();
-        return sp::applyVisualStyle(app, QString::fromLatin1(sp::kVisualStyleName));
-    }();
-    (void)platformSet;
-    (void)styled;
-    return app;
-}
 
 // Processor time of this thread, s: on a busy machine it shows what the
 // keystroke costs apart from the time other programs take. Elsewhere than on
@@ -72,7 +58,7 @@ void repaintWindow(QWidget& window) {
 }
 
 void typedCharacter(benchmark::State& state, const sp::Inputs& inputs) {
-    application();
+    bench::offscreenApplication();
     sp::TForm3 window(sp::NumberFormat{","}, inputs);
     window.show();
     while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
@@ -116,7 +102,7 @@ void typedCharacter(benchmark::State& state, const sp::Inputs& inputs) {
 
 // The same run without the window: what the window adds is the difference.
 void coreRun(benchmark::State& state, const sp::Inputs& inputs) {
-    application();
+    bench::offscreenApplication();
     sp::QImageCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
     sp::Calculation calc(sp::NumberFormat{","}, canvas);
     calc.setHeader();

@@ -133,6 +133,16 @@ std::string stderrText() {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A wrong call: exit 64, nothing on stdout, the reason and the pointer to
+// the help on stderr.
+void expectUsageError(const std::string& args, const std::string& reason) {
+    const Result r = run(args);
+    EXPECT_EQ(r.code, 64) << args;
+    EXPECT_EQ(r.out, "") << args;
+    EXPECT_EQ(stderrText(), "sounderplan-cli: " + reason + "\nПодробнее: sounderplan-cli --help\n")
+        << args;
+}
+
 // A JSON object as text in one form, sorted keys and no blanks, whatever
 // order and spacing it came in; a text that is no JSON object is marked so.
 std::string canonical(const std::string& text) {
@@ -245,12 +255,7 @@ TEST(Cli, WrongUsageExitsWith64AndSaysWhyInRussian) {
         {"--batch --table t.csv", "--batch не записывает файлы"},
     };
     for (const auto& c : cases) {
-        const Result r = run(c.args);
-        EXPECT_EQ(r.code, 64) << c.args;
-        EXPECT_EQ(r.out, "") << c.args;
-        EXPECT_EQ(stderrText(), std::string("sounderplan-cli: ") + c.reason +
-                                    "\nПодробнее: sounderplan-cli --help\n")
-            << c.args;
+        expectUsageError(c.args, c.reason);
     }
 }
 
@@ -782,12 +787,7 @@ TEST(CliProject, OptionsOfOneRoomAreAUsageError) {
         {"--project=", "у параметра «--project» пустое имя файла"},
     };
     for (const auto& c : cases) {
-        const Result r = run(c.args);
-        EXPECT_EQ(r.code, 64) << c.args;
-        EXPECT_EQ(r.out, "") << c.args;
-        EXPECT_EQ(stderrText(), std::string("sounderplan-cli: ") + c.reason +
-                                    "\nПодробнее: sounderplan-cli --help\n")
-            << c.args;
+        expectUsageError(c.args, c.reason);
     }
 }
 
