@@ -390,11 +390,6 @@ const char* axisText(sp::Facing facing) {
     return nullptr;
 }
 
-// The economical layout's weakest level above the required one, dB.
-double economicalMargin(const sp::EconomicalLayout& layout) {
-    return layout.survey.weakest.level - layout.survey.required;
-}
-
 // The economical layout of a run, searched for only when asked.
 std::optional<sp::EconomicalLayout> economicalOf(const sp::Calculation& calc, const Options& opt) {
     return opt.economical ? sp::economicalLayout(calc, opt.safetyMargin) : std::nullopt;
@@ -416,23 +411,10 @@ QJsonValue jsonEconomical(const std::optional<sp::EconomicalLayout>& layout) {
         rows.append(row);
     }
     return QJsonObject{{"count", static_cast<qint64>(layout->sounders.size())},
-                       {"margin", jsonNumber(economicalMargin(*layout))},
+                       {"margin", jsonNumber(sp::economicalMargin(*layout))},
                        {"specified", layout->isSpecified},
                        {"rows", rows},
                        {"weakest", jsonPoint(layout->survey.weakest)}};
-}
-
-// "5 оповещателей", "21 оповещатель", "3 оповещателя".
-std::string soundersText(std::size_t count) {
-    const std::size_t lastTwo = count % 100;
-    const std::size_t last = count % 10;
-    const char* word = "оповещателей";
-    if (last == 1 && lastTwo != 11) {
-        word = "оповещатель";
-    } else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) {
-        word = "оповещателя";
-    }
-    return std::to_string(count) + " " + word;
 }
 
 // The economical layout after the normal output: its status line and a line
@@ -442,13 +424,7 @@ std::string economicalText(const std::optional<sp::EconomicalLayout>& layout, st
     if (!layout) {
         return {};
     }
-    std::string out = "\nЭкономный вариант: " + soundersText(layout->sounders.size()) +
-                      " (по расчёту " + std::to_string(specified) + "), запас " +
-                      sp::formatReal(sp::shownMargin(economicalMargin(*layout)), format) + " дБ";
-    if (layout->isSpecified) {
-        out += "; меньшее количество не доказано";
-    }
-    out += "\n";
+    std::string out = "\n" + sp::economicalStatus(*layout, specified, format) + "\n";
     int n = 0;
     for (const sp::Placement& p : layout->sounders) {
         out += std::to_string(++n) + "\t" + sp::formatReal(sp::roundCents(p.x), format) + "\t" +

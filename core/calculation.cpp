@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/calculation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -61,6 +63,7 @@ void Calculation::setHeader() {
 
 void Calculation::resetOutputs() {
     status_ = kWaitText;
+    alternative_ = false;
     canvas_.reset();
     drawn_ = false;
     tab_.setRowCount(2);
@@ -223,6 +226,52 @@ void Calculation::Drow() {
     drawn_ = true;
     PlanSurface plan{st_, tab_, format_, canvas_};
     sp::Drow(plan, mounting_);
+}
+
+void Calculation::drawOn(Canvas& canvas) const {
+    if (!drawn_) {
+        return;
+    }
+    // The drawing writes only the scale, the margins and the count, all of
+    // them made again from the room and the canvas: a copy of the state
+    // draws what the run drew.
+    canvas.reset();
+    CalcState st = st_;
+    PlanSurface plan{st, tab_, format_, canvas};
+    sp::Drow(plan, mounting_);
+}
+
+void Calculation::showAlternative(const Calculation& run, const std::vector<Placement>& sounders,
+                                  double zoneRadius, std::string status) {
+    format_ = run.format_;
+    mounting_ = run.mounting_;
+    for (int column = 0; column < ResultTable::kColumns; ++column) {
+        tab_.setCell(column, 0, run.tab_.cell(column, 0));
+    }
+    resetOutputs();
+    alternative_ = true;
+    placements_.clear();
+    status_ = std::move(status);
+    if (!run.drawn_ || sounders.empty()) {
+        return;
+    }
+    st_ = run.st_;
+    // The ceiling plan draws nmin · mmin sounders with circles of rP.
+    // No alternative has more sounders than the layout it replaces.
+    st_.nmin = static_cast<int>(std::min(static_cast<std::int64_t>(sounders.size()), kMaxSounders));
+    st_.mmin = 1;
+    if (mounting_ == Mounting::Ceiling) {
+        st_.rP = zoneRadius;
+    }
+    LayoutRows rows(tab_, placements_, format_);
+    tab_.setRowCount(st_.nmin + 1);
+    placements_.reserve(static_cast<std::size_t>(st_.nmin));
+    for (int n = 1; n <= st_.nmin; ++n) {
+        const Placement& p = sounders[static_cast<std::size_t>(n - 1)];
+        rows.writeRow(n, numberText(roundCents(p.x)), numberText(roundCents(p.y)));
+        rows.place(n, p.x, p.y, p.facing);
+    }
+    Drow();
 }
 
 std::string layoutStatus(Mounting mounting, int count, const CalcState& st,

@@ -112,6 +112,24 @@ public:
     // One calculation run.
     RunOutcome Raschet(const Inputs& inputs);
 
+    // Shows another layout of the room that run laid out, in place of a run
+    // of its own: the run's room, sounder, number format and header, these
+    // sounders as the table's rows (their positions rounded to centimetres,
+    // as the planners write them) and as the placements, the status line
+    // given, and their plan drawn on this calculation's canvas in the style
+    // of the mounting; ceiling sounders get circles of zoneRadius (m). When
+    // run drew no layout, this shows the status line alone, as a run that
+    // ended in a message.
+    void showAlternative(const Calculation& run, const std::vector<Placement>& sounders,
+                         double zoneRadius, std::string status);
+    // Whether the outputs are another layout's rather than a run's.
+    bool alternative() const { return alternative_; }
+
+    // Draws the plan of the last run (or alternative) again on another canvas
+    // of the picture's size, from a reset of it, as the run drew on its own;
+    // draws nothing unless a plan was drawn.
+    void drawOn(Canvas& canvas) const;
+
     const CalcState& state() const { return st_; }
     const ResultTable& table() const { return tab_; }
     const std::string& status() const { return status_; }
@@ -149,6 +167,7 @@ private:
     std::string status_;
     Mounting mounting_ = Mounting::Ceiling;
     bool drawn_ = false;
+    bool alternative_ = false;
 };
 
 // The status line of a layout of count sounders, for either mounting, with

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include "core/calculation.h"
+#include "coverage/coverage_text.h"
 #include "economy/ceiling_economy.h"
 #include "economy/search_control.h"
 #include "economy/wall_economy.h"
@@ -69,8 +71,7 @@ std::optional<EconomicalLayout> economicalLayout(const EconomyTask& task,
     return out;
 }
 
-std::optional<EconomicalLayout> economicalLayout(const Calculation& calc,
-                                                 const EconomySearch& search) {
+std::optional<EconomyTask> economyTask(const Calculation& calc) {
     if (!calc.drawn() || calc.placements().empty()) {
         return std::nullopt;
     }
@@ -82,13 +83,60 @@ std::optional<EconomicalLayout> economicalLayout(const Calculation& calc,
     task.acoustics = Acoustics{st.P0, st.Delta, st.h0};
     task.required = st.N + kRequiredMargin;
     task.specified = calc.placements();
-    return economicalLayout(task, search);
+    return task;
+}
+
+std::optional<EconomicalLayout> economicalLayout(const Calculation& calc,
+                                                 const EconomySearch& search) {
+    const std::optional<EconomyTask> task = economyTask(calc);
+    if (!task) {
+        return std::nullopt;
+    }
+    return economicalLayout(*task, search);
 }
 
 std::optional<EconomicalLayout> economicalLayout(const Calculation& calc, double safetyMargin) {
     EconomySearch search;
     search.safetyMargin = safetyMargin;
     return economicalLayout(calc, search);
+}
+
+double economicalMargin(const EconomicalLayout& layout) {
+    return layout.survey.weakest.level - layout.survey.required;
+}
+
+std::string soundersText(std::size_t count) {
+    const std::size_t lastTwo = count % 100;
+    const std::size_t last = count % 10;
+    const char* word = "оповещателей";
+    if (last == 1 && lastTwo != 11) {
+        word = "оповещатель";
+    } else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) {
+        word = "оповещателя";
+    }
+    return std::to_string(count) + " " + word;
+}
+
+std::string economicalStatus(const EconomicalLayout& layout, std::size_t specifiedCount,
+                             const NumberFormat& format) {
+    std::string status = "Экономный вариант: " + soundersText(layout.sounders.size()) +
+                         " (по расчёту " + std::to_string(specifiedCount) + "), запас " +
+                         formatReal(shownMargin(economicalMargin(layout)), format) + " дБ";
+    if (layout.isSpecified) {
+        status += "; меньшее количество не доказано";
+    }
+    return status;
+}
+
+void showEconomical(Calculation& shown, const Calculation& run, const EconomicalLayout& layout) {
+    const CalcState& st = run.state();
+    const double radius =
+        run.mounting() == Mounting::Ceiling
+            ? coverageRadius(Acoustics{st.P0, st.Delta, st.h0},
+                             st.N + kRequiredMargin + layout.safetyMargin, std::hypot(st.a, st.b))
+            : 0;
+    shown.showAlternative(run, layout.sounders, radius,
+                          economicalStatus(layout, run.placements().size(), run.numberFormat()));
 }
 
 }  // namespace sp

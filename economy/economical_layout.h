@@ -15,11 +15,14 @@
 // for ordinary rooms and longer for thousands of sounders.
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "coverage/coverage_survey.h"
+#include "model/number_text.h"
 #include "model/sound_level.h"
 #include "model/task.h"
 
@@ -73,5 +76,27 @@ std::optional<EconomicalLayout> economicalLayout(const Calculation& calc, double
 // sounders, or when cancelled.
 std::optional<EconomicalLayout> economicalLayout(const EconomyTask& task,
                                                  const EconomySearch& search);
+
+// The run's room, sounder and layout as a search takes them, to be searched
+// apart from the run (on another thread); nothing unless it drew a layout.
+std::optional<EconomyTask> economyTask(const Calculation& calc);
+
+// The layout's weakest level above the required one, dB.
+double economicalMargin(const EconomicalLayout& layout);
+
+// "5 оповещателей", "21 оповещатель", "3 оповещателя".
+std::string soundersText(std::size_t count);
+
+// The status line of the layout beside the specified count: "Экономный
+// вариант: N оповещателей (по расчёту M), запас X дБ", with "; меньшее
+// количество не доказано" when nothing smaller was proven.
+std::string economicalStatus(const EconomicalLayout& layout, std::size_t specifiedCount,
+                             const NumberFormat& format);
+
+// Makes shown show the layout in place of run's own, which it was searched
+// for: its table, its status line and its plan in the style of the mounting,
+// ceiling sounders with circles of the radius that reaches the level
+// searched for (the required level plus the safety margin).
+void showEconomical(Calculation& shown, const Calculation& run, const EconomicalLayout& layout);
 
 }  // namespace sp

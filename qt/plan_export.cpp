@@ -37,9 +37,7 @@ void drawPlan(QPainter& painter, const PlanSource& source) {
         return;
     }
     PainterCanvas canvas(painter, kPlanWidth, kPlanHeight);
-    Calculation again(source.calc.numberFormat(), canvas);
-    again.setHeader();
-    again.Raschet(source.inputs);
+    source.calc.drawOn(canvas);
 }
 
 std::optional<PlanFormat> planFormatOf(const QString& path) {

@@ -32,7 +32,7 @@ struct PlanSource {
     const Calculation& calc;
 };
 
-// Runs the inputs again with the plan drawn as vectors on the painter, whose
+// Draws the calculation's plan again as vectors on the painter, whose
 // transform maps plan pixels to the device. A plan that was not drawn leaves
 // the painter untouched.
 void drawPlan(QPainter& painter, const PlanSource& source);
