@@ -30,6 +30,10 @@ std::optional<PlanFormat> planFormatOf(const QString& path);
 struct PlanSource {
     const Inputs& inputs;
     const Calculation& calc;
+    // The economical layout of the same run, shown as a calculation of its
+    // own (showEconomical), for the report's section of it; none when not
+    // asked for or the run has no layout.
+    const Calculation* economical = nullptr;
 };
 
 // Draws the calculation's plan again as vectors on the painter, whose
