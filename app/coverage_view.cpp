@@ -12,6 +12,7 @@
 #include "app/plan_picture.h"
 #include "core/calculation.h"
 #include "coverage/coverage_text.h"
+#include "economy/economical_layout.h"
 #include "model/truncation.h"
 
 namespace sp {
@@ -93,7 +94,7 @@ QImage coverageOverlay(const SoundField& field, const PlanScale& scale,
 }
 
 CoverageView::CoverageView(PlanPicture& plan, QMenu& planMenu, const Calculation& calc)
-    : QObject(&plan), plan_(plan), calc_(calc) {
+    : QObject(&plan), plan_(plan), calc_(&calc) {
     overlay_ = new QAction(QStringLiteral("Проверка покрытия"), &plan_);
     overlay_->setCheckable(true);
     overlay_->setChecked(false);
@@ -103,16 +104,17 @@ CoverageView::CoverageView(PlanPicture& plan, QMenu& planMenu, const Calculation
     plan_.installEventFilter(this);
 }
 
-void CoverageView::runChanged() {
+void CoverageView::show(const Calculation& calc) {
+    calc_ = &calc;
     field_.reset();
     fieldKnown_ = false;
-    overlay_->setEnabled(calc_.drawn());
+    overlay_->setEnabled(calc_->drawn());
     refreshOverlay();
 }
 
 const SoundField* CoverageView::field() {
     if (!fieldKnown_) {
-        field_ = soundFieldOf(calc_);
+        field_ = soundFieldOf(*calc_);
         fieldKnown_ = true;
     }
     return field_ ? &*field_ : nullptr;
@@ -120,14 +122,17 @@ const SoundField* CoverageView::field() {
 
 void CoverageView::refreshOverlay() {
     const SoundField* f = overlay_->isChecked() ? field() : nullptr;
-    const auto scale = planScaleOf(calc_);
+    const auto scale = planScaleOf(*calc_);
     if (f == nullptr || !scale) {
         verdict_.clear();
         plan_.setOverlay(QImage());
         return;
     }
     const CoverageSurvey& survey = f->survey();
-    const std::string verdict = overlayVerdict(survey, calc_.numberFormat());
+    std::string verdict = overlayVerdict(survey, calc_->numberFormat());
+    if (calc_->alternative()) {
+        verdict = "Экономный вариант, " + soundersText(calc_->placements().size()) + ". " + verdict;
+    }
     verdict_ = QString::fromStdString(verdict);
     plan_.setOverlay(coverageOverlay(*f, *scale, survey, verdict, plan_.size()));
 }
@@ -137,7 +142,7 @@ bool CoverageView::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     }
     const auto* help = static_cast<QHelpEvent*>(event);
-    const auto scale = planScaleOf(calc_);
+    const auto scale = planScaleOf(*calc_);
     const auto point = scale ? scale->roomPointAt(help->pos().x(), help->pos().y()) : std::nullopt;
     const SoundField* f = point ? field() : nullptr;
     if (f == nullptr) {
@@ -146,7 +151,7 @@ bool CoverageView::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     const std::string text = pointLevelsText(point->x, point->y, f->levelsAt(point->x, point->y),
-                                             f->requiredLevel(), calc_.numberFormat());
+                                             f->requiredLevel(), calc_->numberFormat());
     QToolTip::showText(help->globalPos(), QString::fromStdString(text), &plan_);
     return true;
 }

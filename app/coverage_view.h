@@ -36,11 +36,14 @@ class CoverageView : public QObject {
     Q_OBJECT
 
 public:
+    // calc: what the plan shows first.
     CoverageView(PlanPicture& plan, QMenu& planMenu, const Calculation& calc);
 
-    // The calculation ran again: what was known of the last run is dropped,
-    // and the overlay, when it is on, follows.
-    void runChanged();
+    // The plan shows calc now (the window's run again, or its economical
+    // alternative): what was known of the last one is dropped, and the
+    // overlay, when it is on, follows. The legend of an alternative starts
+    // with its count.
+    void show(const Calculation& calc);
 
     QAction& overlayAction() const { return *overlay_; }
     // The survey's figures that the overlay's legend states; empty while the
@@ -55,7 +58,7 @@ private:
     void refreshOverlay();
 
     PlanPicture& plan_;
-    const Calculation& calc_;
+    const Calculation* calc_;
     QAction* overlay_ = nullptr;
     // The field of the last run, once built; fieldKnown_ says whether it was
     // built (and found nothing to hold, perhaps).

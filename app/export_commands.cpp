@@ -226,28 +226,52 @@ void ExportCommands::doSaveReport() {
     if (!chosen) {
         return;
     }
+    const std::optional<const Calculation*> economical = reportSection();
+    if (!economical) {
+        return;
+    }
     const Source now = source_();
+    if (!now.valid) {
+        return;  // the wait for the section ended in a field that is no number
+    }
+    const Calculation& run = now.run != nullptr ? *now.run : *now.calc;
     save(chosen->path, [&]() -> FileContent {
-        return reportPdf(PlanSource{now.inputs, *now.calc}, QDate::currentDate());
+        return reportPdf(PlanSource{now.inputs, run, *economical}, QDate::currentDate());
     });
+}
+
+std::optional<const Calculation*> ExportCommands::reportSection() {
+    if (!reportSection_) {
+        return nullptr;
+    }
+    return reportSection_(window_);
 }
 
 void ExportCommands::doPrint() {
     if (!print_->isEnabled()) {
         return;
     }
+    const std::optional<const Calculation*> economical = reportSection();
+    if (!economical) {
+        return;
+    }
     const Source now = source_();
+    if (!now.valid) {
+        return;
+    }
+    const Calculation& run = now.run != nullptr ? *now.run : *now.calc;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setDocName(QString::fromStdString(reportContent(now.inputs, *now.calc).title));
+    printer.setDocName(QString::fromStdString(reportContent(now.inputs, run).title));
     if (!choosePrinter_(window_, printer)) {
         return;
     }
     bool printed = false;
     {
         BusyCursor busy;
-        printed = paintReport(printer, PlanSource{now.inputs, *now.calc}, QDate::currentDate());
+        printed =
+            paintReport(printer, PlanSource{now.inputs, run, *economical}, QDate::currentDate());
     }
     if (!printed) {
         const QString file = printer.outputFileName();

@@ -34,9 +34,16 @@ public:
     // that is no number).
     struct Source {
         Inputs inputs;
+        // What the window shows: copying and saving take it.
         const Calculation* calc = nullptr;
+        // The run's own layout, which the report is of; calc when null.
+        const Calculation* run = nullptr;
         bool valid = false;
     };
+    // The economical layout for the report's section of it: a null pointer
+    // for none; nothing when the user cancelled waiting for it, and with it
+    // the report.
+    using ReportSection = std::function<std::optional<const Calculation*>(QWidget& parent)>;
 
     // A file to be chosen: the dialog's title, its file types (the first is
     // the default) and a suggested name without extension.
@@ -64,6 +71,7 @@ public:
     // Tests answer the dialogs themselves.
     void setPathChooser(PathChooser chooser) { choosePath_ = std::move(chooser); }
     void setPrintChooser(PrintChooser chooser) { choosePrinter_ = std::move(chooser); }
+    void setReportSection(ReportSection section) { reportSection_ = std::move(section); }
 
     QAction& copyPlan() const { return *copyPlan_; }
     QAction& savePlan() const { return *savePlan_; }
@@ -91,6 +99,8 @@ private:
     // Writes what render makes to path; a failure, or a content that could
     // not be made, is shown in a box.
     void save(const QString& path, const std::function<FileContent()>& render);
+    // The economical section of the report; nothing when the user cancelled.
+    std::optional<const Calculation*> reportSection();
 
     QWidget& window_;
     PlanPicture& plan_;
@@ -98,6 +108,7 @@ private:
     std::function<Source()> source_;
     PathChooser choosePath_;
     PrintChooser choosePrinter_;
+    ReportSection reportSection_;
     QDir lastFolder_;
 
     QAction* copyPlan_ = nullptr;

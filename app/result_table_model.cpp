@@ -17,13 +17,19 @@ QString cellText(const ResultTable& table, int column, int row) {
 }  // namespace
 
 ResultTableModel::ResultTableModel(const ResultTable& table, QObject* parent)
-    : QAbstractTableModel(parent), table_(table) {}
+    : QAbstractTableModel(parent), table_(&table) {}
+
+void ResultTableModel::showTable(const ResultTable& table) {
+    beginResetModel();
+    table_ = &table;
+    endResetModel();
+}
 
 int ResultTableModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid() || table_.rowCount() < 1) {
+    if (parent.isValid() || table_->rowCount() < 1) {
         return 0;
     }
-    return table_.rowCount() - 1;
+    return table_->rowCount() - 1;
 }
 
 int ResultTableModel::columnCount(const QModelIndex& parent) const {
@@ -36,7 +42,7 @@ QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
         case Qt::DisplayRole:
-            return cellText(table_, index.column(), index.row() + 1);
+            return cellText(*table_, index.column(), index.row() + 1);
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
         default:
@@ -46,12 +52,12 @@ QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= ResultTable::kColumns ||
-        table_.rowCount() < 1) {
+        table_->rowCount() < 1) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
     switch (role) {
         case Qt::DisplayRole:
-            return cellText(table_, section, 0);
+            return cellText(*table_, section, 0);
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
         default:

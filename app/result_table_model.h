@@ -21,6 +21,10 @@ public:
     void beginTableChange() { beginResetModel(); }
     void endTableChange() { endResetModel(); }
 
+    // Shows another table (which outlives the model, or the next call).
+    void showTable(const ResultTable& table);
+    const ResultTable& table() const { return *table_; }
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -29,7 +33,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    const ResultTable& table_;
+    const ResultTable* table_;
 };
 
 }  // namespace sp

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QUrl>
 #include <new>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "app/coverage_view.h"
+#include "app/economical_view.h"
 #include "app/export_commands.h"
 #include "app/fixed_cell_delegate.h"
 #include "app/help_page.h"
@@ -122,12 +125,30 @@ void TForm3::setUpControls() {
     rows->setSectionResizeMode(QHeaderView::Fixed);
     ui->Tab->setItemDelegateForColumn(0, new FixedCellDelegate(*header, ui->Tab));
 
+    displayed_ = &calc_;
     exports_ = new ExportCommands(*this, *ui->Image1, *ui->Tab, [this] {
-        return ExportCommands::Source{fieldInputs(), &calc_, runValid_};
+        // Before the first run, and while the alternative of the room before
+        // is held on show, there is nothing to export.
+        const bool current = economical_ != nullptr && economical_->current();
+        return ExportCommands::Source{fieldInputs(), displayed_, &calc_, runValid_ && current};
     });
     coverage_ = new CoverageView(*ui->Image1, exports_->planMenu(), calc_);
+    economical_ = new EconomicalView(*this, exports_->planMenu(), exports_->tableMenu(), calc_);
     projectLink_ = new ProjectLink(*this, *ui->ProjectLabel, exports_->planMenu(),
                                    exports_->tableMenu(), [this] { return fieldInputs(); });
+    exports_->setReportSection([this](QWidget& parent) { return economical_->forReport(parent); });
+
+    searchProgress_ = new QProgressBar(this);
+    searchProgress_->setRange(0, 100);
+    searchProgress_->setTextVisible(false);
+    searchProgress_->setFixedSize(120, 14);
+    searchCancel_ = new QPushButton(QStringLiteral("Отменить поиск"), this);
+    searchCancel_->setFont(font());
+    searchCancel_->adjustSize();
+    searchCancel_->setToolTip(
+        QStringLiteral("Остановить поиск экономного варианта и выключить его"));
+    searchProgress_->hide();
+    searchCancel_->hide();
 
     for (QLineEdit* field : fields()) {
         // Typed characters must arrive as key events, where the filter sees
@@ -173,6 +194,8 @@ void TForm3::connectHandlers() {
     });
     ui->Label40->installEventFilter(this);
     ui->ProjectLabel->installEventFilter(this);
+    connect(economical_, &EconomicalView::changed, this, [this] { showOutputs(); });
+    connect(searchCancel_, &QPushButton::clicked, economical_, &EconomicalView::cancelSearch);
 }
 
 std::array<QLineEdit*, 6> TForm3::fields() const {
@@ -281,10 +304,14 @@ void TForm3::Raschet() {
     // once, to the run's result; the status line keeps the wait text when a
     // field is no number. Letting go of the picture first spares the canvas a
     // copy of the image that it would otherwise share while drawing anew.
-    ui->Image1->clear();
-
+    // While the economical alternative is on show, the run changes nothing
+    // of what is shown until its own alternative is found.
+    const bool runShown = displayed_ == &calc_;
+    if (runShown) {
+        ui->Image1->clear();
+        model_->beginTableChange();
+    }
     std::optional<RunOutcome> outcome;
-    model_->beginTableChange();
     try {
         outcome = calc_.Raschet(fieldInputs());
     } catch (const std::bad_alloc&) {
@@ -292,22 +319,63 @@ void TForm3::Raschet() {
         // while writing a hundred thousand rows is the one way it can throw,
         // and no exception may reach Qt's event loop.
     }
-    model_->endTableChange();
-    ui->Label6->setText(outcome ? QString::fromStdString(calc_.status()) : toQString(kWaitText));
-    ui->Label6->adjustSize();
+    if (runShown) {
+        model_->endTableChange();
+    }
+    outOfMemory_ = !outcome;
     runValid_ = outcome && outcome->kind != RunOutcome::Kind::ConversionError;
-    exports_->update();
-    coverage_->runChanged();
+    economical_->runChanged();
+    showOutputs();
     if (!outcome) {
         showErrorBox(QStringLiteral("Недостаточно памяти для расчёта."));
         return;
     }
-    if (calc_.drawn()) {
-        ui->Image1->setPicture(canvas_.image());
-    }
     if (outcome->kind == RunOutcome::Kind::ConversionError) {
         showErrorBox(QString::fromStdString(outcome->error));
     }
+}
+
+void TForm3::showOutputs() {
+    const Calculation& shown = economical_->shown();
+    const bool alternative = &shown != &calc_;
+    // A run has reset the table already when it was shown; an alternative
+    // is new whenever it is told of.
+    if (displayed_ != &shown || (alternative && economical_->current())) {
+        model_->showTable(shown.table());
+    }
+    displayed_ = &shown;
+    if (!shown.drawn()) {
+        ui->Image1->clear();
+    } else {
+        ui->Image1->setPicture(alternative ? economical_->picture() : canvas_.image());
+    }
+    QString status;
+    if (alternative) {
+        status = QString::fromStdString(shown.status());
+    } else if (economical_->searching()) {
+        status = economical_->searchStatus();
+    } else {
+        status = outOfMemory_ ? toQString(kWaitText) : QString::fromStdString(calc_.status());
+    }
+    ui->Label6->setText(status);
+    ui->Label6->adjustSize();
+    placeSearchControls();
+    exports_->update();
+    coverage_->show(shown);
+}
+
+void TForm3::placeSearchControls() {
+    const bool searching = economical_->searching();
+    if (searching) {
+        const QRect status = ui->Label6->geometry();
+        const int centre = status.center().y();
+        searchProgress_->move(status.right() + 12, centre - searchProgress_->height() / 2);
+        searchProgress_->setValue(economical_->progressPercent());
+        searchCancel_->move(searchProgress_->geometry().right() + 10,
+                            centre - searchCancel_->height() / 2);
+    }
+    searchProgress_->setVisible(searching);
+    searchCancel_->setVisible(searching);
 }
 
 void TForm3::showErrorBox(const QString& text) {

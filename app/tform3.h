@@ -12,6 +12,8 @@
 class QButtonGroup;
 class QKeyEvent;
 class QLineEdit;
+class QProgressBar;
+class QPushButton;
 
 namespace Ui {
 class TForm3;
@@ -20,6 +22,7 @@ class TForm3;
 namespace sp {
 
 class CoverageView;
+class EconomicalView;
 class ExportCommands;
 class ProjectLink;
 class ResultTableModel;
@@ -44,6 +47,8 @@ public:
     CoverageView& coverage() const { return *coverage_; }
     // The way to the project window and into a project.
     ProjectLink& projectLink() const { return *projectLink_; }
+    // The economical alternative to the run's layout.
+    EconomicalView& economical() const { return *economical_; }
 
     // Puts a room's six texts and mounting into the fields and runs once, as
     // a project's room is opened in the calculator.
@@ -66,6 +71,11 @@ private:
     void Label40Click();
     void Raschet();
 
+    // Shows what there is to show now: the run, or its economical
+    // alternative, in the table, the status line and the plan.
+    void showOutputs();
+    void placeSearchControls();
+
     Inputs fieldInputs() const;
     std::array<QLineEdit*, 6> fields() const;
     void showErrorBox(const QString& text);
@@ -79,6 +89,14 @@ private:
     ExportCommands* exports_ = nullptr;
     CoverageView* coverage_ = nullptr;
     ProjectLink* projectLink_ = nullptr;
+    EconomicalView* economical_ = nullptr;
+    // While the alternative's search runs: its progress and a way to stop it.
+    QProgressBar* searchProgress_ = nullptr;
+    QPushButton* searchCancel_ = nullptr;
+    // What the outputs show now; the run's calculation until told otherwise.
+    const Calculation* displayed_ = nullptr;
+    // Whether the last run ran out of memory.
+    bool outOfMemory_ = false;
     // Whether the last run ended in results (a layout or a message), not in a
     // field that is no number.
     bool runValid_ = false;

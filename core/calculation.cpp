@@ -224,7 +224,7 @@ void Calculation::RaschetS() {
 
 void Calculation::Drow() {
     drawn_ = true;
-    PlanSurface plan{st_, tab_, format_, canvas_};
+    PlanSurface plan{st_, tab_, format_, canvas_, alternative_ ? &placements_ : nullptr};
     sp::Drow(plan, mounting_);
 }
 
@@ -237,7 +237,7 @@ void Calculation::drawOn(Canvas& canvas) const {
     // draws what the run drew.
     canvas.reset();
     CalcState st = st_;
-    PlanSurface plan{st, tab_, format_, canvas};
+    PlanSurface plan{st, tab_, format_, canvas, alternative_ ? &placements_ : nullptr};
     sp::Drow(plan, mounting_);
 }
 

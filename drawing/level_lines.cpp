@@ -133,15 +133,11 @@ LevelLines levelLines(const CalcState& st, unsigned walls) {
     return lines;
 }
 
-void drawLevelLines(PlanSurface& plan, const LevelLines& lines, double x0, double y0) {
+void drawLevelLines(PlanSurface& plan, const LevelLines& lines, double x0, double y0, Wall wall) {
     const CalcState& st = plan.st;
-    const std::optional<Wall> wall = levelLineWall(x0, y0, st.a, st.b);
-    if (!wall) {
-        return;
-    }
     const std::int64_t X0 = static_cast<std::int64_t>(st.otstup2) + truncToInt(x0 * st.kof);
     const std::int64_t Y0 = static_cast<std::int64_t>(st.otstup2) + truncToInt(y0 * st.kof);
-    const auto& paths = lines.byWall[static_cast<int>(*wall)];
+    const auto& paths = lines.byWall[static_cast<int>(wall)];
     for (int r = 0; r < kLevelLines; ++r) {
         // A line that is not drawn still leaves its grey on the pen.
         plan.canvas.setPenColor(lines.greys[r]);
@@ -152,7 +148,7 @@ void drawLevelLines(PlanSurface& plan, const LevelLines& lines, double x0, doubl
 void SilovieLinii2(PlanSurface& plan, double x0, double y0) {
     const std::optional<Wall> wall = levelLineWall(x0, y0, plan.st.a, plan.st.b);
     if (wall) {
-        drawLevelLines(plan, levelLines(plan.st, 1u << static_cast<int>(*wall)), x0, y0);
+        drawLevelLines(plan, levelLines(plan.st, 1u << static_cast<int>(*wall)), x0, y0, *wall);
     }
 }
 

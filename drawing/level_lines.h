@@ -21,8 +21,8 @@ double Vspomogat(const CalcState& st, double fi, double M, double k);
 LevelLines levelLines(const CalcState& st, unsigned walls);
 
 // Places the lines at the sounder of the room point (x0, y0), turned to the
-// wall it lies on exactly; nothing for a point on no wall.
-void drawLevelLines(PlanSurface& plan, const LevelLines& lines, double x0, double y0);
+// wall given (which must be among the lines' walls).
+void drawLevelLines(PlanSurface& plan, const LevelLines& lines, double x0, double y0, Wall wall);
 
 // The ten lines of a sounder in its own frame, in metres, each with its
 // grey: a line the listening plane never reaches is empty. A trace may

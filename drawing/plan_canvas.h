@@ -4,9 +4,12 @@
 // The plan of the room to scale: the scale and margins, then the ceiling or
 // wall plan, then the white margins, the room's frame and the axes.
 
+#include <vector>
+
 #include "drawing/canvas.h"
 #include "model/number_text.h"
 #include "model/result_table.h"
+#include "model/sound_level.h"
 #include "model/state.h"
 #include "model/task.h"
 
@@ -20,6 +23,11 @@ struct PlanSurface {
     const ResultTable& tab;
     const NumberFormat& format;
     Canvas& canvas;
+    // The way each sounder of the table points, row after row, where it is
+    // known apart from the position: a wall sounder's shapes then open from
+    // the wall it faces from alone, a corner's too. Without it they open
+    // from every wall its read-back position lies on exactly.
+    const std::vector<Placement>* facings = nullptr;
 
     // A cell's text read back as a real; NaN when the text is no number.
     double cellValue(int column, int row) const;

@@ -56,7 +56,8 @@ std::vector<bool> shownInOrder(const std::vector<DrawKey>& keys) {
 }
 
 ZoneContours zoneContours(const CalcState& st);
-void drawDotAndZone(PlanSurface& plan, const ZoneContours& zone, double x1, double y1);
+// walls: bit w set for each wall w that the zone opens from.
+void drawDotAndZone(PlanSurface& plan, const ZoneContours& zone, double x1, double y1, int walls);
 
 }  // namespace
 
@@ -123,7 +124,7 @@ ZoneContours zoneContours(const CalcState& st) {
     return zone;
 }
 
-void drawDotAndZone(PlanSurface& plan, const ZoneContours& zone, double x1, double y1) {
+void drawDotAndZone(PlanSurface& plan, const ZoneContours& zone, double x1, double y1, int walls) {
     const CalcState& st = plan.st;
     Canvas& canvas = plan.canvas;
     const std::int64_t X0 = static_cast<std::int64_t>(st.otstup2) + truncToInt(x1 * st.kof);
@@ -133,11 +134,9 @@ void drawDotAndZone(PlanSurface& plan, const ZoneContours& zone, double x1, doub
     canvas.ellipse(addSaturated(X0, -kDotRadius), addSaturated(Y0, -kDotRadius),
                    addSaturated(X0, kDotRadius), addSaturated(Y0, kDotRadius));
     canvas.setBrushClear();
-    // Exact equality with the wall's coordinate, as read back from the
-    // table: a position on no wall gets its dot only, a corner two contours.
-    const bool onWall[kWalls] = {y1 == 0, y1 == st.b, x1 == 0, x1 == st.a};
+    // A position on no wall gets its dot only.
     for (int w = 0; w < kWalls; ++w) {
-        if (onWall[w]) {
+        if ((walls & (1 << w)) != 0) {
             zone.byWall[w].draw(canvas, X0, Y0);
         }
     }
@@ -161,7 +160,8 @@ std::vector<FramePoint> zoneOutline(const CalcState& st) {
 }
 
 void DrowEllips(PlanSurface& plan, double x1, double y1, double /*fi*/) {
-    drawDotAndZone(plan, zoneContours(plan.st), x1, y1);
+    drawDotAndZone(plan, zoneContours(plan.st), x1, y1,
+                   sounderWalls(x1, y1, plan.st.a, plan.st.b).zones);
 }
 
 void DrowS(PlanSurface& plan) {
@@ -175,14 +175,15 @@ void DrowS(PlanSurface& plan) {
     std::vector<DrawKey> zoneKeys;
     lineKeys.reserve(positions.size());
     zoneKeys.reserve(positions.size());
-    for (const auto& [x, y] : positions) {
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const auto [x, y] = positions[i];
         const std::int64_t X0 = static_cast<std::int64_t>(st.otstup2) + truncToInt(x * st.kof);
         const std::int64_t Y0 = static_cast<std::int64_t>(st.otstup2) + truncToInt(y * st.kof);
-        const std::optional<Wall> wall = levelLineWall(x, y, st.a, st.b);
-        lineKeys.push_back({X0, Y0, wall ? static_cast<int>(*wall) : -1});
-        const int walls =
-            (y == 0 ? 1 : 0) | (y == st.b ? 2 : 0) | (x == 0 ? 4 : 0) | (x == st.a ? 8 : 0);
-        zoneKeys.push_back({X0, Y0, walls});
+        const bool known = plan.facings != nullptr && i < plan.facings->size();
+        const SounderWalls walls =
+            sounderWalls(x, y, st.a, st.b, known ? &(*plan.facings)[i].facing : nullptr);
+        lineKeys.push_back({X0, Y0, walls.lines ? static_cast<int>(*walls.lines) : -1});
+        zoneKeys.push_back({X0, Y0, walls.zones});
     }
 
     unsigned walls = 0;
@@ -192,15 +193,16 @@ void DrowS(PlanSurface& plan) {
     const LevelLines lines = levelLines(st, walls);
     const std::vector<bool> linesShow = shownInOrder(lineKeys);
     for (std::size_t i = 0; i < positions.size(); ++i) {
-        if (linesShow[i]) {
-            drawLevelLines(plan, lines, positions[i].first, positions[i].second);
+        if (linesShow[i] && lineKeys[i].walls >= 0) {
+            drawLevelLines(plan, lines, positions[i].first, positions[i].second,
+                           static_cast<Wall>(lineKeys[i].walls));
         }
     }
     const ZoneContours zone = zoneContours(st);
     const std::vector<bool> zoneShows = shownInOrder(zoneKeys);
     for (std::size_t i = 0; i < positions.size(); ++i) {
         if (zoneShows[i]) {
-            drawDotAndZone(plan, zone, positions[i].first, positions[i].second);
+            drawDotAndZone(plan, zone, positions[i].first, positions[i].second, zoneKeys[i].walls);
         }
     }
     DrowClear(plan);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "drawing/canvas.h"
+#include "model/sound_level.h"
 
 namespace sp {
 
@@ -40,6 +41,44 @@ inline std::optional<Wall> levelLineWall(double x0, double y0, double a, double 
         wall = Wall::Right;
     }
     return wall;
+}
+
+// The wall that a sounder pointing this way stands on; none for a ceiling
+// sounder.
+inline std::optional<Wall> wallFacedFrom(Facing facing) {
+    switch (facing) {
+        case Facing::PlusY:
+            return Wall::Top;
+        case Facing::MinusY:
+            return Wall::Bottom;
+        case Facing::PlusX:
+            return Wall::Left;
+        case Facing::MinusX:
+            return Wall::Right;
+        case Facing::Down:
+            break;
+    }
+    return std::nullopt;
+}
+
+// The walls that a wall sounder's shapes open from: its level lines' wall,
+// and the walls of its zone contours, bit w for wall w. A sounder whose way
+// is known (facing given) takes the wall it faces from alone; otherwise its
+// read-back position decides by exact equality, and a corner gets the lines
+// of the end wall and two contours.
+struct SounderWalls {
+    std::optional<Wall> lines;
+    int zones = 0;
+};
+
+inline SounderWalls sounderWalls(double x, double y, double a, double b,
+                                 const Facing* facing = nullptr) {
+    if (facing != nullptr) {
+        const std::optional<Wall> wall = wallFacedFrom(*facing);
+        return {wall, wall ? 1 << static_cast<int>(*wall) : 0};
+    }
+    return {levelLineWall(x, y, a, b),
+            (y == 0 ? 1 : 0) | (y == b ? 2 : 0) | (x == 0 ? 4 : 0) | (x == a ? 8 : 0)};
 }
 
 // A point in a wall sounder's own frame, in metres: u along its axis into

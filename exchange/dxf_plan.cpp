@@ -418,25 +418,29 @@ void PlanDrawing::wallZonesAndLevels() {
         }
         return clipToRoom(points, st_.a, st_.b);
     };
+    // An alternative layout knows the way each of its sounders points.
+    const std::vector<Placement>* facings = calc_.alternative() ? &calc_.placements() : nullptr;
     for (int i = 1; i <= rows; ++i) {
         const Point p = sounder(i);
-        // The wall that the lines take is the window's: by exact equality of
-        // the read-back position, a corner taking the end wall's.
-        if (const std::optional<Wall> wall = levelLineWall(p.x, p.y, st_.a, st_.b)) {
+        const auto row = static_cast<std::size_t>(i - 1);
+        const bool known = facings != nullptr && row < facings->size();
+        // The walls are the window's: by exact equality of the read-back
+        // position (a corner's lines taking the end wall's), unless known.
+        const SounderWalls walls =
+            sounderWalls(p.x, p.y, st_.a, st_.b, known ? &(*facings)[row].facing : nullptr);
+        if (walls.lines) {
             for (int r = 0; r < kLevelLines; ++r) {
                 const Rgb grey = traces.greys[static_cast<std::size_t>(r)];
                 const DL_Attributes attributes =
                     onLayer(kLevelsLayer, nearestGreyIndex(grey), trueColor(grey));
                 for (const Polyline& part :
-                     place(traces.lines[static_cast<std::size_t>(r)], *wall, p)) {
+                     place(traces.lines[static_cast<std::size_t>(r)], *walls.lines, p)) {
                     polyline(attributes, part, false);
                 }
             }
         }
-        // A zone opens from every wall the sounder lies on exactly.
-        const bool onWall[kWalls] = {p.y == 0, p.y == st_.b, p.x == 0, p.x == st_.a};
         for (int w = 0; w < kWalls; ++w) {
-            if (onWall[w]) {
+            if ((walls.zones & (1 << w)) != 0) {
                 for (const Polyline& part : place(zone, static_cast<Wall>(w), p)) {
                     polyline(onLayer(kZonesLayer), part, false);
                 }

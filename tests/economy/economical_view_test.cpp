@@ -203,6 +203,43 @@ TEST(ShowAlternative, OfARunWithoutALayoutShowsTheStatusAlone) {
     EXPECT_TRUE(canvas.calls().empty());
 }
 
+// A corner sounder of an alternative opens its zone and its level lines from
+// the wall it faces from alone, not from both walls of its corner.
+TEST(ShowAlternative, CornerSoundersOpenFromTheWallTheyFace) {
+    const RoomRun run(room("5,5", "3", Mounting::Wall));
+    ASSERT_TRUE(run.calc.drawn());
+    struct Drawn {
+        int contours = 0;         // black paths before the frame: the zone contours
+        bool linesAlongY = true;  // every grey point below the sounder's row
+        bool linesAlongX = true;  // every grey point right of its column
+    };
+    const auto draw = [&](Facing facing) {
+        RecordingCanvas canvas(kPlanWidth, kPlanHeight);
+        Calculation shown(NumberFormat{","}, canvas);
+        shown.showAlternative(run.calc, {{0, 0, facing}}, 0, "");
+        const CalcState& st = shown.state();
+        Drawn d;
+        bool framed = false;
+        for (const auto& c : canvas.calls()) {
+            framed = framed || c.op == Op::Rectangle;
+            if (c.op == Op::MoveTo && c.pen == kBlack && !framed) {
+                ++d.contours;
+            }
+            if ((c.op == Op::MoveTo || c.op == Op::LineTo) && c.pen != kBlack) {
+                d.linesAlongY = d.linesAlongY && c.y1 >= st.otstup2 - 1;
+                d.linesAlongX = d.linesAlongX && c.x1 >= st.otstup2 - 1;
+            }
+        }
+        return d;
+    };
+    const Drawn fromTop = draw(Facing::PlusY);
+    const Drawn fromLeft = draw(Facing::PlusX);
+    EXPECT_EQ(fromTop.contours, 1);
+    EXPECT_EQ(fromLeft.contours, 1);
+    EXPECT_TRUE(fromTop.linesAlongY && !fromTop.linesAlongX);
+    EXPECT_TRUE(fromLeft.linesAlongX && !fromLeft.linesAlongY);
+}
+
 TEST(EconomicalStatus, CountsInRussianAndSaysWhenNothingSmallerWasProven) {
     EconomicalLayout layout;
     layout.survey.required = 75;

@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/economical_view.h"
+
+#include <QAction>
+#include <QEventLoop>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMetaObject>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <utility>
+
+#include "model/truncation.h"
+
+namespace sp {
+
+namespace {
+
+// How long the alternative of the room before stays on show while the next
+// one is searched for: most searches end well within it.
+constexpr int kHoldMs = 250;
+constexpr int kProgressIntervalMs = 100;
+// How long a report waits for the search before it shows its progress.
+constexpr int kReportDialogDelayMs = 300;
+
+int percent(double share) {
+    return std::clamp(truncToInt(std::floor(share * 100)), 0, 100);
+}
+
+bool hasLayout(const Calculation& run) {
+    return run.drawn() && !run.placements().empty();
+}
+
+}  // namespace
+
+EconomicalView::EconomicalView(QWidget& window, QMenu& planMenu, QMenu& tableMenu,
+                               const Calculation& run)
+    : QObject(&window),
+      window_(window),
+      run_(run),
+      canvas_(kPlanWidth, kPlanHeight),
+      alternative_(run.numberFormat(), canvas_) {
+    alternative_.setHeader();
+    toggle_ = new QAction(QStringLiteral("Экономный вариант"), &window_);
+    toggle_->setCheckable(true);
+    toggle_->setToolTip(
+        QStringLiteral("Показать вместо расчётной расстановки наименьшее количество оповещателей, "
+                       "для которого требуемый уровень доказан во всех точках помещения"));
+    marginAction_ = new QAction(QStringLiteral("Запас экономного варианта…"), &window_);
+    // In the plan's menu beside the coverage check, which comes before.
+    planMenu.addAction(toggle_);
+    planMenu.addAction(marginAction_);
+    tableMenu.addSeparator();
+    tableMenu.addAction(toggle_);
+    tableMenu.addAction(marginAction_);
+    connect(toggle_, &QAction::toggled, this, [this](bool on) {
+        holding_ = false;
+        hold_.stop();
+        if (on) {
+            if (!found() && !job_) {
+                start();
+            }
+        } else {
+            stopJob();
+        }
+        Q_EMIT changed();
+    });
+    connect(marginAction_, &QAction::triggered, this, [this] { askMargin(); });
+
+    hold_.setSingleShot(true);
+    hold_.setInterval(kHoldMs);
+    connect(&hold_, &QTimer::timeout, this, [this] {
+        holding_ = false;
+        Q_EMIT changed();
+    });
+    progressTimer_.setInterval(kProgressIntervalMs);
+    connect(&progressTimer_, &QTimer::timeout, this, [this] {
+        if (searching()) {
+            Q_EMIT changed();
+        }
+    });
+    // A search cancelled for a newer one still winds down while the newer
+    // one runs.
+    pool_.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+}
+
+EconomicalView::~EconomicalView() {
+    stopJob();
+    pool_.waitForDone();
+}
+
+void EconomicalView::runChanged() {
+    const bool wasShowingAlternative = &shown() == &alternative_;
+    ++ticket_;
+    stopJob();
+    holding_ = false;
+    hold_.stop();
+    if (toggle_->isChecked() && hasLayout(run_)) {
+        start();
+        if (wasShowingAlternative) {
+            holding_ = true;
+            hold_.start();
+        }
+    }
+}
+
+void EconomicalView::setMargin(double margin) {
+    margin = std::isnan(margin) ? kLeastSafetyMargin
+                                : std::clamp(margin, kLeastSafetyMargin, kMostSafetyMargin);
+    if (margin == margin_) {
+        return;
+    }
+    margin_ = margin;
+    // The alternative found is no longer the one asked for.
+    runChanged();
+    Q_EMIT changed();
+}
+
+const Calculation& EconomicalView::shown() const {
+    if (toggle_->isChecked() && (found() || holding_)) {
+        return alternative_;
+    }
+    return run_;
+}
+
+bool EconomicalView::searching() const {
+    return toggle_->isChecked() && job_ && !holding_;
+}
+
+int EconomicalView::progressPercent() const {
+    return job_ ? percent(job_->progress->load(std::memory_order_relaxed)) : 0;
+}
+
+QString EconomicalView::searchStatus() const {
+    return QStringLiteral(
+               "Экономный вариант: идёт поиск, %1 %. Пока показана расчётная расстановка.")
+        .arg(progressPercent());
+}
+
+void EconomicalView::cancelSearch() {
+    stopJob();
+    toggle_->setChecked(false);
+    Q_EMIT changed();
+}
+
+void EconomicalView::start() {
+    std::optional<EconomyTask> task = economyTask(run_);
+    if (!task) {
+        return;
+    }
+    Job job{ticket_, std::make_shared<std::atomic<bool>>(false),
+            std::make_shared<std::atomic<double>>(0)};
+    QPointer<EconomicalView> self(this);
+    pool_.start([self, task = std::move(*task), margin = margin_, job] {
+        EconomySearch search;
+        search.safetyMargin = margin;
+        search.cancel = job.cancel.get();
+        search.progress = [progress = job.progress](double share) {
+            progress->store(share, std::memory_order_relaxed);
+        };
+        std::optional<EconomicalLayout> layout;
+        try {
+            layout = economicalLayout(task, search);
+        } catch (const std::bad_alloc&) {
+            // Nothing found: the window goes on showing the run's layout.
+        }
+        // The view waits for its workers before it goes, so it is still
+        // there to take the result; the result is dropped if it has gone
+        // by the time the event loop delivers it.
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, ticket = job.ticket, layout = std::move(layout)]() mutable {
+                if (self) {
+                    self->landed(ticket, std::move(layout));
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    job_ = std::move(job);
+    progressTimer_.start();
+}
+
+void EconomicalView::stopJob() {
+    if (job_) {
+        job_->cancel->store(true, std::memory_order_relaxed);
+        job_.reset();
+    }
+    progressTimer_.stop();
+}
+
+void EconomicalView::landed(std::uint64_t ticket, std::optional<EconomicalLayout> layout) {
+    if (!job_ || job_->ticket != ticket || ticket != ticket_) {
+        return;  // a search cancelled, or one for a room gone by
+    }
+    job_.reset();
+    progressTimer_.stop();
+    holding_ = false;
+    hold_.stop();
+    if (layout) {
+        showEconomical(alternative_, run_, *layout);
+        foundFor_ = ticket;
+    }
+    Q_EMIT changed();
+}
+
+std::optional<const Calculation*> EconomicalView::forReport(QWidget& parent) {
+    QProgressDialog dialog(QStringLiteral("Поиск экономного варианта для отчёта…"),
+                           QStringLiteral("Отменить"), 0, 100, &parent);
+    dialog.setWindowTitle(QStringLiteral("Экономный вариант"));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setMinimumDuration(kReportDialogDelayMs);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    QEventLoop loop;
+    QTimer tick;
+    // Typing meanwhile (before the dialog shows) starts the search anew for
+    // the new room; the report waits for that one.
+    const auto settled = [this] {
+        return !toggle_->isChecked() || !hasLayout(run_) || found() || !job_;
+    };
+    connect(&tick, &QTimer::timeout, &loop, [&] {
+        dialog.setValue(progressPercent());
+        if (settled() || dialog.wasCanceled()) {
+            loop.quit();
+        }
+    });
+    if (toggle_->isChecked() && hasLayout(run_) && !found() && !job_) {
+        start();
+    }
+    if (!settled()) {
+        tick.start(kProgressIntervalMs / 2);
+        loop.exec();
+    }
+    if (dialog.wasCanceled()) {
+        return std::nullopt;
+    }
+    if (toggle_->isChecked() && hasLayout(run_) && found()) {
+        return &alternative_;
+    }
+    return nullptr;
+}
+
+void EconomicalView::askMargin() {
+    bool ok = false;
+    const double margin =
+        QInputDialog::getDouble(&window_, QStringLiteral("Запас экономного варианта"),
+                                QStringLiteral("Запас над требуемым уровнем, дБ (от 0 до 10):"),
+                                margin_, kLeastSafetyMargin, kMostSafetyMargin, 1, &ok);
+    if (ok) {
+        setMargin(margin);
+    }
+}
+
+}  // namespace sp
