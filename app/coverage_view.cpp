@@ -42,7 +42,8 @@ void mark(QPainter& painter, QPoint at, const QColor& colour) {
 }  // namespace
 
 QImage coverageOverlay(const SoundField& field, const PlanScale& scale,
-                       const CoverageSurvey& survey, const std::string& verdict, QSize size) {
+                       const CoverageSurvey& survey, const std::string& verdict, QSize size,
+                       const QString& note) {
     QImage overlay(size, QImage::Format_ARGB32_Premultiplied);
     overlay.fill(Qt::transparent);
     const QRgb shortfall = kShortfall.rgba();
@@ -88,6 +89,14 @@ QImage coverageOverlay(const SoundField& field, const PlanScale& scale,
     entry(kWeakestMark, true, QStringLiteral("наименьший уровень"));
     entry(kLoudestMark, true, QStringLiteral("наибольший уровень"));
     painter.setPen(Qt::black);
+    if (!note.isEmpty()) {
+        QFont bold = font;
+        bold.setBold(true);
+        painter.setFont(bold);
+        painter.drawText(QRect(x, top, size.width() - x, kLineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, note);
+        painter.setFont(font);
+    }
     painter.drawText(QRect(kLegendLeft, top + kLineHeight, size.width() - kLegendLeft, kLineHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(verdict));
     return overlay;
@@ -125,16 +134,17 @@ void CoverageView::refreshOverlay() {
     const auto scale = planScaleOf(*calc_);
     if (f == nullptr || !scale) {
         verdict_.clear();
+        note_.clear();
         plan_.setOverlay(QImage());
         return;
     }
     const CoverageSurvey& survey = f->survey();
-    std::string verdict = overlayVerdict(survey, calc_->numberFormat());
-    if (calc_->alternative()) {
-        verdict = "Экономный вариант, " + soundersText(calc_->placements().size()) + ". " + verdict;
-    }
+    const std::string verdict = overlayVerdict(survey, calc_->numberFormat());
     verdict_ = QString::fromStdString(verdict);
-    plan_.setOverlay(coverageOverlay(*f, *scale, survey, verdict, plan_.size()));
+    note_ = calc_->alternative() ? QString::fromStdString("Экономный вариант: " +
+                                                          soundersText(calc_->placements().size()))
+                                 : QString();
+    plan_.setOverlay(coverageOverlay(*f, *scale, survey, verdict, plan_.size(), note_));
 }
 
 bool CoverageView::eventFilter(QObject* watched, QEvent* event) {

@@ -24,8 +24,10 @@ class PlanPicture;
 // with a blue ring and the loudest with a dark red one, and a legend below
 // that ends with the verdict, the survey's figures in a line. Everything else
 // is transparent.
+// A note, when given, follows the marks on the legend's first line.
 QImage coverageOverlay(const SoundField& field, const PlanScale& scale,
-                       const CoverageSurvey& survey, const std::string& verdict, QSize size);
+                       const CoverageSurvey& survey, const std::string& verdict, QSize size,
+                       const QString& note = {});
 
 // The coverage check in the window: the levels at the point under the mouse
 // as a tooltip over the plan, and the overlay that "Проверка покрытия" in the
@@ -49,6 +51,9 @@ public:
     // The survey's figures that the overlay's legend states; empty while the
     // overlay is off.
     const QString& verdict() const { return verdict_; }
+    // What the legend says of the layout: the alternative's count while it is
+    // shown; empty otherwise, or while the overlay is off.
+    const QString& note() const { return note_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,6 +70,7 @@ private:
     std::optional<SoundField> field_;
     bool fieldKnown_ = false;
     QString verdict_;
+    QString note_;
 };
 
 }  // namespace sp

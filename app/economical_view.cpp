@@ -50,7 +50,8 @@ EconomicalView::EconomicalView(QWidget& window, QMenu& planMenu, QMenu& tableMen
     toggle_->setToolTip(
         QStringLiteral("Показать вместо расчётной расстановки наименьшее количество оповещателей, "
                        "для которого требуемый уровень доказан во всех точках помещения"));
-    marginAction_ = new QAction(QStringLiteral("Запас экономного варианта…"), &window_);
+    marginAction_ = new QAction(&window_);
+    nameMargin();
     // In the plan's menu beside the coverage check, which comes before.
     planMenu.addAction(toggle_);
     planMenu.addAction(marginAction_);
@@ -115,6 +116,7 @@ void EconomicalView::setMargin(double margin) {
         return;
     }
     margin_ = margin;
+    nameMargin();
     // The alternative found is no longer the one asked for.
     runChanged();
     Q_EMIT changed();
@@ -242,6 +244,12 @@ std::optional<const Calculation*> EconomicalView::forReport(QWidget& parent) {
         return &alternative_;
     }
     return nullptr;
+}
+
+void EconomicalView::nameMargin() {
+    marginAction_->setText(
+        QStringLiteral("Запас экономного варианта: %1 дБ…")
+            .arg(QString::fromStdString(formatReal(margin_, run_.numberFormat()))));
 }
 
 void EconomicalView::askMargin() {

@@ -24,7 +24,7 @@ namespace sp {
 // The economical layout in the window: "Экономный вариант" in the plan's and
 // the table's menus switches the window between the run's layout and the
 // alternative that the economy search proves for the same room, and "Запас
-// экономного варианта…" sets the search's safety margin.
+// экономного варианта: 0 дБ…" sets the search's safety margin.
 //
 // The search runs on a worker thread, only while the alternative is on or a
 // report asks for it, so typing never waits for it. Each run of the window
@@ -92,6 +92,8 @@ private:
     void landed(std::uint64_t ticket, std::optional<EconomicalLayout> layout);
     bool found() const { return foundFor_ == ticket_; }
     void askMargin();
+    // The margin's command states the margin set.
+    void nameMargin();
 
     QWidget& window_;
     const Calculation& run_;

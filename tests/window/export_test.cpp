@@ -153,10 +153,10 @@ private Q_SLOTS:
         for (const QAction* action : exports().planMenu().actions()) {
             texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
         }
-        QCOMPARE(texts,
-                 (QStringList{"Копировать изображение", "Сохранить план…", "-", "Печать…",
-                              "Сохранить отчёт PDF…", "-", "Проверка покрытия", "Экономный вариант",
-                              "Запас экономного варианта…", "-", "Добавить в проект", "Проект…"}));
+        QCOMPARE(texts, (QStringList{"Копировать изображение", "Сохранить план…", "-", "Печать…",
+                                     "Сохранить отчёт PDF…", "-", "Проверка покрытия",
+                                     "Экономный вариант", "Запас экономного варианта: 0 дБ…", "-",
+                                     "Добавить в проект", "Проект…"}));
         QCOMPARE(exports().copyPlan().shortcut(), QKeySequence(QKeySequence::Copy));
         QCOMPARE(exports().copyTable().shortcut(), QKeySequence(QKeySequence::Copy));
         QCOMPARE(exports().savePlan().shortcut(), QKeySequence(QKeySequence::Save));
