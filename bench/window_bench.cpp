@@ -19,6 +19,7 @@
 #include <ctime>
 #include <string>
 
+#include "app/economical_view.h"
 #include "app/tform3.h"
 #include "app/visual_style.h"
 #include "bench/offscreen_application.h"
@@ -100,6 +101,59 @@ void typedCharacter(benchmark::State& state, const sp::Inputs& inputs) {
         benchmark::Counter(cpuSeconds * 1e3, benchmark::Counter::kAvgIterations);
 }
 
+// The same keystroke with the economical alternative on: the keystroke's
+// time to the repainted window is measured, then, as a counter, the time
+// until the alternative of the room is on show, found on a worker thread.
+// The keystroke does not wait for the search.
+void typedCharacterEconomical(benchmark::State& state, const sp::Inputs& inputs) {
+    bench::offscreenApplication();
+    sp::TForm3 window(sp::NumberFormat{","}, inputs);
+    window.show();
+    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
+        QApplication::processEvents();
+    }
+    sp::EconomicalView& economical = window.economical();
+    const auto alternativeShown = [&] {
+        return economical.shown().alternative() && economical.current();
+    };
+    economical.toggle().trigger();
+    while (!alternativeShown()) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+    repaintWindow(window);
+    auto* length = window.findChild<QLineEdit*>(QStringLiteral("aP"));
+    const QString original = length->text();
+    const int sounders = static_cast<int>(economical.shown().placements().size());
+
+    double untilShown = 0;
+    for (auto _ : state) {
+        length->setCursorPosition(0);
+        const auto start = std::chrono::steady_clock::now();
+        strike(*length, Qt::Key_0, QStringLiteral("0"));
+        repaintWindow(window);
+        const auto typed = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(typed - start).count());
+        while (!alternativeShown()) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        }
+        untilShown +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (static_cast<int>(economical.shown().placements().size()) != sounders ||
+            length->text() != QStringLiteral("0") + original) {
+            state.SkipWithError("the keystroke did not give the same alternative");
+            break;
+        }
+        length->setCursorPosition(0);
+        strike(*length, Qt::Key_Delete, QString());
+        while (!alternativeShown()) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        }
+    }
+    state.counters["sounders"] = sounders;
+    state.counters["shown_ms"] =
+        benchmark::Counter(untilShown * 1e3, benchmark::Counter::kAvgIterations);
+}
+
 // The same run without the window: what the window adds is the difference.
 void coreRun(benchmark::State& state, const sp::Inputs& inputs) {
     bench::offscreenApplication();
@@ -142,6 +196,22 @@ BENCHMARK_CAPTURE(typedCharacter, ceilingNearTheBound, sp::roomInputs("3200", "2
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(typedCharacter, wallNearTheBound, sp::roomInputs("1195000", "5", kWall))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(typedCharacterEconomical, ceiling30x12,
+                  sp::Inputs{"30", "12", "4", "70", "100", "88", kCeiling})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(typedCharacterEconomical, wall30x23, sp::roomInputs("30,5", "23,5", kWall))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(typedCharacterEconomical, ceiling175x78,
+                  sp::Inputs{"175", "78", "4", "70", "100", "88", kCeiling})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(typedCharacterEconomical, ceilingNearTheBound,
+                  sp::roomInputs("3200", "2000", kCeiling))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
