@@ -33,10 +33,12 @@
 #include <thread>
 #include <vector>
 
+#include "app/economical_view.h"
 #include "app/plan_picture.h"
 #include "app/tform3.h"
 #include "app/visual_style.h"
 #include "core/calculation.h"
+#include "economy/economical_layout.h"
 #include "modal_watch.h"
 #include "qt/qimage_canvas.h"
 #include "window_support.h"
@@ -240,21 +242,40 @@ private:
     }
 
     // A fresh calculation on its own canvas, with the window's number format
-    // and plan size.
-    static Expected freshRun(const sp::Inputs& inputs, QSize planSize) {
+    // and plan size; with economical, what it shows is the economical
+    // alternative of its layout, when it has one.
+    static Expected freshRun(const sp::Inputs& inputs, QSize planSize, bool economical) {
         sp::QImageCanvas canvas(planSize.width(), planSize.height());
         sp::Calculation calc(sp::NumberFormat{","}, canvas);
         calc.setHeader();
+        sp::QImageCanvas alternativeCanvas(planSize.width(), planSize.height());
+        sp::Calculation alternative(sp::NumberFormat{","}, alternativeCanvas);
         Expected e;
         e.inputs = inputs;
         e.outcome = calc.Raschet(inputs);
-        e.status = calc.status();
-        e.table = calc.table();
-        e.drawn = calc.drawn();
+        const sp::Calculation* shown = &calc;
+        const sp::QImageCanvas* shownCanvas = &canvas;
+        if (economical) {
+            if (const auto layout = sp::economicalLayout(calc, 0)) {
+                sp::showEconomical(alternative, calc, *layout);
+                shown = &alternative;
+                shownCanvas = &alternativeCanvas;
+            }
+        }
+        e.status = shown->status();
+        e.table = shown->table();
+        e.drawn = shown->drawn();
         if (e.drawn) {
-            e.picture = canvas.image();
+            e.picture = shownCanvas->image();
         }
         return e;
+    }
+
+    // Whether the window shows what belongs to its fields now: the
+    // alternative's search, if any, has landed.
+    bool settled() const {
+        const sp::EconomicalView& economical = window_->economical();
+        return economical.current() && !economical.searching();
     }
 
     // The first way in which the window's outputs differ from the run, or
@@ -519,6 +540,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("mounting");
         QTest::addColumn<uint>("seed");
         QTest::addColumn<int>("events");
+        QTest::addColumn<bool>("economical");
 
         // More of them, or other seeds, from the environment when hunting.
         const int events = qEnvironmentVariableIsSet("SP_STORM_EVENTS")
@@ -528,15 +550,22 @@ private Q_SLOTS:
                               ? static_cast<uint>(qEnvironmentVariableIntValue("SP_STORM_SEED"))
                               : 20240611u;
         QTest::newRow("from the defaults, ceiling")
-            << static_cast<int>(sp::Mounting::Ceiling) << seed << events;
+            << static_cast<int>(sp::Mounting::Ceiling) << seed << events << false;
         QTest::newRow("from the defaults, wall")
-            << static_cast<int>(sp::Mounting::Wall) << seed + 1 << events;
+            << static_cast<int>(sp::Mounting::Wall) << seed + 1 << events << false;
+        // With the economical alternative on, each event is followed until
+        // its search lands: fewer of them.
+        QTest::newRow("economical, ceiling")
+            << static_cast<int>(sp::Mounting::Ceiling) << seed + 2 << events / 5 << true;
+        QTest::newRow("economical, wall")
+            << static_cast<int>(sp::Mounting::Wall) << seed + 3 << events / 5 << true;
     }
 
     void storm() {
         QFETCH(int, mounting);
         QFETCH(uint, seed);
         QFETCH(int, events);
+        QFETCH(bool, economical);
 
         sp::Inputs start;
         start.mounting = static_cast<sp::Mounting>(mounting);
@@ -545,13 +574,17 @@ private Q_SLOTS:
         window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         QVERIFY(watch_.take().isEmpty());
+        if (economical) {
+            window_->economical().toggle().trigger();
+            QVERIFY(QTest::qWaitFor([this] { return settled(); }, 10000));
+        }
         const QSize planSize = control<sp::PlanPicture>("Image1")->size();
         // Nothing that a run or a box makes may stay behind in the window.
         const qsizetype objects = window_->findChildren<QObject*>().size();
 
         HangWatch hang(std::chrono::seconds(20));
         std::mt19937 random(seed);
-        Expected expected = freshRun(windowInputs(), planSize);
+        Expected expected = freshRun(windowInputs(), planSize, economical);
         QVERIFY2(outputsDiffer(expected).isEmpty(), qPrintable(outputsDiffer(expected)));
 
         // Every run starts from a change signal of a field or the mounting
@@ -593,8 +626,12 @@ private Q_SLOTS:
             const sp::Inputs now = windowInputs();
             QVERIFY2(changes == (sameInputs(before, now) ? changes : 1) && changes <= 1,
                      qPrintable(where + QStringLiteral(": %1 changes").arg(changes)));
+            if (economical) {
+                QVERIFY2(QTest::qWaitFor([this] { return settled(); }, 10000),
+                         qPrintable(where + QStringLiteral(": the alternative never came")));
+            }
             if (!sameInputs(expected.inputs, now)) {
-                expected = freshRun(now, planSize);
+                expected = freshRun(now, planSize, economical);
             }
             const QString differ = outputsDiffer(expected);
             QVERIFY2(differ.isEmpty(), qPrintable(where + QStringLiteral(": ") + differ));
