@@ -63,7 +63,9 @@ constexpr std::string_view kHelp =
                  SOUNDERS, ZONES, LEVELS; ось Y направлена вверх, поэтому
                  чертёж зеркален плану окна сверху вниз)
   --report FILE  записать отчёт (исходные данные, результат, план, таблица)
-                 в файл PDF формата A4
+                 в файл PDF формата A4; с --economical в нём с новой страницы
+                 ещё раздел экономного варианта: его строка, проверка
+                 покрытия, план и таблица
   --table FILE   записать таблицу координат в файл; вид файла — по
                  расширению: .xlsx (книга Excel: координаты числами и лист
                  исходных данных), иначе CSV (UTF-8, разделитель списка по
@@ -84,8 +86,8 @@ constexpr std::string_view kHelp =
                  выводится один объект JSON
   --project FILE рассчитать все помещения файла проекта (.sounderplan); с ним
                  --report записывает отчёт по проекту: сводку и отчёт каждого
-                 помещения; поля, --mounting, --plan, --table и --batch с ним
-                 не задаются
+                 помещения (без экономных вариантов); поля, --mounting,
+                 --plan, --table и --batch с ним не задаются
   --summary FILE записать сводку проекта (с --project); вид файла — по
                  расширению: .csv (как --table) или .xlsx (книга Excel:
                  количества числами)
@@ -569,8 +571,10 @@ std::unique_ptr<QCoreApplication> startQt(const Options& opt) {
 
 // Writes the files asked for; false when one of them could not be written,
 // with the reason on stderr. The picture is the plan as drawn, there when a
-// plan or a report is asked for.
-bool writeFiles(const Options& opt, const sp::Calculation& calc, const sp::QImageCanvas* picture) {
+// plan or a report is asked for; economical, the run's economical layout
+// shown as a calculation, goes into the report when there is one.
+bool writeFiles(const Options& opt, const sp::Calculation& calc, const sp::QImageCanvas* picture,
+                const sp::Calculation* economical) {
     bool written = true;
     const auto save = [&](const QString& path, const sp::FileContent& content) {
         if (const auto error = sp::writeFileAtomically(path, content)) {
@@ -596,7 +600,8 @@ bool writeFiles(const Options& opt, const sp::Calculation& calc, const sp::QImag
         }
     }
     if (opt.report) {
-        save(*opt.report, sp::reportPdf(source, QDate::currentDate()));
+        save(*opt.report,
+             sp::reportPdf(sp::PlanSource{opt.inputs, calc, economical}, QDate::currentDate()));
     }
     if (opt.table) {
         if (sp::tableFormatOf(*opt.table) == sp::TableFormat::Xlsx) {
@@ -642,7 +647,17 @@ int runOne(const Options& opt, const sp::NumberFormat& format) {
         }
         return kExitNotANumber;
     }
-    return writeFiles(opt, calc, picture.get()) ? exitCode(outcome) : kExitUnwritable;
+    // The report shows the economical layout as the window does: as a
+    // calculation of its own, whose plan the report draws again.
+    sp::NullCanvas alternativeCanvas(sp::kPlanWidth, sp::kPlanHeight);
+    sp::Calculation alternative(format, alternativeCanvas);
+    const bool reportsEconomical = opt.report && economical;
+    if (reportsEconomical) {
+        sp::showEconomical(alternative, calc, *economical);
+    }
+    return writeFiles(opt, calc, picture.get(), reportsEconomical ? &alternative : nullptr)
+               ? exitCode(outcome)
+               : kExitUnwritable;
 }
 
 // A room's name on a line of the text output: its tabs and line breaks

@@ -36,12 +36,15 @@ QString toQString(const std::string& text) {
 
 }  // namespace
 
+RoomReport::Part::Part(const Inputs& inputs, const Calculation& shown)
+    : calc(shown), content(reportContent(inputs, shown)), survey(surveyCoverage(shown)) {}
+
 RoomReport::RoomReport(ReportDocument& document, const PlanSource& source, QDate date)
-    : doc_(document),
-      source_(source),
-      content_(reportContent(source.inputs, source.calc)),
-      survey_(surveyCoverage(source.calc)),
-      date_(date) {}
+    : doc_(document), inputs_(source.inputs), main_(source.inputs, source.calc), date_(date) {
+    if (source.economical != nullptr) {
+        economical_.emplace(source.inputs, *source.economical);
+    }
+}
 
 double RoomReport::mm(double v) const {
     return doc_.mm(v);
@@ -55,12 +58,12 @@ void RoomReport::inputsTable() {
     const QFontMetricsF metrics(font, &doc_.device());
     const double row = metrics.height() + mm(kCellPadding);
     double labelWidth = 0;
-    for (const auto& field : content_.inputs) {
+    for (const auto& field : main_.content.inputs) {
         labelWidth = std::max(labelWidth, metrics.horizontalAdvance(toQString(field.label)));
     }
     const double valueLeft = body.left() + labelWidth + mm(6);
     double y = doc_.y();
-    for (const auto& field : content_.inputs) {
+    for (const auto& field : main_.content.inputs) {
         if (doc_.painting()) {
             painter.drawText(QPointF(body.left(), y + metrics.ascent()), toQString(field.label));
             const QRectF valueBox(valueLeft, y, body.right() - valueLeft, row);
@@ -73,15 +76,27 @@ void RoomReport::inputsTable() {
     doc_.setY(y + mm(kSectionGap));
 }
 
-void RoomReport::plan(double reserve) {
-    if (!content_.hasPlan) {
+void RoomReport::surveyParagraph(const Part& part) {
+    if (!part.survey) {
+        return;
+    }
+    doc_.paragraph(QStringLiteral("Проверка покрытия"), reportFont(11.5, true), 2);
+    QStringList lines;
+    for (const std::string& line : surveyLines(*part.survey, part.calc.numberFormat())) {
+        lines.append(toQString(line));
+    }
+    doc_.paragraph(lines.join(QLatin1Char('\n')), reportFont(10), kSectionGap);
+}
+
+void RoomReport::plan(const Part& part, double reserve) {
+    if (!part.content.hasPlan) {
         return;
     }
     // Only the part of the picture that the plan uses goes on paper, as wide
     // as the page allows and no higher than kPlanMaxHeight, lower still when
     // that keeps a short table on the first page, but not below kPlanMinHeight.
     const QRectF& body = doc_.body();
-    const auto scaleOfPlan = planScaleOf(source_.calc);
+    const auto scaleOfPlan = planScaleOf(part.calc);
     const double width = scaleOfPlan ? scaleOfPlan->usedWidth() : kPlanWidth;
     const double height = scaleOfPlan ? scaleOfPlan->usedHeight() : kPlanHeight;
     const double room = body.bottom() - doc_.y() - reserve;
@@ -94,7 +109,7 @@ void RoomReport::plan(double reserve) {
         painter.setClipRect(area);
         painter.translate(area.topLeft());
         painter.scale(scale, scale);
-        drawPlan(painter, source_);
+        drawPlan(painter, PlanSource{inputs_, part.calc});
         painter.restore();
         painter.setPen(QPen(QColor(160, 160, 160), mm(0.2)));
         painter.setBrush(Qt::NoBrush);
@@ -103,75 +118,77 @@ void RoomReport::plan(double reserve) {
     doc_.setY(area.bottom() + mm(kSectionGap));
 }
 
-void RoomReport::tableLayout() {
-    if (laidOut_) {
-        return;
+const RoomReport::TableLayout& RoomReport::tableLayout(Part& part) {
+    if (part.table) {
+        return *part.table;
     }
-    laidOut_ = true;
-    cellFont_ = reportFont(9);
-    const QFontMetricsF metrics(cellFont_, &doc_.device());
-    rowHeight_ = metrics.height() + mm(kCellPadding);
-    const ResultTable& tab = source_.calc.table();
-    columnWidths_.assign(ResultTable::kColumns, 0);
+    TableLayout& layout = part.table.emplace();
+    layout.cellFont = reportFont(9);
+    const QFontMetricsF metrics(layout.cellFont, &doc_.device());
+    layout.rowHeight = metrics.height() + mm(kCellPadding);
+    const ResultTable& tab = part.calc.table();
+    layout.columnWidths.assign(ResultTable::kColumns, 0);
     for (int column = 0; column < ResultTable::kColumns; ++column) {
         double widest = metrics.horizontalAdvance(
-            toQString(content_.columnTitles[static_cast<std::size_t>(column)]));
+            toQString(part.content.columnTitles[static_cast<std::size_t>(column)]));
         for (int row = 1; row < tab.rowCount(); ++row) {
             widest = std::max(widest, metrics.horizontalAdvance(toQString(tab.cell(column, row))));
         }
-        columnWidths_[static_cast<std::size_t>(column)] = widest + 2 * mm(2);
+        layout.columnWidths[static_cast<std::size_t>(column)] = widest + 2 * mm(2);
     }
     // The coordinate columns are at least as wide as "-999,99" and alike, so
     // ordinary tables look the same from room to room.
     const double least = metrics.horizontalAdvance(QStringLiteral("-0000,00")) + 2 * mm(2);
-    columnWidths_[1] = std::max(columnWidths_[1], least);
-    columnWidths_[2] = std::max(columnWidths_[2], least);
-    blockWidth_ = columnWidths_[0] + columnWidths_[1] + columnWidths_[2];
+    layout.columnWidths[1] = std::max(layout.columnWidths[1], least);
+    layout.columnWidths[2] = std::max(layout.columnWidths[2], least);
+    layout.blockWidth = layout.columnWidths[0] + layout.columnWidths[1] + layout.columnWidths[2];
     const double gap = mm(kBlockGap);
-    blocks_ = std::max(1, truncToInt((doc_.body().width() + gap) / (blockWidth_ + gap)));
+    layout.blocks =
+        std::max(1, truncToInt((doc_.body().width() + gap) / (layout.blockWidth + gap)));
+    return layout;
 }
 
 // Rows of the table below its header in one block that starts at top; at
 // least one, so the table always moves on.
-int RoomReport::rowsPerBlock(double top) const {
-    return std::max(1,
-                    truncToInt((doc_.body().bottom() - doc_.footerRoom() - top) / rowHeight_) - 1);
+int RoomReport::rowsPerBlock(const TableLayout& layout, double top) const {
+    return std::max(
+        1, truncToInt((doc_.body().bottom() - doc_.footerRoom() - top) / layout.rowHeight) - 1);
 }
 
-void RoomReport::tableBlocks(int firstRow, int rows, double top) {
+void RoomReport::tableBlocks(const Part& part, int firstRow, int rows, double top) {
     if (!doc_.painting()) {
         return;
     }
     QPainter& painter = doc_.painter();
-    const ResultTable& tab = source_.calc.table();
-    const int perBlock = rowsPerBlock(top);
-    painter.setFont(cellFont_);
+    const TableLayout& layout = *part.table;
+    const ResultTable& tab = part.calc.table();
+    const std::vector<std::string>& titles = part.content.columnTitles;
+    const int perBlock = rowsPerBlock(layout, top);
+    painter.setFont(layout.cellFont);
     const double gap = mm(kBlockGap);
     int row = firstRow;
-    for (int block = 0; block < blocks_ && row < firstRow + rows; ++block) {
-        const double left = doc_.body().left() + block * (blockWidth_ + gap);
+    for (int block = 0; block < layout.blocks && row < firstRow + rows; ++block) {
+        const double left = doc_.body().left() + block * (layout.blockWidth + gap);
         double y = top;
         auto line = [&](const std::array<QString, 3>& cells, bool header) {
             double x = left;
-            QFont font = cellFont_;
+            QFont font = layout.cellFont;
             font.setBold(header);
             painter.setFont(font);
             for (std::size_t column = 0; column < cells.size(); ++column) {
-                const QRectF cell(x, y, columnWidths_[column], rowHeight_);
+                const QRectF cell(x, y, layout.columnWidths[column], layout.rowHeight);
                 painter.drawText(cell.adjusted(mm(2), 0, -mm(2), 0),
                                  Qt::AlignVCenter | (column == 0 ? Qt::AlignLeft : Qt::AlignRight),
                                  cells[column]);
-                x += columnWidths_[column];
+                x += layout.columnWidths[column];
             }
-            y += rowHeight_;
+            y += layout.rowHeight;
             painter.setPen(QPen(QColor(header ? 0 : 190, header ? 0 : 190, header ? 0 : 190),
                                 mm(header ? 0.25 : 0.1)));
-            painter.drawLine(QPointF(left, y), QPointF(left + blockWidth_, y));
+            painter.drawLine(QPointF(left, y), QPointF(left + layout.blockWidth, y));
             painter.setPen(Qt::black);
         };
-        line({toQString(content_.columnTitles[0]), toQString(content_.columnTitles[1]),
-              toQString(content_.columnTitles[2])},
-             true);
+        line({toQString(titles[0]), toQString(titles[1]), toQString(titles[2])}, true);
         for (int i = 0; i < perBlock && row < firstRow + rows; ++i, ++row) {
             line({toQString(tab.cell(0, row)), toQString(tab.cell(1, row)),
                   toQString(tab.cell(2, row))},
@@ -180,8 +197,68 @@ void RoomReport::tableBlocks(int firstRow, int rows, double top) {
     }
 }
 
-void RoomReport::write() {
+void RoomReport::planAndTable(Part& part, const QString& heading) {
     QPainter& painter = doc_.painter();
+    const QRectF& body = doc_.body();
+    const ResultTable& tab = part.calc.table();
+    const int rows = part.content.hasPlan ? tab.rowCount() - 1 : 0;
+    const QFont headingFont = reportFont(11.5, true);
+    const double headingHeight = QFontMetricsF(headingFont, &doc_.device()).height() + mm(2);
+    double reserve = 0;
+    if (rows > 0) {
+        const TableLayout& layout = tableLayout(part);
+        const int firstRows = std::min((rows + layout.blocks - 1) / layout.blocks, kFirstPageRows);
+        reserve = mm(kSectionGap + 1) + headingHeight + (1 + firstRows) * layout.rowHeight +
+                  doc_.footerRoom();
+    }
+    plan(part, reserve);
+    if (rows == 0) {
+        return;
+    }
+    // The first page takes what fits below the plan; the pages after it are
+    // all table, under a heading that says so.
+    const TableLayout& layout = tableLayout(part);
+    const bool roomBelowPlan =
+        body.bottom() - doc_.footerRoom() - doc_.y() - headingHeight >= 2 * layout.rowHeight;
+    int first = 0;
+    if (roomBelowPlan) {
+        doc_.paragraph(heading, headingFont, 2);
+        first = rowsPerBlock(layout, doc_.y()) * layout.blocks;
+    }
+    const double laterTop =
+        body.top() + QFontMetricsF(headingFont, &doc_.device()).height() + mm(2);
+    const int later = rowsPerBlock(layout, laterTop) * layout.blocks;
+    int row = 1;
+    if (first > 0) {
+        tableBlocks(part, row, std::min(first, rows), doc_.y());
+        row += std::min(first, rows);
+    }
+    while (row <= rows) {
+        doc_.newPage();
+        if (doc_.painting()) {
+            painter.setFont(headingFont);
+            painter.drawText(QRectF(body.left(), doc_.y(), body.width(), laterTop - doc_.y()),
+                             Qt::AlignLeft | Qt::AlignTop,
+                             heading + QStringLiteral(" (продолжение)"));
+        }
+        doc_.setY(laterTop);
+        tableBlocks(part, row, std::min(later, rows - row + 1), doc_.y());
+        row += later;
+    }
+}
+
+// The economical layout from a page of its own: what it is (its status line
+// gives the count, the specified count and the margin), how it covers the
+// room, its plan and its positions.
+void RoomReport::economicalSection(Part& part) {
+    doc_.newPage();
+    doc_.paragraph(QStringLiteral("Экономный вариант"), reportFont(15, true), 1.5);
+    doc_.paragraph(toQString(part.content.status), reportFont(10), kSectionGap);
+    surveyParagraph(part);
+    planAndTable(part, QStringLiteral("Координаты оповещателей экономного варианта"));
+}
+
+void RoomReport::write() {
     const QRectF& body = doc_.body();
     if (!heading_.isEmpty()) {
         const QFont font = reportFont(17, true);
@@ -191,68 +268,20 @@ void RoomReport::write() {
                             Qt::TextSingleLine);
         doc_.paragraph(shown, font, 3);
     }
-    doc_.paragraph(toQString(content_.title), reportFont(15, true), 1.5);
+    doc_.paragraph(toQString(main_.content.title), reportFont(15, true), 1.5);
     doc_.paragraph(
         QStringLiteral("Дата расчёта: %1").arg(date_.toString(QStringLiteral("dd.MM.yyyy"))),
         reportFont(10), kSectionGap);
     doc_.paragraph(QStringLiteral("Исходные данные"), reportFont(11.5, true), 2);
     inputsTable();
     doc_.paragraph(QStringLiteral("Результат"), reportFont(11.5, true), 2);
-    doc_.paragraph(
-        error_.isEmpty() ? toQString(content_.status) : QStringLiteral("Ошибка: %1").arg(error_),
-        reportFont(10), kSectionGap);
-    if (survey_) {
-        doc_.paragraph(QStringLiteral("Проверка покрытия"), reportFont(11.5, true), 2);
-        QStringList lines;
-        for (const std::string& line : surveyLines(*survey_, source_.calc.numberFormat())) {
-            lines.append(toQString(line));
-        }
-        doc_.paragraph(lines.join(QLatin1Char('\n')), reportFont(10), kSectionGap);
-    }
-    const ResultTable& tab = source_.calc.table();
-    const int rows = content_.hasPlan ? tab.rowCount() - 1 : 0;
-    const QString heading = QStringLiteral("Координаты оповещателей");
-    const QFont headingFont = reportFont(11.5, true);
-    const double headingHeight = QFontMetricsF(headingFont, &doc_.device()).height() + mm(2);
-    double reserve = 0;
-    if (rows > 0) {
-        tableLayout();
-        const int firstRows = std::min((rows + blocks_ - 1) / blocks_, kFirstPageRows);
-        reserve =
-            mm(kSectionGap + 1) + headingHeight + (1 + firstRows) * rowHeight_ + doc_.footerRoom();
-    }
-    plan(reserve);
-
-    if (rows > 0) {
-        // The first page takes what fits below the plan; the pages after it
-        // are all table, under a heading that says so.
-        const bool roomBelowPlan =
-            body.bottom() - doc_.footerRoom() - doc_.y() - headingHeight >= 2 * rowHeight_;
-        int first = 0;
-        if (roomBelowPlan) {
-            doc_.paragraph(heading, headingFont, 2);
-            first = rowsPerBlock(doc_.y()) * blocks_;
-        }
-        const double laterTop =
-            body.top() + QFontMetricsF(headingFont, &doc_.device()).height() + mm(2);
-        const int later = rowsPerBlock(laterTop) * blocks_;
-        int row = 1;
-        if (first > 0) {
-            tableBlocks(row, std::min(first, rows), doc_.y());
-            row += std::min(first, rows);
-        }
-        while (row <= rows) {
-            doc_.newPage();
-            if (doc_.painting()) {
-                painter.setFont(headingFont);
-                painter.drawText(QRectF(body.left(), doc_.y(), body.width(), laterTop - doc_.y()),
-                                 Qt::AlignLeft | Qt::AlignTop,
-                                 heading + QStringLiteral(" (продолжение)"));
-            }
-            doc_.setY(laterTop);
-            tableBlocks(row, std::min(later, rows - row + 1), doc_.y());
-            row += later;
-        }
+    doc_.paragraph(error_.isEmpty() ? toQString(main_.content.status)
+                                    : QStringLiteral("Ошибка: %1").arg(error_),
+                   reportFont(10), kSectionGap);
+    surveyParagraph(main_);
+    planAndTable(main_, QStringLiteral("Координаты оповещателей"));
+    if (economical_) {
+        economicalSection(*economical_);
     }
 }
 

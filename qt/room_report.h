@@ -18,10 +18,12 @@ class ReportDocument;
 // date, the inputs and the mounting, the status line, the coverage check, the
 // plan as a vector drawing and the table, which fills what the first page
 // leaves in as many blocks side by side as the width takes and goes on over
-// further pages.
+// further pages. When the source carries an economical layout, its section
+// follows from a new page: its status line, coverage check, plan and table,
+// laid out as the run's.
 class RoomReport {
 public:
-    // The document, the source and its calculation outlive the report.
+    // The document, the source and its calculations outlive the report.
     RoomReport(ReportDocument& document, const PlanSource& source, QDate date);
 
     // A heading above the title: the room's name in a project's report.
@@ -35,29 +37,43 @@ public:
     void write();
 
 private:
+    // The table's geometry, measured once for the count and the painting.
+    struct TableLayout {
+        QFont cellFont;
+        double rowHeight = 0;
+        std::vector<double> columnWidths;
+        double blockWidth = 0;
+        int blocks = 1;
+    };
+    // What the report shows of one calculation: the run's or the economical
+    // layout's.
+    struct Part {
+        Part(const Inputs& inputs, const Calculation& shown);
+        const Calculation& calc;
+        ReportContent content;
+        std::optional<CoverageSurvey> survey;
+        std::optional<TableLayout> table;
+    };
+
     double mm(double v) const;
     void inputsTable();
+    void surveyParagraph(const Part& part);
     // reserve: the height to leave below the plan for what follows it.
-    void plan(double reserve);
-    void tableLayout();
-    int rowsPerBlock(double top) const;
-    void tableBlocks(int firstRow, int rows, double top);
+    void plan(const Part& part, double reserve);
+    const TableLayout& tableLayout(Part& part);
+    int rowsPerBlock(const TableLayout& layout, double top) const;
+    void tableBlocks(const Part& part, int firstRow, int rows, double top);
+    // The plan and, under heading, the table of the part's positions.
+    void planAndTable(Part& part, const QString& heading);
+    void economicalSection(Part& part);
 
     ReportDocument& doc_;
-    PlanSource source_;
-    ReportContent content_;
-    std::optional<CoverageSurvey> survey_;
+    const Inputs& inputs_;
+    Part main_;
+    std::optional<Part> economical_;
     QDate date_;
     QString heading_;
     QString error_;
-
-    // The table's geometry, measured once for the count and the painting.
-    bool laidOut_ = false;
-    QFont cellFont_;
-    double rowHeight_ = 0;
-    std::vector<double> columnWidths_;
-    double blockWidth_ = 0;
-    int blocks_ = 1;
 };
 
 }  // namespace sp

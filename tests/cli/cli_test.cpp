@@ -1067,6 +1067,64 @@ TEST(CliEconomical, OneSounderIsTheSpecifiedLayoutAndSaysSo) {
     EXPECT_EQ(economical.value("rows"), QJsonArray{row});
 }
 
+// Blanks of every kind as one space, and one at each end, so that a text
+// set in columns on a page reads as a run of words.
+std::string collapsed(const std::string& text) {
+    return " " + std::regex_replace(text, std::regex(R"(\s+)"), " ") + " ";
+}
+
+// The report of a single room takes the economical layout from a page of its
+// own: the status line and the rows that the tool prints; without
+// --economical, and in a project's report, there is no such section.
+TEST(CliEconomical, ReportHasTheSectionOnlyWhenAsked) {
+    const std::string dir = freshFolder();
+    struct Case {
+        std::string room;
+        std::string economical;
+    };
+    for (const auto& [room, economical] :
+         {Case{kWorkedRoom, "--economical "},
+          Case{"--length 30,5 --width 23,5 --mounting wall ", "--economical --margin 0,5 "}}) {
+        const Result with = run(room + economical + "--report " + dir + "/e.pdf");
+        ASSERT_EQ(with.code, 0) << room;
+        const auto printed = with.out.find("\n\nЭкономный вариант: ");
+        ASSERT_NE(printed, std::string::npos) << with.out;
+        std::istringstream lines(with.out.substr(printed + 2));
+        std::string status;
+        std::getline(lines, status);
+        const std::string text = commandOutput("pdftotext -layout '" + dir + "/e.pdf' -");
+        const auto section = text.find("\fЭкономный вариант\n");
+        ASSERT_NE(section, std::string::npos) << text;
+        const std::string shown = collapsed(text.substr(section + 1));
+        EXPECT_TRUE(shown.starts_with(" Экономный вариант " + status + " ")) << shown;
+        int rows = 0;
+        for (std::string line; std::getline(lines, line); ++rows) {
+            // The number and the position; a wall sounder's axis is not in
+            // the table.
+            std::istringstream fields(line);
+            std::string n;
+            std::string x;
+            std::string y;
+            std::getline(fields, n, '\t');
+            std::getline(fields, x, '\t');
+            std::getline(fields, y, '\t');
+            EXPECT_NE(shown.find(" " + n + " " + x + " " + y + " "), std::string::npos)
+                << room << "\nrow " << line;
+        }
+        EXPECT_GT(rows, 1) << with.out;
+
+        ASSERT_EQ(run(room + "--report " + dir + "/p.pdf").code, 0);
+        const std::string plain = commandOutput("pdftotext -layout '" + dir + "/p.pdf' -");
+        EXPECT_EQ(plain.find("Экономный"), std::string::npos) << plain;
+        EXPECT_LT(std::count(plain.begin(), plain.end(), '\f'),
+                  std::count(text.begin(), text.end(), '\f'));
+    }
+    const std::string project = writeProject(dir, kSmallProject);
+    ASSERT_EQ(run("--project " + project + " --economical --report " + dir + "/r.pdf").code, 0);
+    EXPECT_EQ(commandOutput("pdftotext -layout '" + dir + "/r.pdf' -").find("Экономный"),
+              std::string::npos);
+}
+
 TEST(CliProject, EconomicalRoomsAreWhatBatchGives) {
     const std::string dir = freshFolder();
     const std::vector<ProjectRoom> rooms{kSmallProject[0], kSmallProject[1], kMessageRoom,
