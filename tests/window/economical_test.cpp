@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -261,6 +262,34 @@ private Q_SLOTS:
         economical().setMargin(2.5);
         QCOMPARE(economical().marginAction().text(),
                  QStringLiteral("Запас экономного варианта: 2,5 дБ…"));
+    }
+
+    // The report keeps the run's layout and adds the alternative's section
+    // only while the alternative is on.
+    void reportAddsTheAlternativesSectionWhileItIsOn() {
+        const sp::Inputs inputs = room("30", "12", sp::Mounting::Ceiling, "4", "70", "100", "88");
+        open(inputs);
+        const auto reportText = [this](const QString& name) {
+            const QString path = dir_.filePath(name);
+            answer_ = ExportCommands::SavePath{path, 0};
+            window_->exports().saveReport().trigger();
+            QProcess reader;
+            reader.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+            reader.waitForFinished(30000);
+            return QString::fromUtf8(reader.readAllStandardOutput());
+        };
+        const sp::Calculation& run = economical().shown();
+        const QString without = reportText(QStringLiteral("without.pdf"));
+        QVERIFY(without.contains(QString::fromStdString(run.status())));
+        QVERIFY(!without.contains(QStringLiteral("Экономный вариант")));
+
+        toggle().trigger();
+        // Saved before the search has landed, the report waits for it.
+        const QString with = reportText(QStringLiteral("with.pdf"));
+        const CoreAlternative core(inputs);
+        QVERIFY(with.contains(QString::fromStdString(core.run.status())));
+        QVERIFY(with.contains(QString::fromStdString(core.shown.status())));
+        QVERIFY(with.contains(QStringLiteral("Координаты оповещателей экономного варианта")));
     }
 
     void overlayLegendAndExportsFollowWhatIsShown() {
