@@ -80,6 +80,10 @@ constexpr std::string_view kHelp =
                  выводится в конце (в json — поле "economical")
   --margin DB    запас экономного варианта, дБ: число от 0 до 10 (по
                  умолчанию 0); задаётся только с --economical
+  --economical-plan FILE
+                 записать план экономного варианта, как --plan (те же виды
+                 файлов); задаётся только с --economical; без расстановки —
+                 план расчёта, как --plan
   --batch        читать наборы данных из стандартного ввода, по одному на строку:
                  семь полей через табуляцию (длина, ширина, высота, шум,
                  давление 0°, давление 90°, ceiling|wall); на каждую строку
@@ -141,12 +145,15 @@ struct Options {
     bool economical = false;
     double safetyMargin = sp::kLeastSafetyMargin;  // dB, of the economical layout
     std::optional<QString> plan;
+    std::optional<QString> economicalPlan;
     std::optional<QString> report;
     std::optional<QString> table;
     std::optional<QString> project;
     std::optional<QString> summary;
 
-    bool writesFiles() const { return plan || report || table || summary; }
+    bool writesFiles() const { return plan || economicalPlan || report || table || summary; }
+    // Whether a plan is drawn, and fonts are needed.
+    bool drawsPlans() const { return plan || economicalPlan || report; }
 };
 
 // What is wrong with a command line, for the user.
@@ -168,11 +175,10 @@ struct FileOption {
     const char* name;
     std::optional<QString> Options::*path;
 };
-constexpr FileOption kFileOptions[] = {{"plan", &Options::plan},
-                                       {"report", &Options::report},
-                                       {"table", &Options::table},
-                                       {"project", &Options::project},
-                                       {"summary", &Options::summary}};
+constexpr FileOption kFileOptions[] = {
+    {"plan", &Options::plan},       {"economical-plan", &Options::economicalPlan},
+    {"report", &Options::report},   {"table", &Options::table},
+    {"project", &Options::project}, {"summary", &Options::summary}};
 
 std::optional<sp::Mounting> parseMounting(std::string_view text) {
     if (text == "ceiling") {
@@ -264,16 +270,23 @@ std::optional<UsageError> readValues(const QCommandLineParser& parser, Options& 
         }
         opt.safetyMargin = *margin;
     }
-    if (opt.plan && !sp::planFormatOf(*opt.plan)) {
-        return UsageError{"вид плана задаётся расширением файла: .png, .svg, .pdf или .dxf"};
+    for (const auto& plan : {opt.plan, opt.economicalPlan}) {
+        if (plan && !sp::planFormatOf(*plan)) {
+            return UsageError{"вид плана задаётся расширением файла: .png, .svg, .pdf или .dxf"};
+        }
+    }
+    if (opt.economicalPlan && !opt.economical) {
+        return UsageError{
+            "--economical-plan записывает план экономного варианта и задаётся только с "
+            "--economical"};
     }
     if (opt.project) {
         if (opt.batch) {
             return UsageError{"--batch и --project не используются вместе"};
         }
-        if (opt.plan || opt.table) {
+        if (opt.plan || opt.economicalPlan || opt.table) {
             return UsageError{
-                "--plan и --table относятся к одному помещению; с --project "
+                "--plan, --economical-plan и --table относятся к одному помещению; с --project "
                 "записываются --summary и --report"};
         }
         if (opt.fieldsGiven) {
@@ -550,7 +563,7 @@ std::unique_ptr<QCoreApplication> startQt(const Options& opt) {
     static char qtName[] = "sounderplan-cli";
     static char* qtArgv[] = {qtName, nullptr};
     std::unique_ptr<QCoreApplication> app;
-    if (opt.plan || opt.report) {
+    if (opt.drawsPlans()) {
         // Qt's remarks on its surroundings (no runtime folder, no display)
         // are no business of a script; only its errors get through.
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
@@ -569,12 +582,36 @@ std::unique_ptr<QCoreApplication> startQt(const Options& opt) {
     return app;
 }
 
+// A plan file of the calculation in the format of its extension; picture is
+// the plan as drawn on the calculation's own canvas.
+sp::FileContent planFile(const QString& path, const sp::Inputs& inputs, const sp::Calculation& calc,
+                         const sp::QImageCanvas& picture) {
+    const sp::PlanSource source{inputs, calc};
+    switch (*sp::planFormatOf(path)) {
+        case sp::PlanFormat::Png:
+            return sp::planPng(calc.drawn() ? picture.image() : QImage());
+        case sp::PlanFormat::Svg:
+            return sp::planSvg(source);
+        case sp::PlanFormat::Pdf:
+            return sp::planPdf(source);
+        case sp::PlanFormat::Dxf:
+            return sp::planDxfFile(calc);
+    }
+    return QByteArray();
+}
+
+// What a run shows, with the canvas it drew its plan on.
+struct Drawn {
+    const sp::Calculation& calc;
+    const sp::QImageCanvas* picture;
+};
+
 // Writes the files asked for; false when one of them could not be written,
-// with the reason on stderr. The picture is the plan as drawn, there when a
-// plan or a report is asked for; economical, the run's economical layout
-// shown as a calculation, goes into the report when there is one.
-bool writeFiles(const Options& opt, const sp::Calculation& calc, const sp::QImageCanvas* picture,
-                const sp::Calculation* economical) {
+// with the reason on stderr. The run's picture is there when a plan or a
+// report is asked for; economical, the run's economical layout shown as a
+// calculation with its picture, when it was searched for and found: its plan
+// goes to --economical-plan, and it is a section of the report.
+bool writeFiles(const Options& opt, const Drawn& run, const std::optional<Drawn>& economical) {
     bool written = true;
     const auto save = [&](const QString& path, const sp::FileContent& content) {
         if (const auto error = sp::writeFileAtomically(path, content)) {
@@ -582,26 +619,21 @@ bool writeFiles(const Options& opt, const sp::Calculation& calc, const sp::QImag
             written = false;
         }
     };
+    const sp::Calculation& calc = run.calc;
     const sp::PlanSource source{opt.inputs, calc};
     if (opt.plan) {
-        switch (*sp::planFormatOf(*opt.plan)) {
-            case sp::PlanFormat::Png:
-                save(*opt.plan, sp::planPng(calc.drawn() ? picture->image() : QImage()));
-                break;
-            case sp::PlanFormat::Svg:
-                save(*opt.plan, sp::planSvg(source));
-                break;
-            case sp::PlanFormat::Pdf:
-                save(*opt.plan, sp::planPdf(source));
-                break;
-            case sp::PlanFormat::Dxf:
-                save(*opt.plan, sp::planDxfFile(calc));
-                break;
-        }
+        save(*opt.plan, planFile(*opt.plan, opt.inputs, calc, *run.picture));
+    }
+    if (opt.economicalPlan) {
+        // Without a layout there is no alternative: the run's own plan.
+        const Drawn& shown = economical ? *economical : run;
+        save(*opt.economicalPlan,
+             planFile(*opt.economicalPlan, opt.inputs, shown.calc, *shown.picture));
     }
     if (opt.report) {
-        save(*opt.report,
-             sp::reportPdf(sp::PlanSource{opt.inputs, calc, economical}, QDate::currentDate()));
+        save(*opt.report, sp::reportPdf(sp::PlanSource{opt.inputs, calc,
+                                                       economical ? &economical->calc : nullptr},
+                                        QDate::currentDate()));
     }
     if (opt.table) {
         if (sp::tableFormatOf(*opt.table) == sp::TableFormat::Xlsx) {
@@ -618,7 +650,7 @@ bool writeFiles(const Options& opt, const sp::Calculation& calc, const sp::QImag
 int runOne(const Options& opt, const sp::NumberFormat& format) {
     const auto app = startQt(opt);
     std::unique_ptr<sp::QImageCanvas> picture;
-    if (opt.plan || opt.report) {
+    if (opt.drawsPlans()) {
         picture = std::make_unique<sp::QImageCanvas>(sp::kPlanWidth, sp::kPlanHeight);
     }
     sp::NullCanvas blank(sp::kPlanWidth, sp::kPlanHeight);
@@ -647,17 +679,19 @@ int runOne(const Options& opt, const sp::NumberFormat& format) {
         }
         return kExitNotANumber;
     }
-    // The report shows the economical layout as the window does: as a
-    // calculation of its own, whose plan the report draws again.
-    sp::NullCanvas alternativeCanvas(sp::kPlanWidth, sp::kPlanHeight);
-    sp::Calculation alternative(format, alternativeCanvas);
-    const bool reportsEconomical = opt.report && economical;
-    if (reportsEconomical) {
-        sp::showEconomical(alternative, calc, *economical);
+    // The economical layout's files show it as the window does: as a
+    // calculation of its own, drawn on its own canvas.
+    std::unique_ptr<sp::QImageCanvas> alternativePicture;
+    std::unique_ptr<sp::Calculation> alternative;
+    std::optional<Drawn> shownEconomical;
+    if (economical && (opt.report || opt.economicalPlan)) {
+        alternativePicture = std::make_unique<sp::QImageCanvas>(sp::kPlanWidth, sp::kPlanHeight);
+        alternative = std::make_unique<sp::Calculation>(format, *alternativePicture);
+        sp::showEconomical(*alternative, calc, *economical);
+        shownEconomical.emplace(Drawn{*alternative, alternativePicture.get()});
     }
-    return writeFiles(opt, calc, picture.get(), reportsEconomical ? &alternative : nullptr)
-               ? exitCode(outcome)
-               : kExitUnwritable;
+    return writeFiles(opt, Drawn{calc, picture.get()}, shownEconomical) ? exitCode(outcome)
+                                                                        : kExitUnwritable;
 }
 
 // A room's name on a line of the text output: its tabs and line breaks

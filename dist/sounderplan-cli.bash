@@ -14,7 +14,7 @@ _sounderplan_cli() {
             COMPREPLY=($(compgen -W 'text json' -- "$cur"))
             return
             ;;
-        --plan)
+        --plan | --economical-plan)
             # The extension chooses the kind of plan; any other is refused.
             _filedir '@(png|svg|pdf|dxf)'
             return
@@ -49,7 +49,8 @@ _sounderplan_cli() {
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--length= --width= --height= --noise= --level0=
             --level90= --mounting= --format= --plan= --report= --table= --check
-            --economical --margin= --batch --project= --summary= --help --version' -- "$cur"))
+            --economical --margin= --economical-plan= --batch --project= --summary=
+            --help --version' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
     fi
 } &&

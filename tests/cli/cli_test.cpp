@@ -248,6 +248,13 @@ TEST(Cli, WrongUsageExitsWith64AndSaysWhyInRussian) {
         {"--economical --margin nan", "--margin принимает запас в дБ: число от 0 до 10"},
         {"--economical --margin 1e999", "--margin принимает запас в дБ: число от 0 до 10"},
         {"--economical --margin ''", "--margin принимает запас в дБ: число от 0 до 10"},
+        {"--economical-plan e.png",
+         "--economical-plan записывает план экономного варианта и задаётся только с "
+         "--economical"},
+        {"--economical --economical-plan e.jpg",
+         "вид плана задаётся расширением файла: .png, .svg, .pdf или .dxf"},
+        {"--economical --economical-plan=", "у параметра «--economical-plan» пустое имя файла"},
+        {"--batch --economical --economical-plan e.png", "--batch не записывает файлы"},
         {"--mounting floor", "--mounting принимает ceiling или wall"},
         {"--mounting=Wall", "--mounting принимает ceiling или wall"},
         {"--format xml", "--format принимает text или json"},
@@ -769,11 +776,14 @@ TEST(CliProject, OptionsOfOneRoomAreAUsageError) {
     } cases[] = {
         {"--project p.sounderplan --batch", "--batch и --project не используются вместе"},
         {"--project p.sounderplan --plan p.png",
-         "--plan и --table относятся к одному помещению; с --project записываются --summary и "
-         "--report"},
+         "--plan, --economical-plan и --table относятся к одному помещению; с --project "
+         "записываются --summary и --report"},
         {"--project p.sounderplan --table t.csv",
-         "--plan и --table относятся к одному помещению; с --project записываются --summary и "
-         "--report"},
+         "--plan, --economical-plan и --table относятся к одному помещению; с --project "
+         "записываются --summary и --report"},
+        {"--project p.sounderplan --economical --economical-plan e.dxf",
+         "--plan, --economical-plan и --table относятся к одному помещению; с --project "
+         "записываются --summary и --report"},
         {"--project p.sounderplan --length 30",
          "размеры, уровни и размещение помещений берутся из файла проекта; с --project они не "
          "задаются"},
@@ -1123,6 +1133,88 @@ TEST(CliEconomical, ReportHasTheSectionOnlyWhenAsked) {
     ASSERT_EQ(run("--project " + project + " --economical --report " + dir + "/r.pdf").code, 0);
     EXPECT_EQ(commandOutput("pdftotext -layout '" + dir + "/r.pdf' -").find("Экономный"),
               std::string::npos);
+}
+
+// The economical layout's drawing, read back by ezdxf: a sounder where each
+// printed row of the alternative puts it, and one zone contour each, a
+// corner sounder's from the wall it faces. Without a layout the file is the
+// run's own plan.
+TEST(CliEconomical, EconomicalPlanIsTheAlternativesDrawing) {
+    const std::string dir = freshFolder();
+    const Result r =
+        run("--length 30,5 --width 23,5 --mounting wall --economical --plan " + dir +
+            "/s.dxf --economical-plan " + dir + "/e.dxf --economical-plan " + dir + "/e.png");
+    ASSERT_EQ(r.code, 0) << stderrText();
+    // The last --economical-plan counts, as with every option.
+    EXPECT_EQ(listing(dir), (std::vector<std::string>{"e.png", "s.dxf"}));
+    ASSERT_EQ(run("--length 30,5 --width 23,5 --mounting wall --economical --economical-plan " +
+                  dir + "/e.dxf")
+                  .code,
+              0);
+    const auto printed = r.out.find("\nЭкономный вариант: ");
+    ASSERT_NE(printed, std::string::npos) << r.out;
+    std::istringstream lines(r.out.substr(printed + 1));
+    std::string status;
+    std::getline(lines, status);
+    std::vector<std::array<std::string, 2>> rows;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string n;
+        std::array<std::string, 2> at;
+        std::getline(fields, n, '\t');
+        std::getline(fields, at[0], '\t');
+        std::getline(fields, at[1], '\t');
+        rows.push_back(at);
+    }
+    const auto readBack = [&](const std::string& name) {
+        std::vector<std::array<std::string, 2>> inserts;
+        int zones = 0;
+        std::string title;
+        std::istringstream out(commandOutput(std::string(SP_PYTHON) + " " + SP_READ_BACK +
+                                             " dxf '" + dir + "/" + name + "'"));
+        for (std::string line; std::getline(out, line);) {
+            std::vector<std::string> f;
+            std::istringstream fields(line);
+            for (std::string field; std::getline(fields, field, '\t');) {
+                f.push_back(field);
+            }
+            if (f[0] == "INSERT") {
+                inserts.push_back({f[3], f[4]});
+            } else if (f[0] == "POLY" && f[1] == "ZONES") {
+                ++zones;
+            } else if (f[0] == "TEXT" && f[1] == "ROOM" && f.size() > 5 && f[5].size() > 20) {
+                title = f[5];
+            }
+        }
+        return std::tuple{inserts, zones, title};
+    };
+    const auto [inserts, zones, title] = readBack("e.dxf");
+    EXPECT_EQ(title, status);
+    // Either separator; the reader writes points.
+    const auto value = [](std::string text) {
+        std::replace(text.begin(), text.end(), ',', '.');
+        double v = std::nan("");
+        std::from_chars(text.data(), text.data() + text.size(), v);
+        return v;
+    };
+    ASSERT_EQ(inserts.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(value(inserts[i][0]), value(rows[i][0])) << "row " << i + 1;
+        EXPECT_EQ(value(inserts[i][1]), value(rows[i][1])) << "row " << i + 1;
+    }
+    // Two of the nine stand in corners; the run's plan opens its corner
+    // sounders from both walls.
+    EXPECT_EQ(zones, static_cast<int>(rows.size()));
+    const auto [runInserts, runZones, runTitle] = readBack("s.dxf");
+    EXPECT_GT(runInserts.size(), inserts.size());
+    EXPECT_NE(runTitle, title);
+
+    // A run without a layout: the run's plan, as --plan writes it.
+    ASSERT_EQ(
+        run("--length 0 --economical --plan " + dir + "/m.png --economical-plan " + dir + "/me.png")
+            .code,
+        1);
+    EXPECT_EQ(fileText(dir + "/me.png"), fileText(dir + "/m.png"));
 }
 
 TEST(CliProject, EconomicalRoomsAreWhatBatchGives) {

@@ -214,6 +214,8 @@ offers 'sounderplan-cli --project p.sounderplan --summary ' 'd.csv g.xlsx folder
 offers 'sounderplan-cli --length ' ''
 offers 'sounderplan-cli --economical --margin ' ''
 offers 'sounderplan-cli --economical --ma' '--margin'
+offers 'sounderplan-cli --economical --economical-plan ' 'a.png b.svg c.pdf folder'
+offers 'sounderplan-cli --economical --eco' '--economical --economical-plan'
 offers 'sounderplan-cli --check --' "$all_options"
 offers 'sounderplan-cli --le' '--length --level0 --level90'
 exit $failed
