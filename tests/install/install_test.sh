@@ -55,7 +55,7 @@ png_size() {
 
 # The long options that sounderplan-cli --help names.
 cli_options() {
-  "$SP_PREFIX/$SP_BINDIR/sounderplan-cli" --help | grep -o -- '--[a-z0-9]\+' | sort -u
+  "$SP_PREFIX/$SP_BINDIR/sounderplan-cli" --help | grep -o -- '--[a-z0-9][a-z0-9-]*' | sort -u
 }
 
 check_install() {
