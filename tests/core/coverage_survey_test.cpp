@@ -20,6 +20,7 @@
 #include "core/calculation.h"
 #include "coverage/coverage_survey.h"
 #include "tests/support/field_text.h"
+#include "tests/support/room_inputs.h"
 
 namespace sp {
 namespace {
@@ -34,17 +35,6 @@ struct Fixture {
     Calculation calc{NumberFormat{","}, canvas};
     Fixture() { calc.setHeader(); }
 };
-
-Inputs room(std::string length, std::string width, Mounting m, std::string height = "2,6",
-            std::string noise = "60", std::string level0 = "98", std::string level90 = "90") {
-    return Inputs{std::move(length),
-                  std::move(width),
-                  std::move(height),
-                  std::move(noise),
-                  std::move(level0),
-                  std::move(level90),
-                  m};
-}
 
 // The highest single level and the power sum, sounder by sounder.
 double scanHighest(const SoundField& f, double x, double y) {
@@ -118,9 +108,10 @@ TEST(Placements, EveryLayoutRecordsItsRowsAtTheirExactPositions) {
     for (int trial = 0; trial < 600; ++trial) {
         const double l0 = level0(rng);
         const Mounting m = trial % 2 == 0 ? Mounting::Ceiling : Mounting::Wall;
-        const Inputs in = room(exactText(std::pow(10, logSide(rng))),
-                               exactText(std::pow(10, logSide(rng))), m, exactText(height(rng)),
-                               exactText(noise(rng)), exactText(l0), exactText(l0 - loss(rng)));
+        const Inputs in =
+            roomInputs(exactText(std::pow(10, logSide(rng))), exactText(std::pow(10, logSide(rng))),
+                       m, exactText(height(rng)), exactText(noise(rng)), exactText(l0),
+                       exactText(l0 - loss(rng)));
         if (f.calc.Raschet(in).kind != RunOutcome::Kind::Layout) {
             EXPECT_TRUE(f.calc.placements().empty()) << "trial " << trial;
             continue;
@@ -136,7 +127,8 @@ TEST(Placements, EveryLayoutRecordsItsRowsAtTheirExactPositions) {
 // rounded (3,12), but the sounders stand on the wall Y = 3,125.
 TEST(Placements, StaggeredRowsStandOnTheFarWallWhateverItsText) {
     Fixture f;
-    ASSERT_EQ(f.calc.Raschet(room("40", "3,125", Mounting::Wall)).kind, RunOutcome::Kind::Layout);
+    ASSERT_EQ(f.calc.Raschet(roomInputs("40", "3,125", Mounting::Wall)).kind,
+              RunOutcome::Kind::Layout);
     ASSERT_EQ(placementFault(f.calc), "");
     int farWall = 0;
     for (int row = 1; row < f.calc.table().rowCount(); ++row) {
@@ -154,9 +146,11 @@ TEST(Placements, StaggeredRowsStandOnTheFarWallWhateverItsText) {
 // rows in the corners, each pointing into the room.
 TEST(Placements, FourWallsOfASquareRoomPointInward) {
     Fixture f;
-    ASSERT_EQ(f.calc.Raschet(room("5,5", "3", Mounting::Wall)).kind, RunOutcome::Kind::Layout);
+    ASSERT_EQ(f.calc.Raschet(roomInputs("5,5", "3", Mounting::Wall)).kind,
+              RunOutcome::Kind::Layout);
     const std::string side = exactText(2 * f.calc.state().ds);
-    ASSERT_EQ(f.calc.Raschet(room(side, side, Mounting::Wall)).kind, RunOutcome::Kind::Layout);
+    ASSERT_EQ(f.calc.Raschet(roomInputs(side, side, Mounting::Wall)).kind,
+              RunOutcome::Kind::Layout);
     ASSERT_EQ(placementFault(f.calc), "");
     std::set<Facing> facings;
     for (const Placement& p : f.calc.placements()) {
@@ -192,16 +186,17 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, NothingToSurveyTest,
     testing::Values(
         NoLayoutCase{"beforeAnyRun", {}},
-        NoLayoutCase{"emptyLength", {room("", "3", Mounting::Ceiling)}},
-        NoLayoutCase{"notANumber", {room("5,5=", "3", Mounting::Wall)}},
-        NoLayoutCase{"ceilingTooWeak", {room("5,5", "3", Mounting::Ceiling, "2,6", "90")}},
-        NoLayoutCase{"wallZoneMissesThePlane", {room("5,5", "3", Mounting::Wall, "20")}},
-        NoLayoutCase{"beyondTheSizeBound", {room("32000", "20000", Mounting::Ceiling)}},
-        NoLayoutCase{"layoutThenAFailedCheck",
-                     {room("5,5", "3", Mounting::Wall), room("5,5", "", Mounting::Wall)}},
+        NoLayoutCase{"emptyLength", {roomInputs("", "3", Mounting::Ceiling)}},
+        NoLayoutCase{"notANumber", {roomInputs("5,5=", "3", Mounting::Wall)}},
+        NoLayoutCase{"ceilingTooWeak", {roomInputs("5,5", "3", Mounting::Ceiling, "2,6", "90")}},
+        NoLayoutCase{"wallZoneMissesThePlane", {roomInputs("5,5", "3", Mounting::Wall, "20")}},
+        NoLayoutCase{"beyondTheSizeBound", {roomInputs("32000", "20000", Mounting::Ceiling)}},
+        NoLayoutCase{
+            "layoutThenAFailedCheck",
+            {roomInputs("5,5", "3", Mounting::Wall), roomInputs("5,5", "", Mounting::Wall)}},
         NoLayoutCase{"layoutThenAnImpossibleWallRun",
-                     {room("40", "3", Mounting::Wall),
-                      room("60", "28,2", Mounting::Wall, "2,6", "60", "98", "98")}}),
+                     {roomInputs("40", "3", Mounting::Wall),
+                      roomInputs("60", "28,2", Mounting::Wall, "2,6", "60", "98", "98")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- point queries ---
@@ -210,8 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
 // near it and far outside it.
 TEST(PointLevels, BucketSearchAgreesWithAScanOfEverySounder) {
     std::vector<SoundField> fields;
-    for (const Inputs& in : {room("100", "64", Mounting::Ceiling), room("400", "3", Mounting::Wall),
-                             room("30,5", "23,5", Mounting::Wall, "2,6", "60", "98", "98")}) {
+    for (const Inputs& in :
+         {roomInputs("100", "64", Mounting::Ceiling), roomInputs("400", "3", Mounting::Wall),
+          roomInputs("30,5", "23,5", Mounting::Wall, "2,6", "60", "98", "98")}) {
         Fixture f;
         ASSERT_EQ(f.calc.Raschet(in).kind, RunOutcome::Kind::Layout);
         fields.push_back(*soundFieldOf(f.calc));
@@ -266,9 +262,9 @@ TEST(PointLevels, OneSounderCombinesToItsOwnLevel) {
 // One ceiling sounder at the centre of the room: the corners are farthest
 // from it.
 TEST(Survey, WeakestPointOfAOneSounderCeilingRoomIsACorner) {
-    for (const Inputs& in :
-         {Inputs{}, room("7", "2,3", Mounting::Ceiling), room("4", "4", Mounting::Ceiling, "2"),
-          room("9", "6", Mounting::Ceiling, "3,2", "55", "100", "88")}) {
+    for (const Inputs& in : {Inputs{}, roomInputs("7", "2,3", Mounting::Ceiling),
+                             roomInputs("4", "4", Mounting::Ceiling, "2"),
+                             roomInputs("9", "6", Mounting::Ceiling, "3,2", "55", "100", "88")}) {
         Fixture f;
         ASSERT_EQ(f.calc.Raschet(in).kind, RunOutcome::Kind::Layout);
         ASSERT_EQ(f.calc.placements().size(), 1U) << in.length << " x " << in.width;
@@ -389,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GridCase{"staggeredRowWithAGap",
                              [] {
                                  Fixture f;
-                                 f.calc.Raschet(room("40", "3", Mounting::Wall));
+                                 f.calc.Raschet(roomInputs("40", "3", Mounting::Wall));
                                  return *soundFieldOf(f.calc);
                              },
                              40, 3, 0.01}),
@@ -397,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Survey, StaggeredRowOfTheLongRoomMissesTheRequiredLevelOnTheWall) {
     Fixture f;
-    ASSERT_EQ(f.calc.Raschet(room("40", "3", Mounting::Wall)).kind, RunOutcome::Kind::Layout);
+    ASSERT_EQ(f.calc.Raschet(roomInputs("40", "3", Mounting::Wall)).kind, RunOutcome::Kind::Layout);
     const CoverageSurvey survey = *surveyCoverage(f.calc);
     EXPECT_LT(survey.weakest.level, survey.required);
     EXPECT_GT(survey.weakest.level, survey.required - 0.01);
@@ -490,8 +486,9 @@ INSTANTIATE_TEST_SUITE_P(Sounders, LoudestTest,
 
 TEST(Survey, LoudestPointOfACeilingLayoutIsBelowASounder) {
     Fixture f;
-    ASSERT_EQ(f.calc.Raschet(room("30", "12", Mounting::Ceiling, "4", "70", "100", "88")).kind,
-              RunOutcome::Kind::Layout);
+    ASSERT_EQ(
+        f.calc.Raschet(roomInputs("30", "12", Mounting::Ceiling, "4", "70", "100", "88")).kind,
+        RunOutcome::Kind::Layout);
     const CoverageSurvey survey = *surveyCoverage(f.calc);
     const Placement& first = f.calc.placements().front();
     EXPECT_EQ(survey.loudest.x, first.x);
@@ -518,9 +515,9 @@ TEST(Survey, ExtremeLayoutsEndQuicklyInsideTheRoom) {
                     for (const double level0 : {98.0, 5000.0}) {
                         for (const double level90 : {level0, 0.001}) {
                             for (const Mounting m : {Mounting::Ceiling, Mounting::Wall}) {
-                                const Inputs in =
-                                    room(exactText(length), exactText(width), m, exactText(height),
-                                         exactText(noise), exactText(level0), exactText(level90));
+                                const Inputs in = roomInputs(exactText(length), exactText(width), m,
+                                                             exactText(height), exactText(noise),
+                                                             exactText(level0), exactText(level90));
                                 if (f.calc.Raschet(in).kind != RunOutcome::Kind::Layout) {
                                     continue;
                                 }

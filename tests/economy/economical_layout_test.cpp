@@ -19,6 +19,7 @@
 #include "model/number_text.h"
 #include "tests/economy/benchmark_rooms.h"
 #include "tests/economy/dense_sampling.h"
+#include "tests/support/room_inputs.h"
 
 namespace sp {
 namespace {
@@ -33,17 +34,6 @@ struct LaidOut {
         calc.Raschet(in);
     }
 };
-
-Inputs room(std::string length, std::string width, Mounting m, std::string height = "2,6",
-            std::string noise = "60", std::string level0 = "98", std::string level90 = "90") {
-    return Inputs{std::move(length),
-                  std::move(width),
-                  std::move(height),
-                  std::move(noise),
-                  std::move(level0),
-                  std::move(level90),
-                  m};
-}
 
 // Why a wall sounder is not on the wall it points away from, or "".
 std::string wallFault(const Placement& p, double a, double b) {
@@ -126,22 +116,22 @@ TEST_P(WorkedExamples, AlternativeReachesTheRequiredLevelEverywhere) {
 INSTANTIATE_TEST_SUITE_P(
     Rooms, WorkedExamples,
     ::testing::Values(
-        Worked{"ceilingDefaults", room("5,5", "3", Mounting::Ceiling)},
-        Worked{"ceiling30x12", room("30", "12", Mounting::Ceiling, "4", "70", "100", "88")},
-        Worked{"ceiling12x7", room("12", "7", Mounting::Ceiling, "3", "65", "100", "90")},
-        Worked{"wallDefaults", room("5,5", "3", Mounting::Wall)},
-        Worked{"wall40x3", room("40", "3", Mounting::Wall)},
+        Worked{"ceilingDefaults", roomInputs("5,5", "3", Mounting::Ceiling)},
+        Worked{"ceiling30x12", roomInputs("30", "12", Mounting::Ceiling, "4", "70", "100", "88")},
+        Worked{"ceiling12x7", roomInputs("12", "7", Mounting::Ceiling, "3", "65", "100", "90")},
+        Worked{"wallDefaults", roomInputs("5,5", "3", Mounting::Wall)},
+        Worked{"wall40x3", roomInputs("40", "3", Mounting::Wall)},
         Worked{"wall30x23EqualLevels",
-               room("30,5", "23,5", Mounting::Wall, "2,6", "60", "98", "98")},
-        Worked{"wall30x23", room("30,5", "23,5", Mounting::Wall)},
-        Worked{"wall60x12", room("60", "12", Mounting::Wall)}),
+               roomInputs("30,5", "23,5", Mounting::Wall, "2,6", "60", "98", "98")},
+        Worked{"wall30x23", roomInputs("30,5", "23,5", Mounting::Wall)},
+        Worked{"wall60x12", roomInputs("60", "12", Mounting::Wall)}),
     [](const ::testing::TestParamInfo<Worked>& info) { return info.param.name; });
 
 // The worked ceiling room: the 11 x 5 grid of the whole-degree radius has 55
 // sounders, the grid of the exact radius 50 (10 x 5); staggered rows need
 // fewer still.
 TEST(EconomicalCeiling, WorkedRoomNeedsFewerThanTheExactGrid) {
-    const LaidOut run(room("30", "12", Mounting::Ceiling, "4", "70", "100", "88"));
+    const LaidOut run(roomInputs("30", "12", Mounting::Ceiling, "4", "70", "100", "88"));
     ASSERT_EQ(run.calc.placements().size(), 55u);
     const std::optional<EconomicalLayout> e = economicalLayout(run.calc);
     ASSERT_TRUE(e);
@@ -174,13 +164,13 @@ TEST_P(OneSounderRooms, KeepTheSpecifiedSounder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rooms, OneSounderRooms,
-    ::testing::Values(OneSounder{"ceiling", room("5,5", "3", Mounting::Ceiling)},
-                      OneSounder{"wall", room("5,5", "3", Mounting::Wall)}),
+    ::testing::Values(OneSounder{"ceiling", roomInputs("5,5", "3", Mounting::Ceiling)},
+                      OneSounder{"wall", roomInputs("5,5", "3", Mounting::Wall)}),
     [](const ::testing::TestParamInfo<OneSounder>& info) { return info.param.name; });
 
 // A specified layout that misses the margin is reported as it is.
 TEST(EconomicalLayout, SpecifiedLayoutShortOfTheMarginIsReportedAsItIs) {
-    const LaidOut run(room("40", "3", Mounting::Wall));
+    const LaidOut run(roomInputs("40", "3", Mounting::Wall));
     const std::optional<EconomicalLayout> e = economicalLayout(run.calc, 10);
     ASSERT_TRUE(e);
     ASSERT_TRUE(e->isSpecified);
@@ -189,22 +179,22 @@ TEST(EconomicalLayout, SpecifiedLayoutShortOfTheMarginIsReportedAsItIs) {
 }
 
 TEST(EconomicalLayout, NothingWithoutALayout) {
-    const LaidOut message(room("0", "3", Mounting::Ceiling));
+    const LaidOut message(roomInputs("0", "3", Mounting::Ceiling));
     EXPECT_FALSE(economicalLayout(message.calc));
-    const LaidOut error(room("x", "3", Mounting::Wall));
+    const LaidOut error(roomInputs("x", "3", Mounting::Wall));
     EXPECT_FALSE(economicalLayout(error.calc));
 }
 
 TEST(EconomicalLayout, MarginIsHeldWithinItsBounds) {
-    const LaidOut run(room("12", "7", Mounting::Ceiling));
+    const LaidOut run(roomInputs("12", "7", Mounting::Ceiling));
     EXPECT_EQ(economicalLayout(run.calc, 25)->safetyMargin, kMostSafetyMargin);
     EXPECT_EQ(economicalLayout(run.calc, -2)->safetyMargin, kLeastSafetyMargin);
     EXPECT_EQ(economicalLayout(run.calc, std::nan(""))->safetyMargin, kLeastSafetyMargin);
 }
 
 // Rooms of some dozens of sounders in either mounting.
-const Inputs kCeilingRoom = room("30", "12", Mounting::Ceiling, "4", "70", "100", "88");
-const Inputs kWallRoom = room("60", "12", Mounting::Wall);
+const Inputs kCeilingRoom = roomInputs("30", "12", Mounting::Ceiling, "4", "70", "100", "88");
+const Inputs kWallRoom = roomInputs("60", "12", Mounting::Wall);
 
 TEST(EconomicalLayout, CancelledSearchGivesNothing) {
     for (const Inputs& in : {kCeilingRoom, kWallRoom}) {
@@ -250,9 +240,10 @@ std::vector<Inputs> smallRooms(std::uint64_t seed, int count, Mounting mounting)
     std::vector<Inputs> rooms;
     for (int k = 0; k < count; ++k) {
         const double level0 = std::round(between(95, 110));
-        rooms.push_back(room(typed(between(2, 15), 0.1), typed(between(2, 15), 0.1), mounting,
-                             typed(between(2.5, 6), 0.1), typed(between(40, 75), 1),
-                             typed(level0, 1), typed(level0 - std::round(between(0, 15)), 1)));
+        rooms.push_back(roomInputs(typed(between(2, 15), 0.1), typed(between(2, 15), 0.1), mounting,
+                                   typed(between(2.5, 6), 0.1), typed(between(40, 75), 1),
+                                   typed(level0, 1),
+                                   typed(level0 - std::round(between(0, 15)), 1)));
     }
     return rooms;
 }

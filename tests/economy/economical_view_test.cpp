@@ -19,6 +19,7 @@
 #include "model/number_text.h"
 #include "tests/economy/benchmark_rooms.h"
 #include "tests/support/recording_canvas.h"
+#include "tests/support/room_inputs.h"
 
 namespace sp {
 namespace {
@@ -53,17 +54,6 @@ std::string firstDifference(const RecordingCanvas& want, const RecordingCanvas& 
                : std::to_string(w.size()) + " calls against " + std::to_string(g.size());
 }
 
-Inputs room(std::string length, std::string width, Mounting m, std::string height = "2,6",
-            std::string noise = "60", std::string level0 = "98", std::string level90 = "90") {
-    return Inputs{std::move(length),
-                  std::move(width),
-                  std::move(height),
-                  std::move(noise),
-                  std::move(level0),
-                  std::move(level90),
-                  m};
-}
-
 TEST(DrawOn, DrawsWhatTheRunDrewForEveryBenchmarkRoom) {
     const auto rooms =
         testing_support::benchmarkRooms(std::string(SP_SOURCE_DIR) + "/bench/economy_rooms.tsv");
@@ -80,7 +70,7 @@ TEST(DrawOn, DrawsWhatTheRunDrewForEveryBenchmarkRoom) {
 }
 
 TEST(DrawOn, DrawsNothingAfterAMessage) {
-    const RoomRun run(room("", "3", Mounting::Ceiling));
+    const RoomRun run(roomInputs("", "3", Mounting::Ceiling));
     ASSERT_FALSE(run.calc.drawn());
     RecordingCanvas again(kPlanWidth, kPlanHeight);
     run.calc.drawOn(again);
@@ -178,16 +168,16 @@ TEST_P(ShowEconomical, TakesTheLayoutsRowsStatusAndPlan) {
 INSTANTIATE_TEST_SUITE_P(
     Rooms, ShowEconomical,
     ::testing::Values(Shown{"ceiling30x12",
-                            room("30", "12", Mounting::Ceiling, "4", "70", "100", "88"), 0},
+                            roomInputs("30", "12", Mounting::Ceiling, "4", "70", "100", "88"), 0},
                       Shown{"ceiling30x12Margin3",
-                            room("30", "12", Mounting::Ceiling, "4", "70", "100", "88"), 3},
-                      Shown{"ceilingDefaults", room("5,5", "3", Mounting::Ceiling), 0},
-                      Shown{"wall30x23", room("30,5", "23,5", Mounting::Wall), 0},
-                      Shown{"wall60x12", room("60", "12", Mounting::Wall), 1.5}),
+                            roomInputs("30", "12", Mounting::Ceiling, "4", "70", "100", "88"), 3},
+                      Shown{"ceilingDefaults", roomInputs("5,5", "3", Mounting::Ceiling), 0},
+                      Shown{"wall30x23", roomInputs("30,5", "23,5", Mounting::Wall), 0},
+                      Shown{"wall60x12", roomInputs("60", "12", Mounting::Wall), 1.5}),
     [](const ::testing::TestParamInfo<Shown>& info) { return info.param.name; });
 
 TEST(ShowAlternative, OfARunWithoutALayoutShowsTheStatusAlone) {
-    const RoomRun run(room("5,5", "3", Mounting::Ceiling, "1"));
+    const RoomRun run(roomInputs("5,5", "3", Mounting::Ceiling, "1"));
     ASSERT_FALSE(run.calc.drawn());
     EXPECT_FALSE(economyTask(run.calc));
     RecordingCanvas canvas(kPlanWidth, kPlanHeight);
@@ -206,7 +196,7 @@ TEST(ShowAlternative, OfARunWithoutALayoutShowsTheStatusAlone) {
 // A corner sounder of an alternative opens its zone and its level lines from
 // the wall it faces from alone, not from both walls of its corner.
 TEST(ShowAlternative, CornerSoundersOpenFromTheWallTheyFace) {
-    const RoomRun run(room("5,5", "3", Mounting::Wall));
+    const RoomRun run(roomInputs("5,5", "3", Mounting::Wall));
     ASSERT_TRUE(run.calc.drawn());
     struct Drawn {
         int contours = 0;         // black paths before the frame: the zone contours

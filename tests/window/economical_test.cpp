@@ -33,6 +33,7 @@
 #include "modal_watch.h"
 #include "qt/plan_export.h"
 #include "qt/qimage_canvas.h"
+#include "tests/support/room_inputs.h"
 #include "window_support.h"
 
 namespace {
@@ -75,13 +76,6 @@ struct CoreAlternative {
         return o;
     }
 };
-
-sp::Inputs room(std::string length, std::string width, sp::Mounting mounting,
-                std::string height = "2,6", std::string noise = "60", std::string level0 = "98",
-                std::string level90 = "90") {
-    return sp::Inputs{std::move(length), std::move(width),   std::move(height), std::move(noise),
-                      std::move(level0), std::move(level90), mounting};
-}
 
 }  // namespace
 
@@ -163,8 +157,8 @@ private Q_SLOTS:
     void showsTheCoresAlternativeAndComesBackExactly_data() {
         QTest::addColumn<sp::Inputs>("inputs");
         QTest::newRow("ceiling 30 x 12")
-            << room("30", "12", sp::Mounting::Ceiling, "4", "70", "100", "88");
-        QTest::newRow("wall 30,5 x 23,5") << room("30,5", "23,5", sp::Mounting::Wall);
+            << sp::roomInputs("30", "12", sp::Mounting::Ceiling, "4", "70", "100", "88");
+        QTest::newRow("wall 30,5 x 23,5") << sp::roomInputs("30,5", "23,5", sp::Mounting::Wall);
         QTest::newRow("one ceiling sounder") << sp::Inputs{};
     }
 
@@ -197,7 +191,7 @@ private Q_SLOTS:
     }
 
     void typingKeepsItOnAndFindsItAnewWithoutWaiting() {
-        const sp::Inputs first = room("30", "12", sp::Mounting::Ceiling, "4", "70");
+        const sp::Inputs first = sp::roomInputs("30", "12", sp::Mounting::Ceiling, "4", "70");
         open(first);
         QVERIFY(showActive(*window_));
         toggle().trigger();
@@ -229,7 +223,7 @@ private Q_SLOTS:
 
     void cancellingStopsTheSearchAndShowsTheRun() {
         // Some forty thousand sounders: the search takes a while.
-        open(room("600", "400", sp::Mounting::Ceiling, "4", "70", "100", "88"));
+        open(sp::roomInputs("600", "400", sp::Mounting::Ceiling, "4", "70", "100", "88"));
         const Outputs specified = outputs();
         toggle().trigger();
         QVERIFY(searchControlsShown());
@@ -244,7 +238,7 @@ private Q_SLOTS:
     }
 
     void marginIsSearchedForAndStated() {
-        const sp::Inputs inputs = room("60", "40", sp::Mounting::Ceiling);
+        const sp::Inputs inputs = sp::roomInputs("60", "40", sp::Mounting::Ceiling);
         open(inputs);
         toggle().trigger();
         QVERIFY(waitForAlternative());
@@ -267,7 +261,8 @@ private Q_SLOTS:
     // The report keeps the run's layout and adds the alternative's section
     // only while the alternative is on.
     void reportAddsTheAlternativesSectionWhileItIsOn() {
-        const sp::Inputs inputs = room("30", "12", sp::Mounting::Ceiling, "4", "70", "100", "88");
+        const sp::Inputs inputs =
+            sp::roomInputs("30", "12", sp::Mounting::Ceiling, "4", "70", "100", "88");
         open(inputs);
         const auto reportText = [this](const QString& name) {
             const QString path = dir_.filePath(name);
@@ -293,7 +288,7 @@ private Q_SLOTS:
     }
 
     void overlayLegendAndExportsFollowWhatIsShown() {
-        const sp::Inputs inputs = room("30,5", "23,5", sp::Mounting::Wall);
+        const sp::Inputs inputs = sp::roomInputs("30,5", "23,5", sp::Mounting::Wall);
         open(inputs);
         window_->coverage().overlayAction().trigger();
         QCOMPARE(window_->coverage().note(), QString());
