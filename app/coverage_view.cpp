@@ -12,7 +12,6 @@
 #include "app/plan_picture.h"
 #include "core/calculation.h"
 #include "coverage/coverage_text.h"
-#include "economy/economical_layout.h"
 #include "model/truncation.h"
 
 namespace sp {
@@ -25,6 +24,11 @@ const QColor kLoudestMark(150, 0, 0);
 constexpr int kMarkRadius = 7;
 // The legend starts where the room does.
 constexpr int kLegendLeft = 40;
+// The window's links lie over the plan's bottom band. A legend that does not
+// fit between the room and them goes into the band above the room, right of
+// the axes.
+constexpr int kLinksBand = 26;
+constexpr int kTopLegendLeft = 100;
 
 QPoint pixelPoint(const PlanScale& scale, double x, double y) {
     const PlanScale::Pixel p = scale.pixelOf(x, y);
@@ -64,14 +68,17 @@ QImage coverageOverlay(const SoundField& field, const PlanScale& scale,
     mark(painter, pixelPoint(scale, survey.loudest.x, survey.loudest.y), kLoudestMark);
     mark(painter, pixelPoint(scale, survey.weakest.x, survey.weakest.y), kWeakestMark);
 
-    // The legend goes below the room, where the plan is white: what the marks
+    // The legend goes below the room, where the plan is white, or above it
+    // when the room leaves too little room for it there: what the marks
     // mean, then what the check found.
     constexpr int kLineHeight = 18;
-    const int top = std::min(scale.usedHeight(), size.height() - 2 * kLineHeight - 2);
+    const bool fitsBelow = scale.usedHeight() + 2 * kLineHeight <= size.height() - kLinksBand;
+    const int top = fitsBelow ? scale.usedHeight() : 2;
+    const int left = fitsBelow ? kLegendLeft : kTopLegendLeft;
     QFont font = painter.font();
     font.setPixelSize(12);
     painter.setFont(font);
-    int x = kLegendLeft;
+    int x = left;
     const auto entry = [&](const QColor& colour, bool ring, const QString& text) {
         const QPoint centre(x + 6, top + 9);
         if (ring) {
@@ -97,7 +104,7 @@ QImage coverageOverlay(const SoundField& field, const PlanScale& scale,
                          Qt::AlignLeft | Qt::AlignVCenter, note);
         painter.setFont(font);
     }
-    painter.drawText(QRect(kLegendLeft, top + kLineHeight, size.width() - kLegendLeft, kLineHeight),
+    painter.drawText(QRect(left, top + kLineHeight, size.width() - left, kLineHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(verdict));
     return overlay;
 }
@@ -141,9 +148,10 @@ void CoverageView::refreshOverlay() {
     const CoverageSurvey& survey = f->survey();
     const std::string verdict = overlayVerdict(survey, calc_->numberFormat());
     verdict_ = QString::fromStdString(verdict);
-    note_ = calc_->alternative() ? QString::fromStdString("Экономный вариант: " +
-                                                          soundersText(calc_->placements().size()))
-                                 : QString();
+    // Short, to fit the marks' line whichever band it is in.
+    note_ = calc_->alternative()
+                ? QStringLiteral("Экономный вариант: %1 шт.").arg(calc_->placements().size())
+                : QString();
     plan_.setOverlay(coverageOverlay(*f, *scale, survey, verdict, plan_.size(), note_));
 }
 

@@ -51,8 +51,8 @@ public:
     // The survey's figures that the overlay's legend states; empty while the
     // overlay is off.
     const QString& verdict() const { return verdict_; }
-    // What the legend says of the layout: the alternative's count while it is
-    // shown; empty otherwise, or while the overlay is off.
+    // What the legend says of the layout: "Экономный вариант: N шт." while
+    // the alternative is shown; empty otherwise, or while the overlay is off.
     const QString& note() const { return note_; }
 
 protected:

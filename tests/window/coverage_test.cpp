@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <memory>
+#include <string_view>
 
 #include "app/coverage_view.h"
 #include "app/plan_picture.h"
@@ -119,11 +120,14 @@ private Q_SLOTS:
         QCOMPARE(window_->coverage().verdict(), QString());
     }
 
-    void legendStatesTheVerdictBelowTheMarks() {
+    // The verdict is the legend's second line, below the room where there is
+    // room for the legend, otherwise above the room right of the axes; never
+    // in the bottom band where the window's links lie.
+    void legendStatesTheVerdictBelowOrAboveTheRoom() {
         sp::NullCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
         sp::Calculation calc(sp::NumberFormat{","}, canvas);
         calc.setHeader();
-        for (const char* width : {"3", "12"}) {  // room to spare below, and none
+        for (const char* width : {"3", "12", "23"}) {  // room to spare below, some, none
             calc.Raschet(sp::roomInputs("30", width, sp::Mounting::Ceiling));
             const auto scale = sp::planScaleOf(calc);
             QVERIFY(scale);
@@ -134,19 +138,27 @@ private Q_SLOTS:
             const QImage without = sp::coverageOverlay(*field, *scale, survey, "", size);
             const QImage with = sp::coverageOverlay(
                 *field, *scale, survey, sp::overlayVerdict(survey, calc.numberFormat()), size);
-            // The verdict is the legend's second line, inside the picture.
-            const int line = std::min(scale->usedHeight(), sp::kPlanHeight - 38) + 18;
+            const bool below = std::string_view(width) != "23";
+            QCOMPARE(scale->usedHeight() + 36 <= sp::kPlanHeight - 26, below);
+            const int line = below ? scale->usedHeight() + 18 : 20;
             int inked = 0;
             for (int y = 0; y < sp::kPlanHeight; ++y) {
                 for (int x = 0; x < sp::kPlanWidth; ++x) {
                     if (with.pixel(x, y) != without.pixel(x, y)) {
-                        QVERIFY2(y >= line && y < line + 18,
+                        QVERIFY2(y >= line && y < line + 18 && y < sp::kPlanHeight - 26 &&
+                                     x >= (below ? 40 : 100),
                                  qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
                         ++inked;
                     }
                 }
             }
             QVERIFY(inked > 200);
+            // The marks' line keeps off the links' band too.
+            for (int y = sp::kPlanHeight - 26; y < sp::kPlanHeight; ++y) {
+                for (int x = 0; x < sp::kPlanWidth; ++x) {
+                    QCOMPARE(qAlpha(without.pixel(x, y)), 0);
+                }
+            }
         }
     }
 

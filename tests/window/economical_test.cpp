@@ -296,9 +296,8 @@ private Q_SLOTS:
         toggle().trigger();
         QVERIFY(waitForAlternative());
         const CoreAlternative core(inputs);
-        QCOMPARE(window_->coverage().note(),
-                 QStringLiteral("Экономный вариант: %1")
-                     .arg(QString::fromStdString(sp::soundersText(core.layout->sounders.size()))));
+        QCOMPARE(core.layout->sounders.size(), 9u);
+        QCOMPARE(window_->coverage().note(), QStringLiteral("Экономный вариант: 9 шт."));
         QVERIFY(window_->coverage().verdict() != runVerdict);
 
         // The table and the drawing saved are the alternative's.
