@@ -81,7 +81,7 @@ EconomicalView::EconomicalView(QWidget& window, QMenu& planMenu, QMenu& tableMen
     progressTimer_.setInterval(kProgressIntervalMs);
     connect(&progressTimer_, &QTimer::timeout, this, [this] {
         if (searching()) {
-            Q_EMIT changed();
+            Q_EMIT progressed();
         }
     });
     // A search cancelled for a newer one still winds down while the newer

@@ -76,9 +76,11 @@ public:
     void setMargin(double margin);
 
 Q_SIGNALS:
-    // What the window shows changed: the alternative was switched, found, or
-    // its search's progress moved on.
+    // What the window shows changed: the alternative was switched on or
+    // off, found, or given up waiting for.
     void changed();
+    // The search's progress moved on; nothing else changed.
+    void progressed();
 
 private:
     struct Job {

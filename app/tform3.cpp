@@ -195,6 +195,9 @@ void TForm3::connectHandlers() {
     ui->Label40->installEventFilter(this);
     ui->ProjectLabel->installEventFilter(this);
     connect(economical_, &EconomicalView::changed, this, [this] { showOutputs(); });
+    // Progress moves the status line on, and nothing else: the plan, the
+    // table and the coverage overlay stay as they are.
+    connect(economical_, &EconomicalView::progressed, this, [this] { showSearch(); });
     connect(searchCancel_, &QPushButton::clicked, economical_, &EconomicalView::cancelSearch);
 }
 
@@ -349,9 +352,15 @@ void TForm3::showOutputs() {
     } else {
         ui->Image1->setPicture(alternative ? economical_->picture() : canvas_.image());
     }
+    showSearch();
+    exports_->update();
+    coverage_->show(shown);
+}
+
+void TForm3::showSearch() {
     QString status;
-    if (alternative) {
-        status = QString::fromStdString(shown.status());
+    if (&economical_->shown() != &calc_) {
+        status = QString::fromStdString(economical_->shown().status());
     } else if (economical_->searching()) {
         status = economical_->searchStatus();
     } else {
@@ -359,17 +368,11 @@ void TForm3::showOutputs() {
     }
     ui->Label6->setText(status);
     ui->Label6->adjustSize();
-    placeSearchControls();
-    exports_->update();
-    coverage_->show(shown);
-}
-
-void TForm3::placeSearchControls() {
     const bool searching = economical_->searching();
     if (searching) {
-        const QRect status = ui->Label6->geometry();
-        const int centre = status.center().y();
-        searchProgress_->move(status.right() + 12, centre - searchProgress_->height() / 2);
+        const QRect line = ui->Label6->geometry();
+        const int centre = line.center().y();
+        searchProgress_->move(line.right() + 12, centre - searchProgress_->height() / 2);
         searchProgress_->setValue(economical_->progressPercent());
         searchCancel_->move(searchProgress_->geometry().right() + 10,
                             centre - searchCancel_->height() / 2);

@@ -74,7 +74,9 @@ private:
     // Shows what there is to show now: the run, or its economical
     // alternative, in the table, the status line and the plan.
     void showOutputs();
-    void placeSearchControls();
+    // The status line and the controls of a search that runs, or their
+    // absence.
+    void showSearch();
 
     Inputs fieldInputs() const;
     std::array<QLineEdit*, 6> fields() const;
