@@ -28,8 +28,6 @@ const QString kPng = QStringLiteral("Изображение PNG (*.png)");
 const QString kSvg = QStringLiteral("Рисунок SVG (*.svg)");
 const QString kPdf = QStringLiteral("Документ PDF (*.pdf)");
 const QString kDxf = QStringLiteral("Чертёж DXF (*.dxf)");
-const QString kCsv = QStringLiteral("Таблица CSV (*.csv)");
-const QString kXlsx = QStringLiteral("Книга Excel XLSX (*.xlsx)");
 
 std::optional<ExportCommands::SavePath> askForPath(QWidget& parent,
                                                    const ExportCommands::SaveRequest& request,
@@ -199,7 +197,7 @@ void ExportCommands::doSaveTable() {
         return;
     }
     const auto chosen = pathFor({QStringLiteral("Сохранить таблицу"),
-                                 {kCsv, kXlsx},
+                                 {kCsvFileType, kXlsxFileType},
                                  QStringLiteral("Координаты оповещателей")});
     if (!chosen) {
         return;

@@ -9,6 +9,11 @@ class QWidget;
 
 namespace sp {
 
+// The table file types that both windows offer, as their save dialogs name
+// them.
+inline const QString kCsvFileType = QStringLiteral("Таблица CSV (*.csv)");
+inline const QString kXlsxFileType = QStringLiteral("Книга Excel XLSX (*.xlsx)");
+
 // A file to be saved, as the user chose it: the path and the index of the
 // file type chosen among the offered ones.
 struct ChosenFile {

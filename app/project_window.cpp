@@ -48,8 +48,6 @@ namespace {
 
 const QString kProjectFilter = QStringLiteral("Проект SounderPlan (*.sounderplan)");
 const QString kCsvFilter = QStringLiteral("Таблица CSV (*.csv *.txt);;Все файлы (*)");
-const QString kSummaryCsv = QStringLiteral("Таблица CSV (*.csv)");
-const QString kSummaryXlsx = QStringLiteral("Книга Excel XLSX (*.xlsx)");
 const QString kNewProjectName = QStringLiteral("Новый проект");
 const QString kErrorTitle = QStringLiteral("Ошибка");
 // An unsaved project reaches the recovery store at most this often, and no
@@ -539,7 +537,7 @@ void ProjectWindow::exportSummary() {
     if (!results || !exportSummary_->isEnabled()) {
         return;
     }
-    const QString filters = kSummaryCsv + QStringLiteral(";;") + kSummaryXlsx;
+    const QString filters = kCsvFileType + QStringLiteral(";;") + kXlsxFileType;
     const QString path = dialogs_.savePath(
         *this, QStringLiteral("Экспорт сводки"), filters,
         QDir(lastFolder_).filePath(QStringLiteral("Сводка — %1").arg(qs(model_->project().name))));
