@@ -146,6 +146,15 @@ private:
     std::unique_ptr<sp::RecoveryStore> recovery_;
     std::unique_ptr<sp::ProjectWindow> window_;
     std::unique_ptr<sp::Workspace> workspace_;
+
+    // The program's two windows over the recovery folder given, with settings
+    // of the test's own.
+    void openWorkspace(const QString& folder) {
+        workspace_ = std::make_unique<sp::Workspace>(
+            sp::NumberFormat{","}, folder,
+            std::make_unique<QSettings>(dir_->filePath(QStringLiteral("ws.ini")),
+                                        QSettings::IniFormat));
+    }
     std::unique_ptr<ModalWatch> watch_;
     QString savePath_;  // how the save dialog answers; empty: cancelled
     QString openPath_;  // how the open dialog answers
@@ -713,10 +722,7 @@ private Q_SLOTS:
 
     void projectLabelAndShortcutOpenTheWindow() {
         QFETCH(bool, byShortcut);
-        workspace_ = std::make_unique<sp::Workspace>(
-            sp::NumberFormat{","}, dir_->filePath(QStringLiteral("ws")),
-            std::make_unique<QSettings>(dir_->filePath(QStringLiteral("ws.ini")),
-                                        QSettings::IniFormat));
+        openWorkspace(dir_->filePath(QStringLiteral("ws")));
         sp::TForm3& calculator = workspace_->calculator();
         QVERIFY(showActive(calculator));
         auto* label = findControl<QLabel>(calculator, "ProjectLabel");
@@ -749,10 +755,7 @@ private Q_SLOTS:
 
     void addToProjectTakesTheCalculatorsRoom() {
         QFETCH(bool, byShortcut);
-        workspace_ = std::make_unique<sp::Workspace>(
-            sp::NumberFormat{","}, dir_->filePath(QStringLiteral("ws")),
-            std::make_unique<QSettings>(dir_->filePath(QStringLiteral("ws.ini")),
-                                        QSettings::IniFormat));
+        openWorkspace(dir_->filePath(QStringLiteral("ws")));
         sp::TForm3& calculator = workspace_->calculator();
         QVERIFY(showActive(calculator));
         calculator.loadRoom(inputs("30,5", "23,5", Mounting::Wall));
@@ -783,10 +786,7 @@ private Q_SLOTS:
     }
 
     void doubleClickOpensTheRoomInTheCalculator() {
-        workspace_ = std::make_unique<sp::Workspace>(
-            sp::NumberFormat{","}, dir_->filePath(QStringLiteral("ws")),
-            std::make_unique<QSettings>(dir_->filePath(QStringLiteral("ws.ini")),
-                                        QSettings::IniFormat));
+        openWorkspace(dir_->filePath(QStringLiteral("ws")));
         sp::ProjectWindow& window = workspace_->projectWindow();
         answerDialogs(window);
         loadInto(window, building());
@@ -831,10 +831,7 @@ private Q_SLOTS:
             QDir(folder).filePath(QStringLiteral("recovery-999999999.sounderplan"));
         QVERIFY(writeBytes(file, QByteArray::fromStdString(sp::recoveryJson(
                                      left, QStringLiteral("/home/user/Корпус 2.sounderplan")))));
-        workspace_ = std::make_unique<sp::Workspace>(
-            sp::NumberFormat{","}, folder,
-            std::make_unique<QSettings>(dir_->filePath(QStringLiteral("ws.ini")),
-                                        QSettings::IniFormat));
+        openWorkspace(folder);
         watch_->answerWith({QMessageBox::Yes});
         QVERIFY(workspace_->offerRecovery());
         const QList<ModalWatch::Box> boxes = watch_->take();
@@ -865,10 +862,7 @@ private Q_SLOTS:
         const QString file =
             QDir(folder).filePath(QStringLiteral("recovery-999999999.sounderplan"));
         QVERIFY(writeBytes(file, QByteArray::fromStdString(sp::recoveryJson(building(), {}))));
-        workspace_ = std::make_unique<sp::Workspace>(
-            sp::NumberFormat{","}, folder,
-            std::make_unique<QSettings>(dir_->filePath(QStringLiteral("ws.ini")),
-                                        QSettings::IniFormat));
+        openWorkspace(folder);
         watch_->answerWith({QMessageBox::No});
         QVERIFY(!workspace_->offerRecovery());
         QCOMPARE(watch_->take().size(), 1);
