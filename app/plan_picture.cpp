@@ -8,13 +8,15 @@ namespace sp {
 
 PlanPicture::PlanPicture(QWidget* parent) : QWidget(parent) {}
 
-void PlanPicture::setPicture(const QImage& image) {
+void PlanPicture::setPicture(const QImage& image, const QImage& forScreen) {
     picture_ = image;
+    forScreen_ = forScreen;
     update();
 }
 
 void PlanPicture::clear() {
     picture_ = QImage();
+    forScreen_ = QImage();
     update();
 }
 
@@ -28,7 +30,14 @@ void PlanPicture::paintEvent(QPaintEvent* event) {
         return;
     }
     QPainter painter(this);
-    painter.drawImage(event->rect().topLeft(), picture_, event->rect());
+    if (!forScreen_.isNull()) {
+        // Drawn at the device's resolution: the painter puts its device
+        // pixels one to one.
+        painter.setClipRect(event->rect());
+        painter.drawImage(QPoint(0, 0), forScreen_);
+    } else {
+        painter.drawImage(event->rect().topLeft(), picture_, event->rect());
+    }
     if (!overlay_.isNull()) {
         painter.drawImage(event->rect().topLeft(), overlay_, event->rect());
     }

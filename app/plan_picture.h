@@ -16,9 +16,13 @@ class PlanPicture : public QWidget {
 public:
     explicit PlanPicture(QWidget* parent = nullptr);
 
-    void setPicture(const QImage& image);
+    // The picture is what the calculation drew, in the plan's own pixels:
+    // what is copied and saved. A screen with more device pixels than
+    // logical ones is shown the same plan drawn at its resolution, when given.
+    void setPicture(const QImage& image, const QImage& forScreen = QImage());
     void clear();
     const QImage& picture() const { return picture_; }
+    const QImage& shownPicture() const { return forScreen_.isNull() ? picture_ : forScreen_; }
 
     // A translucent layer painted over the picture, kept apart from it: the
     // picture stays what the calculation drew. A null image removes it.
@@ -30,6 +34,7 @@ protected:
 
 private:
     QImage picture_;
+    QImage forScreen_;
     QImage overlay_;
 };
 

@@ -16,6 +16,14 @@ QString qs(const std::string& text) {
 
 }  // namespace
 
+QString undoActionText(const QString& verb, const QString& step) {
+    if (step.isEmpty()) {
+        return verb;
+    }
+    // Every step's name is a noun that starts the name with a capital.
+    return verb + QLatin1Char(' ') + step.front().toLower() + step.mid(1);
+}
+
 InsertRoomsCommand::InsertRoomsCommand(ProjectModel& model, int row, std::vector<Room> rooms,
                                        const QString& text)
     : QUndoCommand(text), model_(model), row_(row), rooms_(std::move(rooms)) {}

@@ -17,6 +17,11 @@ namespace sp {
 
 class ProjectModel;
 
+// The Edit menu's text for undoing or redoing a step: the verb, then the
+// step's name as the rest of the sentence ("Отменить добавление помещения
+// «…»"); the verb alone when there is no step.
+QString undoActionText(const QString& verb, const QString& step);
+
 // Rooms added before a row: a new room, a duplicate, the calculator's room,
 // an import.
 class InsertRoomsCommand : public QUndoCommand {

@@ -47,6 +47,8 @@ constexpr ColumnTitle kTitles[ProjectModel::ColumnCount] = {
 
 // The pink of a field that is no number, light enough for its text to read.
 const QColor kNotANumber(0xF8, 0xD0, 0xD4);
+// A margin below zero: the layout misses the required level somewhere.
+const QColor kShortfall(0xF4, 0xB0, 0xA8);
 
 }  // namespace
 
@@ -286,6 +288,14 @@ QVariant ProjectModel::data(const QModelIndex& index, int role) const {
     }
     if (role == Qt::EditRole && column == NameColumn) {
         return qs(room.name);
+    }
+    if (column == MarginColumn && done && done->margin && fallsShort(*done->margin)) {
+        if (role == Qt::BackgroundRole) {
+            return QBrush(kShortfall);
+        }
+        if (role == Qt::ToolTipRole) {
+            return qs(shortfallNote(*done->margin, format_) + ". " + std::string(kShortfallRemedy));
+        }
     }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) {
         return {};

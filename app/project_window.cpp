@@ -30,6 +30,7 @@
 #include <set>
 
 #include "app/file_dialogs.h"
+#include "app/help_window.h"
 #include "app/mounting_delegate.h"
 #include "app/project_commands.h"
 #include "app/project_model.h"
@@ -210,14 +211,33 @@ void ProjectWindow::createActions() {
               [this] { close(); });
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Правка"));
-    QAction* undo = undo_->createUndoAction(this, QStringLiteral("Отменить"));
-    undo->setObjectName(QStringLiteral("undo"));
-    undo->setShortcuts(QKeySequence::Undo);
-    QAction* redo = undo_->createRedoAction(this, QStringLiteral("Повторить"));
-    redo->setObjectName(QStringLiteral("redo"));
-    redo->setShortcuts(QKeySequence::Redo);
-    edit->addAction(undo);
-    edit->addAction(redo);
+    QAction* undo = addAction(*edit, QStringLiteral("Отменить"), QKeySequence::Undo, "undo",
+                              [this] { undo_->undo(); });
+    // Both ways of redoing that desktops use: Ctrl+Shift+Z and Ctrl+Y.
+    QAction* redo = addAction(*edit, QStringLiteral("Повторить"), QKeySequence(), "redo",
+                              [this] { undo_->redo(); });
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+        if (!redoKeys.contains(key)) {
+            redoKeys.append(key);
+        }
+    }
+    redo->setShortcuts(redoKeys);
+    const auto follow = [](QAction* action, const QString& verb, auto canChanged, auto textChanged,
+                           QUndoStack* stack, bool can, const QString& text) {
+        const auto name = [action, verb](const QString& step) {
+            action->setText(undoActionText(verb, step));
+        };
+        action->setEnabled(can);
+        name(text);
+        connect(stack, canChanged, action, &QAction::setEnabled);
+        connect(stack, textChanged, action, name);
+    };
+    follow(undo, QStringLiteral("Отменить"), &QUndoStack::canUndoChanged,
+           &QUndoStack::undoTextChanged, undo_, undo_->canUndo(), undo_->undoText());
+    follow(redo, QStringLiteral("Повторить"), &QUndoStack::canRedoChanged,
+           &QUndoStack::redoTextChanged, undo_, undo_->canRedo(), undo_->redoText());
     edit->addSeparator();
     addAction(*edit, QStringLiteral("Переименовать &проект…"), QKeySequence(), "renameProject",
               [this] { askProjectName(); });
@@ -239,6 +259,17 @@ void ProjectWindow::createActions() {
     openInCalculator_ = addAction(*rooms, QStringLiteral("&Открыть в окне расчёта"),
                                   QKeySequence(Qt::CTRL | Qt::Key_Return), "openInCalculator",
                                   [this] { openInCalculator(); });
+    // The Return key and the keypad's Enter both open the room. The menu
+    // names the key as its cap reads, Enter: Qt's Russian leaves the name
+    // Return untranslated beside the Russian names of the arrows.
+    const QKeySequence enter(Qt::CTRL | Qt::Key_Enter);
+    openInCalculator_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), enter});
+    openInCalculator_->setText(openInCalculator_->text() + QLatin1Char('\t') +
+                               enter.toString(QKeySequence::NativeText));
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Справка"));
+    addAction(*help, QStringLiteral("&Справка"), QKeySequence::HelpContents, "help",
+              [this] { showHelp(*this); });
 
     // The room commands also on a right click in the table.
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -611,12 +642,16 @@ void ProjectWindow::print() {
 }
 
 void ProjectWindow::askProjectName() {
-    bool ok = false;
-    const QString name = QInputDialog::getText(this, QStringLiteral("Переименовать проект"),
-                                               QStringLiteral("Название проекта:"),
-                                               QLineEdit::Normal, qs(model_->project().name), &ok);
-    if (ok) {
-        renameProject(name);
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("renameDialog"));
+    dialog.setWindowTitle(QStringLiteral("Переименовать проект"));
+    dialog.setLabelText(QStringLiteral("Название проекта:"));
+    dialog.setTextValue(qs(model_->project().name));
+    // Wide enough for its title beside the title bar's buttons, which a
+    // dialog sized to its field would cut.
+    dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) * 2 + 160);
+    if (dialog.exec() == QDialog::Accepted) {
+        renameProject(dialog.textValue());
     }
 }
 

@@ -55,6 +55,31 @@ RecoveryStore::RecoveryStore(QString folder) : folder_(std::move(folder)) {
     // else takes this program's own.
     lock_->setStaleLockTime(0);
     lock_->tryLock(0);
+    removeStaleLocks();
+}
+
+void RecoveryStore::removeStaleLocks() const {
+    const QString own = QFileInfo(lockPathOf(filePath())).absoluteFilePath();
+    const QFileInfoList locks =
+        QDir(folder_).entryInfoList({kPrefix + QStringLiteral("*") + kLockSuffix}, QDir::Files);
+    for (const QFileInfo& info : locks) {
+        const QString path = info.absoluteFilePath();
+        QString file = path;
+        file.chop(kLockSuffix.size());
+        file += kFileSuffix;
+        // A lock beside a recovery file goes with that file, when its
+        // project has been offered back.
+        if (path == own || QFileInfo::exists(file)) {
+            continue;
+        }
+        // A program that still runs holds its lock; a lock that can be taken
+        // was left by one that was killed, and goes as it is let go.
+        QLockFile lock(path);
+        lock.setStaleLockTime(0);
+        if (lock.tryLock(0)) {
+            lock.unlock();
+        }
+    }
 }
 
 RecoveryStore::~RecoveryStore() = default;

@@ -53,6 +53,10 @@ public:
     static void discard(const Orphan& orphan);
 
 private:
+    // Removes the locks that programs which are no longer running left
+    // without a recovery file: a program killed with nothing unsaved.
+    void removeStaleLocks() const;
+
     QString folder_;
     std::unique_ptr<QLockFile> lock_;
 };

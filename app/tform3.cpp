@@ -2,16 +2,20 @@
 #include "app/tform3.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QSignalBlocker>
-#include <QUrl>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -20,7 +24,7 @@
 #include "app/economical_view.h"
 #include "app/export_commands.h"
 #include "app/fixed_cell_delegate.h"
-#include "app/help_page.h"
+#include "app/help_window.h"
 #include "app/plan_picture.h"
 #include "app/project_link.h"
 #include "app/result_table_model.h"
@@ -32,6 +36,12 @@ namespace {
 
 constexpr int kClientWidth = 918;
 constexpr int kClientHeight = 798;
+// A window frame as common desktops draw it, for the fit before the window
+// is shown and its own frame known.
+constexpr int kAssumedTitleBar = 32;
+constexpr int kAssumedBorder = 4;
+// Below this the fields and the status line no longer show together.
+constexpr QSize kSmallestClient(480, 320);
 constexpr int kTableRowHeight = 24;
 constexpr std::array<int, 3> kTableColumnWidths = {64, 120, 106};
 
@@ -65,7 +75,7 @@ TForm3::TForm3(NumberFormat format, const std::optional<Inputs>& start, QWidget*
       ui(std::make_unique<Ui::TForm3>()),
       canvas_(kPlanWidth, kPlanHeight),
       calc_(std::move(format), canvas_) {
-    ui->setupUi(this);
+    setUpClientArea();
     setUpControls();
     if (start) {
         setFieldTexts(*start);
@@ -78,10 +88,81 @@ TForm3::TForm3(NumberFormat format, const std::optional<Inputs>& start, QWidget*
 
 TForm3::~TForm3() = default;
 
+void TForm3::setUpClientArea() {
+    // The layout's controls sit in a client area of the designed size, which
+    // a scroll area holds: on a screen that has room for it, the window is
+    // exactly that area; on a smaller one, the window fits the screen and the
+    // area scrolls.
+    client_ = new QWidget;
+    ui->setupUi(client_);
+    setObjectName(client_->objectName());
+    setWindowTitle(client_->windowTitle());
+    client_->setObjectName(QStringLiteral("client"));
+    client_->setFixedSize(kClientWidth, kClientHeight);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("clientScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(false);
+    scroll_->setWidget(client_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
+}
+
+void TForm3::fitScreen() {
+    const QScreen* shownOn = screen();
+    if (shownOn == nullptr) {
+        return;
+    }
+    const QRect available = shownOn->availableGeometry();
+    // The frame is known once the window is shown; before, the title bar and
+    // borders are taken as a common desktop draws them.
+    QSize frame = frameGeometry().size() - size();
+    if (!isVisible() || !frame.isValid() || frame.isEmpty()) {
+        frame = QSize(2 * kAssumedBorder, kAssumedTitleBar + kAssumedBorder);
+    }
+    const QSize room = available.size() - frame;
+    const QSize designed(kClientWidth, kClientHeight);
+    if (room.width() >= designed.width() && room.height() >= designed.height()) {
+        setMinimumSize(designed);
+        setMaximumSize(designed);
+        resize(designed);
+        return;
+    }
+    // Smaller than the designed area: as large as the screen allows, never
+    // larger than the area with its scroll bars, and resizable within that.
+    // The scroll bar of the side that scrolls takes its width from the other
+    // side, which is given it, so that only one side scrolls where the screen
+    // has room for that.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    const QSize withBars = designed + QSize(bar, bar);
+    setMinimumSize(kSmallestClient);
+    setMaximumSize(withBars);
+    QSize size = designed.boundedTo(room);
+    if (size.height() < designed.height()) {
+        size.setWidth(std::min(designed.width() + bar, room.width()));
+    }
+    if (size.width() < designed.width()) {
+        size.setHeight(std::min(designed.height() + bar, room.height()));
+    }
+    resize(size.expandedTo(kSmallestClient));
+    if (isVisible()) {
+        // Brought back inside the screen where it stands out of it.
+        QRect placed = frameGeometry();
+        placed.moveLeft(
+            std::clamp(placed.left(), available.left(),
+                       std::max(available.left(), available.right() + 1 - placed.width())));
+        placed.moveTop(
+            std::clamp(placed.top(), available.top(),
+                       std::max(available.top(), available.bottom() + 1 - placed.height())));
+        move(placed.topLeft());
+    }
+}
+
 void TForm3::setUpControls() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kClientWidth, kClientHeight);
+    fitScreen();
 
     // Every control gets the font of its own: under an application style
     // sheet, controls that the sheet styles stop inheriting their parent's.
@@ -138,11 +219,11 @@ void TForm3::setUpControls() {
                                    exports_->tableMenu(), [this] { return fieldInputs(); });
     exports_->setReportSection([this](QWidget& parent) { return economical_->forReport(parent); });
 
-    searchProgress_ = new QProgressBar(this);
+    searchProgress_ = new QProgressBar(client_);
     searchProgress_->setRange(0, 100);
     searchProgress_->setTextVisible(false);
     searchProgress_->setFixedSize(120, 14);
-    searchCancel_ = new QPushButton(QStringLiteral("Отменить поиск"), this);
+    searchCancel_ = new QPushButton(QStringLiteral("Отменить поиск"), client_);
     searchCancel_->setFont(font());
     searchCancel_->adjustSize();
     searchCancel_->setToolTip(
@@ -194,6 +275,9 @@ void TForm3::connectHandlers() {
     });
     ui->Label40->installEventFilter(this);
     ui->ProjectLabel->installEventFilter(this);
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, [this] { Label40Click(); });
     connect(economical_, &EconomicalView::changed, this, [this] { showOutputs(); });
     // Progress moves the status line on, and nothing else: the plan, the
     // table and the coverage overlay stay as they are.
@@ -243,6 +327,33 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!screenWatched_ && windowHandle() != nullptr) {
+        screenWatched_ = true;
+        // Another screen may have another size and another pixel ratio.
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] {
+            fitScreen();
+            showOutputs();
+        });
+    }
+    fitScreen();
+}
+
+QImage TForm3::pictureForScreen(const Calculation& shown) {
+    const double ratio = ui->Image1->devicePixelRatioF();
+    if (ratio <= 1.0 || !shown.drawn()) {
+        screenCanvas_.reset();
+        return QImage();
+    }
+    if (!screenCanvas_ || screenRatio_ != ratio) {
+        screenCanvas_ = std::make_unique<QImageCanvas>(kPlanWidth, kPlanHeight, ratio);
+        screenRatio_ = ratio;
+    }
+    shown.drawOn(*screenCanvas_);
+    return screenCanvas_->image();
 }
 
 void TForm3::changeEvent(QEvent* event) {
@@ -296,8 +407,9 @@ void TForm3::PotolokClick() {
 }
 
 void TForm3::Label40Click() {
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(helpPagePath(QCoreApplication::applicationDirPath())));
+    // The help page opens in the program's own viewer: a desktop without a
+    // browser would otherwise leave the click without an answer.
+    showHelp(*this);
 }
 
 void TForm3::Raschet() {
@@ -350,7 +462,8 @@ void TForm3::showOutputs() {
     if (!shown.drawn()) {
         ui->Image1->clear();
     } else {
-        ui->Image1->setPicture(alternative ? economical_->picture() : canvas_.image());
+        ui->Image1->setPicture(alternative ? economical_->picture() : canvas_.image(),
+                               pictureForScreen(shown));
     }
     showSearch();
     exports_->update();

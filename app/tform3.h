@@ -14,6 +14,8 @@ class QKeyEvent;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
+class QShowEvent;
 
 namespace Ui {
 class TForm3;
@@ -54,12 +56,21 @@ public:
     // a project's room is opened in the calculator.
     void loadRoom(const Inputs& inputs);
 
+    // Fits the window to the screen it stands on: the designed client area
+    // where the screen holds it, else as much as the screen has, scrolling.
+    void fitScreen();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void setUpClientArea();
     void setUpControls();
+    // The plan as the screen shows it: at its device pixel ratio where that
+    // is above 1, so that lines and letters stay crisp.
+    QImage pictureForScreen(const Calculation& shown);
     void setFieldTexts(const Inputs& texts);
     void connectHandlers();
 
@@ -83,7 +94,14 @@ private:
     void showErrorBox(const QString& text);
 
     std::unique_ptr<Ui::TForm3> ui;
+    QWidget* client_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     QImageCanvas canvas_;
+    // The plan drawn again for a screen of more device pixels, made when one
+    // is needed and kept for its ratio.
+    std::unique_ptr<QImageCanvas> screenCanvas_;
+    double screenRatio_ = 1.0;
+    bool screenWatched_ = false;
     Calculation calc_;
     // Goes before the table it shows: the view learns of it and lets go.
     std::unique_ptr<ResultTableModel> model_;

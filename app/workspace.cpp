@@ -47,8 +47,8 @@ bool Workspace::offerRecovery() {
     }
     const QString name = QString::fromStdString(orphan->project.name);
     QString text = QStringLiteral(
-                       "Программа была завершена, не сохранив изменения проекта «%1» "
-                       "(помещений: %2, %3).")
+                       "Программа завершилась, а изменения проекта «%1» "
+                       "(помещений: %2, %3) не были сохранены.")
                        .arg(name)
                        .arg(orphan->project.rooms.size())
                        .arg(QLocale(QLocale::Russian)

@@ -2,27 +2,14 @@
 #pragma once
 
 #include <QApplication>
-#include <QString>
-
-#include "app/visual_style.h"
 
 namespace bench {
 
-// The one application object of a window benchmark: offscreen, with the
-// window's fonts and style, made on first use.
+// The one application object of a window benchmark, which the benchmark's
+// own main makes (offscreen_main.cpp) and ends before the program's statics,
+// Qt's thread storage among them, are destroyed.
 inline QApplication& offscreenApplication() {
-    static int argc = 1;
-    static char name[] = "sp_window_bench";
-    static char* argv[] = {name, nullptr};
-    static const bool platformSet = qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    static const bool styled = [] {
-        sp::loadInterfaceFonts();
-        return sp::applyVisualStyle(app, QString::fromLatin1(sp::kVisualStyleName));
-    }();
-    (void)platformSet;
-    (void)styled;
-    return app;
+    return *static_cast<QApplication*>(QCoreApplication::instance());
 }
 
 }  // namespace bench

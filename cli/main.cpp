@@ -486,6 +486,11 @@ void printText(const sp::Calculation& calc, bool check,
     std::string out = calc.status() + "\n";
     const sp::ResultTable& tab = calc.table();
     for (int row = 1; row < tab.rowCount(); ++row) {
+        // A run that ends in a message leaves the table's first row numbered
+        // and empty: there is no sounder to print.
+        if (tab.cell(1, row).empty() && tab.cell(2, row).empty()) {
+            continue;
+        }
         out += tab.cell(0, row) + "\t" + tab.cell(1, row) + "\t" + tab.cell(2, row) + "\n";
     }
     if (check) {
@@ -668,7 +673,9 @@ int runOne(const Options& opt, const sp::NumberFormat& format) {
             result.insert(QStringLiteral("economical"), jsonEconomical(economical));
         }
         printJson(result);
-    } else {
+    } else if (outcome.kind != sp::RunOutcome::Kind::ConversionError) {
+        // A field that is no number has no result to print: its error went
+        // to stderr, and the wait text would only look like one.
         printText(calc, opt.check, economical);
     }
     std::fflush(stdout);
@@ -781,6 +788,9 @@ int runProject(const Options& opt, const sp::NumberFormat& format) {
                 out += "\t";
                 if (r.margin) {
                     out += sp::formatReal(sp::shownMargin(*r.margin), format);
+                    if (sp::fallsShort(*r.margin)) {
+                        out += " (требование не выполнено)";
+                    }
                 }
             }
             if (opt.economical) {

@@ -205,6 +205,10 @@ struct ReportContent {
     // Table columns: the header of the number column is named here, since the
     // window leaves it blank.
     std::vector<std::string> columnTitles;
+    // Below the table: where the coordinates start and which side X runs
+    // along, with both sides' lengths, since X runs along the longer side
+    // whichever field gave it. Empty without a plan.
+    std::string axesNote;
 };
 
 ReportContent reportContent(const Inputs& inputs, const Calculation& calc);

@@ -19,6 +19,15 @@ ReportContent reportContent(const Inputs& in, const Calculation& calc) {
     report.hasPlan = calc.drawn();
     const ResultTable& tab = calc.table();
     report.columnTitles = {"№", tab.cell(1, 0), tab.cell(2, 0)};
+    if (report.hasPlan) {
+        const CalcState& st = calc.state();
+        const NumberFormat& format = calc.numberFormat();
+        report.axesNote =
+            "Начало координат — угол, показанный на плане слева вверху; "
+            "X — вдоль большей стороны (" +
+            formatReal(st.a, format) + " м), Y — вдоль меньшей (" + formatReal(st.b, format) +
+            " м).";
+    }
     return report;
 }
 

@@ -48,6 +48,14 @@ double shownMargin(double margin) {
     return shown;
 }
 
+std::string shortfallNote(double margin, const NumberFormat& format) {
+    if (!fallsShort(margin)) {
+        return {};
+    }
+    return "Требование не выполнено: уровень сигнала ниже требуемого на " +
+           decibelsAsGiven(-shownMargin(margin), format);
+}
+
 std::string pointLevelsText(double x, double y, const PointLevels& levels, double required,
                             const NumberFormat& format) {
     std::string text =
@@ -78,7 +86,7 @@ std::vector<std::string> surveyLines(const CoverageSurvey& s, const NumberFormat
             ? "Превышен уровень " + decibels(kLoudestAllowed, format) + ": суммарный уровень " +
                   decibels(s.loudest.combined, format)
             : "Уровень " + decibels(kLoudestAllowed, format) + " нигде не превышен";
-    return {
+    std::vector<std::string> lines{
         "Требуемый уровень (шум + 15 дБ): " + decibels(s.required, format),
         "Наименьший уровень: " + decibels(s.weakest.level, format) + " в точке " +
             place(s.weakest.x, s.weakest.y, format) + ", запас " +
@@ -89,6 +97,17 @@ std::vector<std::string> surveyLines(const CoverageSurvey& s, const NumberFormat
             decibels(s.loudest.combined, format),
         loudness,
     };
+    if (const double missing = s.weakest.level - s.required; fallsShort(missing)) {
+        // The weakest point is sought finer than the share is counted: a
+        // shortfall can lie on no counted piece of the floor.
+        const std::string where = s.shareBelow > 0 ? "; ниже требуемого уровня " +
+                                                         share(s.shareBelow, format) + " площади"
+                                                   : std::string();
+        lines.push_back(shortfallNote(missing, format) + where + "; наименьший уровень в точке " +
+                        place(s.weakest.x, s.weakest.y, format) + ". " +
+                        std::string(kShortfallRemedy));
+    }
+    return lines;
 }
 
 }  // namespace sp

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "coverage/coverage_survey.h"
@@ -25,9 +26,25 @@ double shownMargin(double margin);
 std::string pointLevelsText(double x, double y, const PointLevels& levels, double required,
                             const NumberFormat& format);
 
+// Whether a layout with this margin at its weakest point misses the required
+// level somewhere, however little.
+inline bool fallsShort(double margin) {
+    return margin < 0;
+}
+
+// What to do about a shortfall, said after it.
+inline constexpr std::string_view kShortfallRemedy =
+    "Экономный вариант даёт расстановку, покрытие которой доказано.";
+
+// A margin's note where it falls short, for a tooltip or a cell: that the
+// requirement is not met and by how much; empty where it is met.
+std::string shortfallNote(double margin, const NumberFormat& format);
+
 // The survey's figures, a line each: the required level, the weakest point,
 // the share of the floor below the required level, the loudest point and
-// whether it stays within kLoudestAllowed.
+// whether it stays within kLoudestAllowed; then, for a layout that falls
+// short, a line saying in words that the requirement is not met, where, and
+// that the economical layout gives one whose coverage is proven.
 std::vector<std::string> surveyLines(const CoverageSurvey& survey, const NumberFormat& format);
 
 // The survey's verdict in one line, for the legend of the overlay: the

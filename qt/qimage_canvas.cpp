@@ -4,8 +4,11 @@
 #include <QPainter>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+
+#include "model/truncation.h"
 
 namespace sp {
 
@@ -101,11 +104,25 @@ std::int64_t rowReach(std::int64_t y, std::int64_t w, std::int64_t h) {
 
 }  // namespace
 
-QImageCanvas::QImageCanvas(int width, int height)
-    : image_(width, height, QImage::Format_RGB32),
-      width_(image_.width()),
-      height_(image_.height()) {
+QImageCanvas::QImageCanvas(int width, int height, double scale)
+    : scale_(std::isfinite(scale) && scale > 1.0 ? std::min(scale, double{kMaxPenWidth}) : 1.0) {
+    deviceWidth_ = truncToInt(std::ceil(width * scale_));
+    deviceHeight_ = truncToInt(std::ceil(height * scale_));
+    image_ = QImage(deviceWidth_, deviceHeight_, QImage::Format_RGB32);
+    image_.setDevicePixelRatio(scale_);
+    width_ = scale_ == 1.0 ? image_.width() : width;
+    height_ = scale_ == 1.0 ? image_.height() : height;
+    deviceWidth_ = image_.width();
+    deviceHeight_ = image_.height();
+    penWidth_ = std::max(1, truncToInt(scale_));
     image_.fill(Qt::white);
+}
+
+std::int64_t QImageCanvas::device(int x) const {
+    if (scale_ == 1.0) {
+        return x;
+    }
+    return truncToInt64(std::floor(x * scale_));
 }
 
 void QImageCanvas::reset() {
@@ -131,11 +148,11 @@ void QImageCanvas::setBrushClear() {
 }
 
 void QImageCanvas::fillRow(std::int64_t y, std::int64_t from, std::int64_t to, QRgb colour) {
-    if (y < 0 || y >= height_) {
+    if (y < 0 || y >= deviceHeight_) {
         return;
     }
     from = std::max<std::int64_t>(from, 0);
-    to = std::min<std::int64_t>(to, width_ - 1);
+    to = std::min<std::int64_t>(to, deviceWidth_ - 1);
     if (from > to) {
         return;
     }
@@ -158,8 +175,13 @@ void QImageCanvas::moveTo(int x, int y) {
 
 void QImageCanvas::lineTo(int x, int y) {
     beginPixels();
-    forVisibleLinePixels(curX_, curY_, x, y, width(), height(),
-                         [&](int px, int py) { fillRow(py, px, px, pen_); });
+    const std::int64_t pen = penWidth_;
+    forVisibleLinePixels(device(curX_), device(curY_), device(x), device(y), deviceWidth_,
+                         deviceHeight_, [&](int px, int py) {
+                             for (std::int64_t row = py; row < py + pen; ++row) {
+                                 fillRow(row, px, px + pen - 1, pen_);
+                             }
+                         });
     curX_ = x;
     curY_ = y;
 }
@@ -169,17 +191,23 @@ void QImageCanvas::rectangle(int x1, int y1, int x2, int y2) {
         return;  // no pixel, or none in the image
     }
     beginPixels();
-    const std::int64_t right = std::int64_t{x2} - 1;
-    const std::int64_t bottom = std::int64_t{y2} - 1;
-    fillRow(y1, x1, right, pen_);
-    fillRow(bottom, x1, right, pen_);
-    const std::int64_t from = std::max<std::int64_t>(std::int64_t{y1} + 1, 0);
-    const std::int64_t to = std::min<std::int64_t>(bottom - 1, height() - 1);
+    const std::int64_t left = device(x1);
+    const std::int64_t top = device(y1);
+    const std::int64_t right = device(x2) - 1;
+    const std::int64_t bottom = device(y2) - 1;
+    // The pen is drawn inside the box; a box thinner than two pens is all pen.
+    const std::int64_t pen = penWidth_;
+    const std::int64_t from = std::max<std::int64_t>(top, 0);
+    const std::int64_t to = std::min<std::int64_t>(bottom, deviceHeight_ - 1);
     for (std::int64_t y = from; y <= to; ++y) {
-        fillRow(y, x1, x1, pen_);
-        fillRow(y, right, right, pen_);
+        if (y < top + pen || y > bottom - pen) {
+            fillRow(y, left, right, pen_);
+            continue;
+        }
+        fillRow(y, left, std::min(left + pen - 1, right), pen_);
+        fillRow(y, std::max(right - pen + 1, left), right, pen_);
         if (brushSolid_) {
-            fillRow(y, std::int64_t{x1} + 1, right - 1, brush_);
+            fillRow(y, left + pen, right - pen, brush_);
         }
     }
 }
@@ -189,21 +217,36 @@ void QImageCanvas::ellipse(int x1, int y1, int x2, int y2) {
         return;  // no pixel, or none in the image
     }
     beginPixels();
-    const std::int64_t w = std::int64_t{x2} - x1;
-    const std::int64_t h = std::int64_t{y2} - y1;
+    ellipseRows(device(x1), device(y1), device(x2), device(y2));
+}
+
+void QImageCanvas::ellipseRows(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+    const std::int64_t w = x2 - x1;
+    const std::int64_t h = y2 - y1;
     const std::int64_t from = std::max<std::int64_t>(y1, 0);
-    const std::int64_t to = std::min<std::int64_t>(y2, height()) - 1;
+    const std::int64_t to = std::min<std::int64_t>(y2, deviceHeight_) - 1;
     // The pixels of a row with reach k run from x1 + (w − 1 − k) / 2 to
-    // x1 + (w − 1 + k) / 2. A pixel is inside the outline when its row
-    // neighbours and the pixels above and below it belong to the shape; the
+    // x1 + (w − 1 + k) / 2. A pixel is inside the outline when the pixels a
+    // pen's width along its row, above and below it belong to the shape; the
     // rest of the shape is the outline.
     const auto left = [&](std::int64_t k) { return x1 + (w - 1 - k) / 2; };
     const auto right = [&](std::int64_t k) { return x1 + (w - 1 + k) / 2; };
-    std::int64_t above = rowReach(from - 1 - y1, w, h);
-    std::int64_t here = rowReach(from - y1, w, h);
+    // The reaches of the rows within a pen's width above and below the row
+    // drawn, kept as the rows go down.
+    const std::int64_t pen = penWidth_;
+    std::array<std::int64_t, 2 * kMaxPenWidth + 1> reach{};
+    const std::size_t span = static_cast<std::size_t>(2 * pen + 1);
+    for (std::size_t k = 0; k < span; ++k) {
+        reach[k] = rowReach(from - pen + static_cast<std::int64_t>(k) - y1, w, h);
+    }
     for (std::int64_t y = from; y <= to; ++y) {
-        const std::int64_t below = rowReach(y + 1 - y1, w, h);
-        const std::int64_t inner = std::min({here - 2, above, below});
+        const std::int64_t here = reach[static_cast<std::size_t>(pen)];
+        std::int64_t inner = here - 2 * pen;
+        for (std::size_t k = 0; k < span; ++k) {
+            if (k != static_cast<std::size_t>(pen)) {
+                inner = std::min(inner, reach[k]);
+            }
+        }
         if (inner >= 0) {
             fillRow(y, left(here), left(inner) - 1, pen_);
             if (brushSolid_) {
@@ -213,8 +256,9 @@ void QImageCanvas::ellipse(int x1, int y1, int x2, int y2) {
         } else {
             fillRow(y, left(here), right(here), pen_);
         }
-        above = here;
-        here = below;
+        std::copy(reach.begin() + 1, reach.begin() + static_cast<std::ptrdiff_t>(span),
+                  reach.begin());
+        reach[span - 1] = rowReach(y + 1 + pen - y1, w, h);
     }
 }
 

@@ -14,9 +14,18 @@ namespace sp {
 // their end point. Lines, rectangles and ellipses are set pixel by pixel,
 // only where they fall inside the image, so coordinates far outside it cost
 // nothing and lose nothing; text goes through QPainter.
+//
+// A scale above 1 draws the same plan for a screen with more device pixels
+// per logical one: the image has width x height logical pixels, each canvas
+// coordinate x lands on device pixel floor(x * scale), pens are floor(scale)
+// device pixels wide, and text is set at the device's resolution. At scale 1
+// the device pixel is the canvas pixel, exactly.
 class QImageCanvas : public Canvas {
 public:
-    QImageCanvas(int width, int height);
+    // Scales beyond this draw as this.
+    static constexpr int kMaxPenWidth = 8;
+
+    QImageCanvas(int width, int height, double scale = 1.0);
 
     int width() const override { return width_; }
     int height() const override { return height_; }
@@ -44,6 +53,9 @@ private:
     void beginPixels();
     // Sets the pixels from..to (inclusive) of row y that lie in the image.
     void fillRow(std::int64_t y, std::int64_t from, std::int64_t to, QRgb colour);
+    // The device pixel of a canvas coordinate.
+    std::int64_t device(int x) const;
+    void ellipseRows(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
 
     QImage image_;
     QRgb pen_ = qRgb(0, 0, 0);
@@ -56,8 +68,12 @@ private:
     // as drawing them. Null once image() may have shared the image.
     mutable QRgb* pixels_ = nullptr;
     std::int64_t stride_ = 0;  // pixels from one row to the next
-    int width_ = 0;
+    int width_ = 0;            // logical pixels
     int height_ = 0;
+    double scale_ = 1.0;
+    int deviceWidth_ = 0;
+    int deviceHeight_ = 0;
+    int penWidth_ = 1;  // device pixels
 };
 
 }  // namespace sp

@@ -150,20 +150,30 @@ const RoomReport::TableLayout& RoomReport::tableLayout(Part& part) {
 
 // Rows of the table below its header in one block that starts at top; at
 // least one, so the table always moves on.
-int RoomReport::rowsPerBlock(const TableLayout& layout, double top) const {
+int RoomReport::rowsPerBlock(const TableLayout& layout, double top, double below) const {
     return std::max(
-        1, truncToInt((doc_.body().bottom() - doc_.footerRoom() - top) / layout.rowHeight) - 1);
+        1, truncToInt((doc_.body().bottom() - doc_.footerRoom() - below - top) / layout.rowHeight) -
+               1);
 }
 
-void RoomReport::tableBlocks(const Part& part, int firstRow, int rows, double top) {
+int RoomReport::rowsPerBlockOnPage(const Part& part, int remaining, double top) const {
+    const TableLayout& layout = *part.table;
+    const int perBlock = rowsPerBlock(layout, top);
+    // The page where the table ends keeps room for the note below it.
+    return remaining <= perBlock * layout.blocks ? rowsPerBlock(layout, top, axesNoteHeight(part))
+                                                 : perBlock;
+}
+
+double RoomReport::tableBlocks(const Part& part, int firstRow, int rows, double top, int perBlock) {
+    const TableLayout& layout = *part.table;
+    // The first block is the tallest: the header and its rows.
+    const double bottom = top + (1 + std::min(perBlock, rows)) * layout.rowHeight;
     if (!doc_.painting()) {
-        return;
+        return bottom;
     }
     QPainter& painter = doc_.painter();
-    const TableLayout& layout = *part.table;
     const ResultTable& tab = part.calc.table();
     const std::vector<std::string>& titles = part.content.columnTitles;
-    const int perBlock = rowsPerBlock(layout, top);
     painter.setFont(layout.cellFont);
     const double gap = mm(kBlockGap);
     int row = firstRow;
@@ -195,6 +205,7 @@ void RoomReport::tableBlocks(const Part& part, int firstRow, int rows, double to
                  false);
         }
     }
+    return bottom;
 }
 
 void RoomReport::planAndTable(Part& part, const QString& heading) {
@@ -209,7 +220,7 @@ void RoomReport::planAndTable(Part& part, const QString& heading) {
         const TableLayout& layout = tableLayout(part);
         const int firstRows = std::min((rows + layout.blocks - 1) / layout.blocks, kFirstPageRows);
         reserve = mm(kSectionGap + 1) + headingHeight + (1 + firstRows) * layout.rowHeight +
-                  doc_.footerRoom();
+                  axesNoteHeight(part) + doc_.footerRoom();
     }
     plan(part, reserve);
     if (rows == 0) {
@@ -221,16 +232,18 @@ void RoomReport::planAndTable(Part& part, const QString& heading) {
     const bool roomBelowPlan =
         body.bottom() - doc_.footerRoom() - doc_.y() - headingHeight >= 2 * layout.rowHeight;
     int first = 0;
+    int firstPerBlock = 0;
     if (roomBelowPlan) {
         doc_.paragraph(heading, headingFont, 2);
-        first = rowsPerBlock(layout, doc_.y()) * layout.blocks;
+        firstPerBlock = rowsPerBlockOnPage(part, rows, doc_.y());
+        first = firstPerBlock * layout.blocks;
     }
     const double laterTop =
         body.top() + QFontMetricsF(headingFont, &doc_.device()).height() + mm(2);
-    const int later = rowsPerBlock(layout, laterTop) * layout.blocks;
     int row = 1;
+    double tableBottom = doc_.y();
     if (first > 0) {
-        tableBlocks(part, row, std::min(first, rows), doc_.y());
+        tableBottom = tableBlocks(part, row, std::min(first, rows), doc_.y(), firstPerBlock);
         row += std::min(first, rows);
     }
     while (row <= rows) {
@@ -242,9 +255,38 @@ void RoomReport::planAndTable(Part& part, const QString& heading) {
                              heading + QStringLiteral(" (продолжение)"));
         }
         doc_.setY(laterTop);
-        tableBlocks(part, row, std::min(later, rows - row + 1), doc_.y());
+        const int remaining = rows - row + 1;
+        const int perBlock = rowsPerBlockOnPage(part, remaining, laterTop);
+        const int later = perBlock * layout.blocks;
+        tableBottom = tableBlocks(part, row, std::min(later, remaining), laterTop, perBlock);
         row += later;
     }
+    axesNote(part, tableBottom);
+}
+
+double RoomReport::axesNoteHeight(const Part& part) const {
+    if (part.content.axesNote.empty()) {
+        return 0;
+    }
+    // As the paragraph lays it out on the page's width, below a small gap.
+    return mm(2) + QFontMetricsF(reportFont(8), &doc_.device())
+                       .boundingRect(QRectF(0, 0, doc_.body().width(), doc_.body().height()),
+                                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                     toQString(part.content.axesNote))
+                       .height();
+}
+
+void RoomReport::axesNote(const Part& part, double tableBottom) {
+    if (part.content.axesNote.empty()) {
+        return;
+    }
+    doc_.setY(tableBottom);
+    if (doc_.body().bottom() - doc_.footerRoom() - doc_.y() < axesNoteHeight(part)) {
+        doc_.newPage();
+    } else {
+        doc_.setY(tableBottom + mm(2));
+    }
+    doc_.paragraph(toQString(part.content.axesNote), reportFont(8), kSectionGap);
 }
 
 // The economical layout from a page of its own: what it is (its status line

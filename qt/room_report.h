@@ -61,8 +61,17 @@ private:
     // reserve: the height to leave below the plan for what follows it.
     void plan(const Part& part, double reserve);
     const TableLayout& tableLayout(Part& part);
-    int rowsPerBlock(const TableLayout& layout, double top) const;
-    void tableBlocks(const Part& part, int firstRow, int rows, double top);
+    // Rows of a block that starts at top, with below left free under it.
+    int rowsPerBlock(const TableLayout& layout, double top, double below = 0) const;
+    // Rows of each block on a page whose table starts at top, with the rows
+    // remaining.
+    int rowsPerBlockOnPage(const Part& part, int remaining, double top) const;
+    // Returns the bottom of the blocks drawn.
+    double tableBlocks(const Part& part, int firstRow, int rows, double top, int perBlock);
+    // Where the coordinates start and which side X runs along, below the
+    // table that ends at tableBottom.
+    void axesNote(const Part& part, double tableBottom);
+    double axesNoteHeight(const Part& part) const;
     // The plan and, under heading, the table of the part's positions.
     void planAndTable(Part& part, const QString& heading);
     void economicalSection(Part& part);

@@ -21,9 +21,13 @@
 #include "economy/economical_layout.h"
 #include "qt/locale_format.h"
 #include "qt/plan_export.h"
+#include "tests/support/pdf_text.h"
 
 namespace sp {
 namespace {
+
+using testing_support::collapsed;
+using testing_support::pdfPageTexts;
 
 const QDate kDay(2026, 12, 15);
 
@@ -45,37 +49,6 @@ struct EconomicalRun {
     Calculation alternative{systemNumberFormat(), alternativeCanvas};
     bool found = false;
 };
-
-// The pages of a PDF as pdftotext lays them out.
-std::vector<std::string> pdfPageTexts(const QByteArray& pdf) {
-    const QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("report.pdf")));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
-    file.close();
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")});
-    EXPECT_TRUE(pdftotext.waitForFinished(60000) && pdftotext.exitCode() == 0)
-        << "pdftotext (poppler-utils) is needed";
-    const std::string text = pdftotext.readAllStandardOutput().toStdString();
-    std::vector<std::string> pages;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1) {
-        pages.push_back(text.substr(start, end - start));
-    }
-    return pages;
-}
-
-// Blanks of every kind as one space, and one at each end, so that a text
-// wrapped or set in columns reads as a run of words.
-std::string collapsed(const std::string& text) {
-    return " " +
-           QString::fromStdString(text)
-               .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "))
-               .trimmed()
-               .toStdString() +
-           " ";
-}
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
     std::size_t n = 0;

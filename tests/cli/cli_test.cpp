@@ -174,16 +174,20 @@ QJsonObject jsonObject(const std::string& out) {
     return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
 }
 
-TEST(Cli, MessageRunPrintsStatusAndResetRowAndExitsWithOne) {
+TEST(Cli, MessageRunPrintsItsStatusLineAloneAndExitsWithOne) {
     const Result r = run("--length 0");
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out, "Значение длины помещения должно быть положительно\n1\t\t\n");
+    EXPECT_EQ(r.out, "Значение длины помещения должно быть положительно\n");
 }
 
-TEST(Cli, TextThatIsNoNumberExitsWithTwoAndNamesTheText) {
-    const Result r = run("--width '5='");
-    EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.out, "Подождите, идет расчёт...\n1\t\t\n");
+TEST(Cli, TextThatIsNoNumberPrintsNothingAndNamesTheTextOnStderr) {
+    for (const char* args : {"--width '5='", "--width '5=' --check", "--noise x --economical"}) {
+        const Result r = run(args);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_EQ(r.out, "") << args;
+        EXPECT_NE(stderrText().find("не является допустимым числом\n"), std::string::npos) << args;
+    }
+    run("--width '5='");
     EXPECT_EQ(stderrText(), "«5=» не является допустимым числом\n");
 }
 
@@ -710,7 +714,7 @@ TEST(CliProject, CheckInTextAddsTheMarginAsShown) {
     EXPECT_EQ(r.out,
               "Кабинет 101\t55\tКоличество оповещателей - 55. Радиус зоны - 1,88м.\t0,4\n"
               "Коридор\t4\tКоличество оповещателей - 4. Радиус зоны у основания - 5,51м. "
-              "Удаление по центру - 13,37м.\t-0,004\n"
+              "Удаление по центру - 13,37м.\t-0,004 (требование не выполнено)\n"
               "Цех\t0\tВ данных условиях оповещение реализовать не возможно. Увеличте мощность "
               "оповещателя.\t\n"
               "Итого\t59\n");
@@ -1083,6 +1087,13 @@ std::string collapsed(const std::string& text) {
     return " " + std::regex_replace(text, std::regex(R"(\s+)"), " ") + " ";
 }
 
+// Whether a report's text holds the economical section: its heading on a
+// page of its own, its status line.
+bool hasEconomicalSection(const std::string& text) {
+    return text.find("\fЭкономный вариант\n") != std::string::npos ||
+           text.find("Экономный вариант:") != std::string::npos;
+}
+
 // The report of a single room takes the economical layout from a page of its
 // own: the status line and the rows that the tool prints; without
 // --economical, and in a project's report, there is no such section.
@@ -1125,14 +1136,17 @@ TEST(CliEconomical, ReportHasTheSectionOnlyWhenAsked) {
 
         ASSERT_EQ(run(room + "--report " + dir + "/p.pdf").code, 0);
         const std::string plain = commandOutput("pdftotext -layout '" + dir + "/p.pdf' -");
-        EXPECT_EQ(plain.find("Экономный"), std::string::npos) << plain;
+        EXPECT_FALSE(hasEconomicalSection(plain)) << plain;
         EXPECT_LT(std::count(plain.begin(), plain.end(), '\f'),
                   std::count(text.begin(), text.end(), '\f'));
     }
     const std::string project = writeProject(dir, kSmallProject);
     ASSERT_EQ(run("--project " + project + " --economical --report " + dir + "/r.pdf").code, 0);
-    EXPECT_EQ(commandOutput("pdftotext -layout '" + dir + "/r.pdf' -").find("Экономный"),
-              std::string::npos);
+    // A room that falls short is told that the economical layout exists;
+    // the section is not there.
+    const std::string projectText = commandOutput("pdftotext -layout '" + dir + "/r.pdf' -");
+    EXPECT_NE(projectText.find("Экономный вариант даёт расстановку"), std::string::npos);
+    EXPECT_FALSE(hasEconomicalSection(projectText)) << projectText;
 }
 
 // The economical layout's drawing, read back by ezdxf: a sounder where each

@@ -56,14 +56,20 @@ struct MarginCase {
     const char* name;
     double weakest;
     const char* line;
+    // The words after the figures for a layout that falls short; none when
+    // the requirement is met.
+    const char* verdict = nullptr;
 };
 
 class SurveyMargin : public testing::TestWithParam<MarginCase> {};
 
 TEST_P(SurveyMargin, WeakestLineCarriesTheSignedMargin) {
     const auto lines = surveyLines(survey(GetParam().weakest, 0, 97.2), kComma);
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), GetParam().verdict ? 6u : 5u);
     EXPECT_EQ(lines[1], GetParam().line);
+    if (GetParam().verdict) {
+        EXPECT_EQ(lines[5], GetParam().verdict);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,12 +80,21 @@ INSTANTIATE_TEST_SUITE_P(
         MarginCase{"exactlyMet", 75,
                    "Наименьший уровень: 75 дБ в точке X = 0 м, Y = 0 м, запас 0 дБ"},
         MarginCase{"shortByTenths", 73.46,
-                   "Наименьший уровень: 73,5 дБ в точке X = 0 м, Y = 0 м, запас -1,5 дБ"},
+                   "Наименьший уровень: 73,5 дБ в точке X = 0 м, Y = 0 м, запас -1,5 дБ",
+                   "Требование не выполнено: уровень сигнала ниже требуемого на 1,5 дБ; "
+                   "наименьший уровень в точке X = 0 м, Y = 0 м. Экономный вариант даёт "
+                   "расстановку, покрытие которой доказано."},
         // 0.004 dB short rounds to 75 dB, but the margin still tells.
         MarginCase{"shortByThousandths", 74.996,
-                   "Наименьший уровень: 75 дБ в точке X = 0 м, Y = 0 м, запас -0,004 дБ"},
+                   "Наименьший уровень: 75 дБ в точке X = 0 м, Y = 0 м, запас -0,004 дБ",
+                   "Требование не выполнено: уровень сигнала ниже требуемого на 0,004 дБ; "
+                   "наименьший уровень в точке X = 0 м, Y = 0 м. Экономный вариант даёт "
+                   "расстановку, покрытие которой доказано."},
         MarginCase{"shortByLessThanAThousandth", 74.99999,
-                   "Наименьший уровень: 75 дБ в точке X = 0 м, Y = 0 м, запас -0,001 дБ"}),
+                   "Наименьший уровень: 75 дБ в точке X = 0 м, Y = 0 м, запас -0,001 дБ",
+                   "Требование не выполнено: уровень сигнала ниже требуемого на 0,001 дБ; "
+                   "наименьший уровень в точке X = 0 м, Y = 0 м. Экономный вариант даёт "
+                   "расстановку, покрытие которой доказано."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CoverageText, ShareOfTheFloorBelow) {
@@ -88,6 +103,20 @@ TEST(CoverageText, ShareOfTheFloorBelow) {
     EXPECT_EQ(line(1.4e-6), "Доля площади ниже требуемого уровня: менее 0,01 %");
     EXPECT_EQ(line(0.123456), "Доля площади ниже требуемого уровня: 12,35 %");
     EXPECT_EQ(line(1), "Доля площади ниже требуемого уровня: 100 %");
+}
+
+TEST(CoverageText, ShortfallSaysWhereAndHowMuchOfTheFloor) {
+    const auto lines = surveyLines(survey(74.978, 1.0e-4, 97.2), kComma);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[5],
+              "Требование не выполнено: уровень сигнала ниже требуемого на 0,022 дБ; ниже "
+              "требуемого уровня 0,01 % площади; наименьший уровень в точке X = 0 м, Y = 0 м. "
+              "Экономный вариант даёт "
+              "расстановку, покрытие которой доказано.");
+    EXPECT_EQ(shortfallNote(-0.022, kComma),
+              "Требование не выполнено: уровень сигнала ниже требуемого на 0,022 дБ");
+    EXPECT_EQ(shortfallNote(0, kComma), "");
+    EXPECT_EQ(shortfallNote(0.4, kComma), "");
 }
 
 TEST(CoverageText, LoudestPointAndThe120DbLimit) {

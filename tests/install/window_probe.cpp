@@ -5,7 +5,8 @@
 //   the status line, then one line per sounder, number, X and Y between tabs
 //   (sounderplan-cli's text output for the same inputs);
 //   "icon:" and the sizes of the window's icon;
-//   "help:" and the file that a click on the maker's notice opens;
+//   "help:" and the file that a click on the maker's notice shows in the
+//   program's help viewer ("desktop:" for any that it hands to the desktop);
 // and the program exits with 0, or with 1 and the reason on stderr.
 
 #include <QAbstractItemModel>
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QStringList>
 #include <QTableView>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -74,6 +76,7 @@ int readWindow(const QWidget& window) {
     }
     out += QStringLiteral("icon: ") + sizes.join(QLatin1Char(' ')) + QLatin1Char('\n');
 
+    // The help opens in the program's own viewer; the desktop is not asked.
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "openUrl");
     const QPointF inside(notice->width() / 2.0, notice->height() / 2.0);
@@ -82,7 +85,13 @@ int readWindow(const QWidget& window) {
     QCoreApplication::sendEvent(notice, &release);
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     for (const QUrl& url : recorder.urls) {
-        out += QStringLiteral("help: ") + url.toLocalFile() + QLatin1Char('\n');
+        out += QStringLiteral("desktop: ") + url.toLocalFile() + QLatin1Char('\n');
+    }
+    const auto* help = window.findChild<QWidget*>(QStringLiteral("helpWindow"));
+    const auto* browser =
+        help != nullptr ? help->findChild<QTextBrowser*>(QStringLiteral("helpBrowser")) : nullptr;
+    if (browser != nullptr && help->isVisible()) {
+        out += QStringLiteral("help: ") + browser->source().toLocalFile() + QLatin1Char('\n');
     }
 
     std::fputs(out.toUtf8().constData(), stdout);

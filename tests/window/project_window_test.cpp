@@ -14,22 +14,27 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QUndoStack>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "app/export_commands.h"
+#include "app/help_page.h"
+#include "app/help_window.h"
 #include "app/project_link.h"
 #include "app/project_model.h"
 #include "app/project_window.h"
@@ -382,6 +387,83 @@ private Q_SLOTS:
         waitCalculated(*window_);
         QCOMPARE(shownRows(model()), shownAfter);
         verifyResults(*window_);
+    }
+
+    // The Edit menu names the step to undo or redo as the rest of its
+    // sentence, and both desktop keys redo.
+    void undoAndRedoNameTheStepAndBothRedoKeysWork_data() {
+        QTest::addColumn<QKeySequence>("redoKey");
+        QTest::newRow("Ctrl+Y") << QKeySequence(Qt::CTRL | Qt::Key_Y);
+        QTest::newRow("Ctrl+Shift+Z") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    }
+
+    void undoAndRedoNameTheStepAndBothRedoKeysWork() {
+        QFETCH(QKeySequence, redoKey);
+        open();
+        QVERIFY(showActive(*window_));
+        QCOMPARE(action("undo")->text(), QStringLiteral("Отменить"));
+        QVERIFY(!action("undo")->isEnabled());
+        doStep(Step::Add);
+        QCOMPARE(action("undo")->text(),
+                 QStringLiteral("Отменить добавление помещения «Помещение 1»"));
+        QTest::keySequence(window_.get(), QKeySequence::Undo);
+        QCOMPARE(model().rowCount(), 4);
+        QCOMPARE(action("redo")->text(),
+                 QStringLiteral("Повторить добавление помещения «Помещение 1»"));
+        QVERIFY(action("redo")->shortcuts().contains(redoKey));
+        QTest::keySequence(window_.get(), redoKey);
+        QCOMPARE(model().rowCount(), 5);
+        QCOMPARE(action("redo")->text(), QStringLiteral("Повторить"));
+        QVERIFY(!action("redo")->isEnabled());
+    }
+
+    // The menus name the key as its cap reads, Enter, where Qt's Russian
+    // leaves the name Return untranslated; the room opens with both.
+    void openInCalculatorKeyIsNamedInRussian() {
+        // Qt's Russian, as the program installs it.
+        QTranslator russian;
+        QVERIFY(russian.load(QStringLiteral("qtbase_ru"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        QCoreApplication::installTranslator(&russian);
+        const auto removed = qScopeGuard([&] { QCoreApplication::removeTranslator(&russian); });
+        open();
+        QAction* openRoom = action("openInCalculator");
+        QCOMPARE(openRoom->shortcuts(),
+                 (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Return),
+                                      QKeySequence(Qt::CTRL | Qt::Key_Enter)}));
+        const QString shown = openRoom->text().section(QLatin1Char('\t'), 1);
+        QCOMPARE(shown, QKeySequence(Qt::CTRL | Qt::Key_Enter).toString(QKeySequence::NativeText));
+        QCOMPARE(shown, QStringLiteral("Ctrl+Enter"));
+    }
+
+    // A margin below zero is marked: the layout misses the required level.
+    void negativeMarginIsMarked() {
+        Inputs corridor = inputs("48", "2,4", Mounting::Wall);
+        corridor.height = "3";
+        corridor.noise = "55";
+        open(Project{"Склад", {{"Короткий коридор", corridor}, {"Кабинет", inputs("30", "12")}}});
+        waitCalculated(*window_);
+        const QModelIndex shortfall = model().index(0, ProjectModel::MarginColumn);
+        QCOMPARE(shortfall.data().toString(), QStringLiteral("-0,022"));
+        QVERIFY(shortfall.data(Qt::BackgroundRole).value<QBrush>().style() != Qt::NoBrush);
+        QVERIFY(shortfall.data(Qt::ToolTipRole)
+                    .toString()
+                    .startsWith(QStringLiteral(
+                        "Требование не выполнено: уровень сигнала ниже требуемого на 0,022 дБ")));
+        const QModelIndex met = model().index(1, ProjectModel::MarginColumn);
+        QVERIFY(!met.data().toString().startsWith(QLatin1Char('-')));
+        QVERIFY(!met.data(Qt::BackgroundRole).isValid());
+    }
+
+    void f1ShowsTheHelpPage() {
+        open();
+        QVERIFY(showActive(*window_));
+        QTest::keyClick(window_.get(), Qt::Key_F1);
+        auto* help = window_->findChild<sp::HelpWindow*>();
+        QVERIFY(help != nullptr);
+        QVERIFY(help->isVisible());
+        QCOMPARE(help->page(), sp::helpPagePath(QCoreApplication::applicationDirPath()));
+        QVERIFY(action("help")->shortcuts().contains(QKeySequence(Qt::Key_F1)));
     }
 
     void editedCellGivesTheRoomItsNewResult() {
@@ -838,7 +920,8 @@ private Q_SLOTS:
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].title, QStringLiteral("Восстановление проекта"));
         QVERIFY(boxes[0].text.startsWith(QStringLiteral(
-            "Программа была завершена, не сохранив изменения проекта «Корпус 2» (помещений: 4, ")));
+            "Программа завершилась, а изменения проекта «Корпус 2» (помещений: 4, ")));
+        QVERIFY(boxes[0].text.contains(QStringLiteral(") не были сохранены.")));
         QStringList buttons = boxes[0].buttons;
         buttons.sort();
         QCOMPARE(buttons, (QStringList{QStringLiteral("Восстановить"),

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -99,6 +100,41 @@ private Q_SLOTS:
         QVERIFY(next.projectWindow().model().project().rooms == unsavedBuilding().rooms);
         QVERIFY(next.projectWindow().isWindowModified());
         QVERIFY(!QFileInfo::exists(file));
+    }
+
+    // A program killed with nothing unsaved leaves only its lock; the next
+    // start removes it, and keeps the lock of a program that still runs.
+    void killedProgramsLockGoesAtTheNextStart() {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(SP_PROGRAM_PATH), {});
+        QVERIFY(program.waitForStarted());
+        const QString folder = home.filePath(QStringLiteral("data/sounderplan"));
+        const QString killedLock =
+            QDir(folder).filePath(QStringLiteral("recovery-%1.lock").arg(program.processId()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(killedLock), 10000);
+        QCOMPARE(::kill(static_cast<pid_t>(program.processId()), SIGKILL), 0);
+        QVERIFY(program.waitForFinished());
+        QVERIFY(QFileInfo::exists(killedLock));
+
+        QLockFile running(QDir(folder).filePath(QStringLiteral("recovery-1.lock")));
+        QVERIFY(running.tryLock(0));
+        {
+            sp::RecoveryStore next(folder);
+            QVERIFY(!QFileInfo::exists(killedLock));
+            QVERIFY(QFileInfo::exists(running.fileName()));
+            QVERIFY(QFileInfo::exists(QDir(folder).filePath(
+                QStringLiteral("recovery-%1.lock").arg(QCoreApplication::applicationPid()))));
+        }
+        QVERIFY(QFileInfo::exists(running.fileName()));
     }
 
     void cleanEndLeavesNoRecoveryFile() {

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "app/visual_style.h"
+#include "tests/support/offscreen_platform.h"
 #include "tests/support/pinned_locale.h"
 
 // The window's control of the name and type; a test that names a control the
@@ -34,7 +35,7 @@ inline bool showActive(QWidget& window) {
 // Window tests run without a display, under the pinned desktop locale.
 template <typename Test>
 int windowTestMain(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", sp::testing_support::offscreenPlatform());
     const auto pinned = sp::testing_support::pinLocale();
     QApplication app(argc, argv);
     if (const std::string problem = sp::testing_support::localeProblem(pinned); !problem.empty()) {

@@ -13,16 +13,19 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QUrl>
 #include <memory>
 #include <optional>
 #include <utility>
 
 #include "app/help_page.h"
+#include "app/help_window.h"
 #include "app/plan_picture.h"
 #include "app/tform3.h"
 #include "app/visual_style.h"
@@ -418,19 +421,54 @@ private Q_SLOTS:
         QVERIFY(table->model()->flags(table->model()->index(0, 1)) & Qt::ItemIsSelectable);
     }
 
-    void label40OpensHelpPage() {
+    // The notice and F1 show the help page in the program's own viewer, with
+    // no browser needed; the viewer hands it to the desktop only when asked.
+    void label40AndF1ShowHelpPage_data() {
+        QTest::addColumn<bool>("f1");
+        QTest::newRow("notice") << false;
+        QTest::newRow("F1") << true;
+    }
+
+    void label40AndF1ShowHelpPage() {
+        QFETCH(bool, f1);
         open();
         showAndActivate();
         UrlRecorder recorder;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "openUrl");
-        QTest::mouseClick(control<QLabel>("Label40"), Qt::LeftButton);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        if (f1) {
+            QTest::keyClick(field(QStringLiteral("bP")), Qt::Key_F1);
+        } else {
+            QTest::mouseClick(control<QLabel>("Label40"), Qt::LeftButton);
+        }
+        auto* help = window_->findChild<sp::HelpWindow*>();
+        QVERIFY(help != nullptr);
+        QVERIFY(help->isVisible());
+        const QString page =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/sounderplan-help.html");
+        QCOMPARE(help->page(), page);
+        QCOMPARE(help->browser().source(), QUrl::fromLocalFile(page));
+        QVERIFY(help->browser().toPlainText().contains(QStringLiteral("Оси координат")));
+        QVERIFY(recorder.urls.isEmpty());
+        // F1 again raises the same viewer.
+        QTest::keyClick(window_.get(), Qt::Key_F1);
+        QCOMPARE(window_->findChildren<sp::HelpWindow*>().size(), 1);
 
-        QCOMPARE(recorder.urls.size(), 1);
-        const QUrl url = recorder.urls.front();
-        QVERIFY(url.isLocalFile());
-        QCOMPARE(url.toLocalFile(),
-                 QCoreApplication::applicationDirPath() + QStringLiteral("/sounderplan-help.html"));
+        QTest::mouseClick(help->findChild<QPushButton*>(QStringLiteral("openInBrowser")),
+                          Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(recorder.urls, QList<QUrl>{QUrl::fromLocalFile(page)});
+    }
+
+    // A missing page is said in the viewer, never passed over in silence.
+    void missingHelpPageIsSaid() {
+        const QString missing =
+            QDir::temp().filePath(QStringLiteral("no-such/sounderplan-help.html"));
+        sp::HelpWindow help(missing, nullptr);
+        const QString text = help.browser().toPlainText();
+        QVERIFY2(text.contains(QStringLiteral("Справка не найдена")), qPrintable(text));
+        QVERIFY2(text.contains(missing), qPrintable(text));
+        QVERIFY(help.page().isEmpty());
+        QVERIFY(!help.findChild<QPushButton*>(QStringLiteral("openInBrowser"))->isEnabled());
     }
 
     // Run from the build, the program has its help page beside it; installed,
