@@ -7,12 +7,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -20,9 +18,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 #include <vector>
 
+#include "cli/json_out.h"
+#include "cli/ordered_map.h"
 #include "core/calculation.h"
 #include "coverage/coverage_survey.h"
 #include "coverage/coverage_text.h"
@@ -36,12 +37,22 @@
 
 namespace {
 
+using sp::cli::jsonArray;
+using sp::cli::jsonBool;
+using sp::cli::jsonInteger;
+using sp::cli::jsonNumber;
+using sp::cli::JsonObject;
+using sp::cli::jsonString;
+using sp::cli::JsonText;
+using sp::cli::kJsonNull;
+
 constexpr int kExitLayout = 0;
 constexpr int kExitMessage = 1;
 constexpr int kExitNotANumber = 2;
 constexpr int kExitUnwritable = 3;
 constexpr int kExitNoProject = 4;
 constexpr int kExitUsage = 64;
+constexpr int kMostJobs = 1024;
 
 constexpr std::string_view kHelp =
     R"(Использование: sounderplan-cli [параметры]
@@ -88,6 +99,9 @@ constexpr std::string_view kHelp =
                  семь полей через табуляцию (длина, ширина, высота, шум,
                  давление 0°, давление 90°, ceiling|wall); на каждую строку
                  выводится один объект JSON
+  --jobs N       с --batch: число потоков расчёта, целое от 1 до 1024 (по
+                 умолчанию — по числу ядер процессора); строки вывода идут в
+                 порядке строк ввода при любом числе потоков
   --project FILE рассчитать все помещения файла проекта (.sounderplan); с ним
                  --report записывает отчёт по проекту: сводку и отчёт каждого
                  помещения (без экономных вариантов); поля, --mounting,
@@ -144,6 +158,9 @@ struct Options {
     bool check = false;
     bool economical = false;
     double safetyMargin = sp::kLeastSafetyMargin;  // dB, of the economical layout
+    // The batch's threads: every core unless --jobs says otherwise.
+    unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
+    bool jobsGiven = false;
     std::optional<QString> plan;
     std::optional<QString> economicalPlan;
     std::optional<QString> report;
@@ -213,7 +230,7 @@ std::string parseFailure(const QCommandLineParser& parser, const QStringList& va
 // The options that take a value, by name.
 QStringList valuedOptions() {
     QStringList names{QStringLiteral("mounting"), QStringLiteral("format"),
-                      QStringLiteral("margin")};
+                      QStringLiteral("margin"), QStringLiteral("jobs")};
     for (const FieldOption& field : kFieldOptions) {
         names.append(QString::fromLatin1(field.name));
     }
@@ -270,6 +287,15 @@ std::optional<UsageError> readValues(const QCommandLineParser& parser, Options& 
         }
         opt.safetyMargin = *margin;
     }
+    if (parser.isSet(QStringLiteral("jobs"))) {
+        bool number = false;
+        const int jobs = parser.value(QStringLiteral("jobs")).toInt(&number);
+        if (!number || jobs < 1 || jobs > kMostJobs) {
+            return UsageError{"--jobs принимает число потоков: целое от 1 до 1024"};
+        }
+        opt.jobs = static_cast<unsigned>(jobs);
+        opt.jobsGiven = true;
+    }
     for (const auto& plan : {opt.plan, opt.economicalPlan}) {
         if (plan && !sp::planFormatOf(*plan)) {
             return UsageError{"вид плана задаётся расширением файла: .png, .svg, .pdf или .dxf"};
@@ -302,6 +328,9 @@ std::optional<UsageError> readValues(const QCommandLineParser& parser, Options& 
     }
     if (opt.batch && opt.writesFiles()) {
         return UsageError{"--batch не записывает файлы"};
+    }
+    if (opt.jobsGiven && !opt.batch) {
+        return UsageError{"--jobs задаёт число потоков --batch и задаётся только с ним"};
     }
     return std::nullopt;
 }
@@ -365,26 +394,25 @@ int exitCode(const sp::RunOutcome& outcome) {
     return kExitMessage;
 }
 
-// JSON has no infinities and no NaN.
-QJsonValue jsonNumber(double value) {
-    return std::isfinite(value) ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
+JsonText jsonPoint(const sp::SurveyPoint& p) {
+    return JsonObject()
+        .add("x", jsonNumber(p.x))
+        .add("y", jsonNumber(p.y))
+        .add("level", jsonNumber(p.level))
+        .add("combined", jsonNumber(p.combined))
+        .text();
 }
 
-QJsonObject jsonPoint(const sp::SurveyPoint& p) {
-    return {{"x", jsonNumber(p.x)},
-            {"y", jsonNumber(p.y)},
-            {"level", jsonNumber(p.level)},
-            {"combined", jsonNumber(p.combined)}};
-}
-
-QJsonValue jsonCheck(const std::optional<sp::CoverageSurvey>& survey) {
+JsonText jsonCheck(const std::optional<sp::CoverageSurvey>& survey) {
     if (!survey) {
-        return QJsonValue::Null;
+        return kJsonNull;
     }
-    return QJsonObject{{"required", jsonNumber(survey->required)},
-                       {"weakest", jsonPoint(survey->weakest)},
-                       {"shareBelow", jsonNumber(survey->shareBelow)},
-                       {"loudest", jsonPoint(survey->loudest)}};
+    return JsonObject()
+        .add("required", jsonNumber(survey->required))
+        .add("weakest", jsonPoint(survey->weakest))
+        .add("shareBelow", jsonNumber(survey->shareBelow))
+        .add("loudest", jsonPoint(survey->loudest))
+        .text();
 }
 
 // Where a wall sounder's axis points in the room's frame: a sounder in a
@@ -412,24 +440,27 @@ std::optional<sp::EconomicalLayout> economicalOf(const sp::Calculation& calc, co
 
 // The positions are exact, not the table's rounded texts, so that a script
 // can recompute the levels from them.
-QJsonValue jsonEconomical(const std::optional<sp::EconomicalLayout>& layout) {
+JsonText jsonEconomical(const std::optional<sp::EconomicalLayout>& layout) {
     if (!layout) {
-        return QJsonValue::Null;
+        return kJsonNull;
     }
-    QJsonArray rows;
-    qint64 n = 0;
+    std::vector<JsonText> rows;
+    rows.reserve(layout->sounders.size());
+    long long n = 0;
     for (const sp::Placement& p : layout->sounders) {
-        QJsonArray row{++n, jsonNumber(p.x), jsonNumber(p.y)};
+        std::vector<JsonText> row{jsonInteger(++n), jsonNumber(p.x), jsonNumber(p.y)};
         if (const char* axis = axisText(p.facing)) {
-            row.append(QString::fromLatin1(axis));
+            row.push_back(jsonString(axis));
         }
-        rows.append(row);
+        rows.push_back(jsonArray(row));
     }
-    return QJsonObject{{"count", static_cast<qint64>(layout->sounders.size())},
-                       {"margin", jsonNumber(sp::economicalMargin(*layout))},
-                       {"specified", layout->isSpecified},
-                       {"rows", rows},
-                       {"weakest", jsonPoint(layout->survey.weakest)}};
+    return JsonObject()
+        .add("count", jsonInteger(static_cast<long long>(layout->sounders.size())))
+        .add("margin", jsonNumber(sp::economicalMargin(*layout)))
+        .add("specified", jsonBool(layout->isSpecified))
+        .add("rows", jsonArray(rows))
+        .add("weakest", jsonPoint(layout->survey.weakest))
+        .text();
 }
 
 // The economical layout after the normal output: its status line and a line
@@ -452,33 +483,32 @@ std::string economicalText(const std::optional<sp::EconomicalLayout>& layout, st
     return out;
 }
 
-QJsonObject jsonResult(const sp::Calculation& calc, const sp::RunOutcome& outcome, bool check) {
-    QJsonArray rows;
+JsonObject jsonResult(const sp::Calculation& calc, const sp::RunOutcome& outcome, bool check) {
     const sp::ResultTable& tab = calc.table();
+    std::vector<JsonText> rows;
+    rows.reserve(static_cast<std::size_t>(std::max(0, tab.rowCount() - 1)));
     for (int row = 1; row < tab.rowCount(); ++row) {
-        rows.append(QJsonArray{QString::fromStdString(tab.cell(0, row)),
-                               QString::fromStdString(tab.cell(1, row)),
-                               QString::fromStdString(tab.cell(2, row))});
+        rows.push_back(jsonArray({jsonString(tab.cell(0, row)), jsonString(tab.cell(1, row)),
+                                  jsonString(tab.cell(2, row))}));
     }
-    QJsonObject result{
-        {"status", QString::fromStdString(calc.status())},
-        {"rows", rows},
-        {"code", exitCode(outcome)},
-        {"error", outcome.kind == sp::RunOutcome::Kind::ConversionError
-                      ? QJsonValue(QString::fromStdString(outcome.error))
-                      : QJsonValue(QJsonValue::Null)},
-    };
+    JsonObject result;
+    result.add("status", jsonString(calc.status()))
+        .add("rows", jsonArray(rows))
+        .add("code", jsonInteger(exitCode(outcome)))
+        .add("error", outcome.kind == sp::RunOutcome::Kind::ConversionError
+                          ? jsonString(outcome.error)
+                          : kJsonNull);
     if (check) {
-        result.insert(QStringLiteral("check"), jsonCheck(sp::surveyCoverage(calc)));
+        result.add("check", jsonCheck(sp::surveyCoverage(calc)));
     }
     return result;
 }
 
-// Qt writes each number as the shortest text that reads back as the same
-// double, with a point whatever the locale.
-void printJson(const QJsonObject& object) {
-    const QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
-    printOut(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
+// Each number is the shortest text that reads back as the same double, with
+// a point whatever the locale.
+void printJson(const JsonObject& object) {
+    const std::string line = object.text() + '\n';
+    printOut(line);
 }
 
 void printText(const sp::Calculation& calc, bool check,
@@ -532,31 +562,48 @@ std::optional<sp::Inputs> batchInputs(std::string line) {
 }
 
 // A malformed line gets its object all the same, so that the output keeps
-// one line for each line of input, and the run goes on.
+// one line for each line of input, and the run goes on. The lines are
+// calculated on opt.jobs threads, each with a calculation of its own, and
+// written in their order as they are done.
 int runBatch(const sp::NumberFormat& format, const Options& opt) {
-    sp::NullCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
-    sp::Calculation calc(format, canvas);
-    calc.setHeader();
-    int code = 0;
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        const auto inputs = batchInputs(line);
-        if (!inputs) {
-            printJson({{"status", QJsonValue::Null},
-                       {"rows", QJsonArray()},
-                       {"code", kExitUsage},
-                       {"error", QStringLiteral("строка должна содержать семь полей через "
-                                                "табуляцию, последнее — ceiling или wall")}});
-            code = kExitUsage;
-            continue;
+    // Set by whichever thread meets a malformed line; read once all are done.
+    std::atomic<bool> malformed{false};
+    const auto read = []() -> std::optional<std::string> {
+        std::string line;
+        if (!std::getline(std::cin, line)) {
+            return std::nullopt;
         }
-        QJsonObject result = jsonResult(calc, calc.Raschet(*inputs), opt.check);
-        if (opt.economical) {
-            result.insert(QStringLiteral("economical"), jsonEconomical(economicalOf(calc, opt)));
-        }
-        printJson(result);
-    }
-    return code;
+        return line;
+    };
+    const auto makeConverter = [&]() -> sp::cli::Converter {
+        auto canvas = std::make_shared<sp::NullCanvas>(sp::kPlanWidth, sp::kPlanHeight);
+        auto calc = std::make_shared<sp::Calculation>(format, *canvas);
+        calc->setHeader();
+        return [canvas, calc, &opt, &malformed](const std::string& line) {
+            const auto inputs = batchInputs(line);
+            if (!inputs) {
+                malformed = true;
+                return JsonObject()
+                           .add("status", kJsonNull)
+                           .add("rows", jsonArray({}))
+                           .add("code", jsonInteger(kExitUsage))
+                           .add("error", jsonString("строка должна содержать семь полей через "
+                                                    "табуляцию, последнее — ceiling или wall"))
+                           .text() +
+                       '\n';
+            }
+            JsonObject result = jsonResult(*calc, calc->Raschet(*inputs), opt.check);
+            if (opt.economical) {
+                result.add("economical", jsonEconomical(economicalOf(*calc, opt)));
+            }
+            return result.text() + '\n';
+        };
+    };
+    // A few lines a thread in hand keep every thread busy past a slow line.
+    sp::cli::mapInOrder(
+        read, makeConverter, [](const std::string& out) { printOut(out); }, opt.jobs,
+        std::size_t{32} * opt.jobs);
+    return malformed ? kExitUsage : 0;
 }
 
 // The application object that writing files needs, and nothing when no file
@@ -668,9 +715,9 @@ int runOne(const Options& opt, const sp::NumberFormat& format) {
     }
     const auto economical = economicalOf(calc, opt);
     if (opt.json) {
-        QJsonObject result = jsonResult(calc, outcome, opt.check);
+        JsonObject result = jsonResult(calc, outcome, opt.check);
         if (opt.economical) {
-            result.insert(QStringLiteral("economical"), jsonEconomical(economical));
+            result.add("economical", jsonEconomical(economical));
         }
         printJson(result);
     } else if (outcome.kind != sp::RunOutcome::Kind::ConversionError) {
@@ -730,7 +777,7 @@ int runProject(const Options& opt, const sp::NumberFormat& format) {
     const sp::Project& project = *read.project;
 
     std::vector<sp::RoomResult> results;
-    std::vector<QJsonObject> rooms;
+    std::vector<JsonObject> rooms;
     // The economical counts for the text output; nothing for a room without
     // a layout.
     std::vector<std::optional<std::size_t>> economicalCounts(project.rooms.size());
@@ -740,13 +787,12 @@ int runProject(const Options& opt, const sp::NumberFormat& format) {
         rooms.resize(project.rooms.size());
         results = sp::calculateRooms(
             project.rooms, format, [&](std::size_t i, const sp::RoomCalculation& run) {
-                QJsonObject room = jsonResult(run.calc, run.outcome, false);
+                JsonObject room = jsonResult(run.calc, run.outcome, false);
                 if (opt.check) {
-                    room.insert(QStringLiteral("check"), jsonCheck(run.survey));
+                    room.add("check", jsonCheck(run.survey));
                 }
                 if (opt.economical) {
-                    room.insert(QStringLiteral("economical"),
-                                jsonEconomical(economicalOf(run.calc, opt)));
+                    room.add("economical", jsonEconomical(economicalOf(run.calc, opt)));
                 }
                 rooms[i] = std::move(room);
             });
@@ -767,17 +813,18 @@ int runProject(const Options& opt, const sp::NumberFormat& format) {
     }
     const sp::ProjectTotals totals = sp::projectTotals(results);
     if (opt.json) {
-        QJsonArray array;
+        std::vector<JsonText> array;
+        array.reserve(rooms.size());
         for (std::size_t i = 0; i < rooms.size(); ++i) {
             const sp::Room& room = project.rooms[i];
-            rooms[i].insert(QStringLiteral("name"), QString::fromStdString(room.name));
-            rooms[i].insert(QStringLiteral("mounting"),
-                            QString::fromLatin1(mountingName(room.inputs.mounting)));
-            array.append(rooms[i]);
+            rooms[i].add("name", jsonString(room.name));
+            rooms[i].add("mounting", jsonString(mountingName(room.inputs.mounting)));
+            array.push_back(rooms[i].text());
         }
-        printJson({{"name", QString::fromStdString(project.name)},
-                   {"rooms", array},
-                   {"total", static_cast<qint64>(totals.sounders)}});
+        printJson(JsonObject()
+                      .add("name", jsonString(project.name))
+                      .add("rooms", jsonArray(array))
+                      .add("total", jsonInteger(static_cast<long long>(totals.sounders))));
     } else {
         std::string out;
         for (std::size_t i = 0; i < results.size(); ++i) {

@@ -36,8 +36,8 @@ _sounderplan_cli() {
             _filedir '@(csv|xlsx)'
             return
             ;;
-        --length | --width | --height | --noise | --level0 | --level90 | --margin)
-            # A field's text or a number of decibels: nothing to offer.
+        --length | --width | --height | --noise | --level0 | --level90 | --margin | --jobs)
+            # A field's text, a number of decibels or of threads: nothing to offer.
             return
             ;;
         --help | -h | --version)
@@ -49,7 +49,7 @@ _sounderplan_cli() {
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--length= --width= --height= --noise= --level0=
             --level90= --mounting= --format= --plan= --report= --table= --check
-            --economical --margin= --economical-plan= --batch --project= --summary=
+            --economical --margin= --economical-plan= --batch --jobs= --project= --summary=
             --help --version' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
     fi

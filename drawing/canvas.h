@@ -46,12 +46,19 @@ public:
     virtual void rectangle(int x1, int y1, int x2, int y2) = 0;
     virtual void ellipse(int x1, int y1, int x2, int y2) = 0;
     virtual void textOut(int x, int y, std::string_view utf8) = 0;
+
+    // Whether anything drawn here is seen. A plan for a surface that shows
+    // nothing sets its scale and margins and computes no geometry at all.
+    virtual bool shows() const { return true; }
 };
 
-// A canvas that draws nothing, for runs whose picture nobody looks at.
+// A canvas that draws nothing, for runs whose picture nobody looks at: the
+// batch, the project's rooms. Their plan can still be drawn later, on a
+// canvas that shows it (Calculation::drawOn).
 class NullCanvas : public Canvas {
 public:
     NullCanvas(int width, int height) : width_(width), height_(height) {}
+    bool shows() const override { return false; }
     int width() const override { return width_; }
     int height() const override { return height_; }
     void reset() override {}

@@ -30,6 +30,9 @@ void Drow(PlanSurface& plan, Mounting mounting) {
     const double kx = (canvas.width() - 2 * st.otstup2) / st.a;
     const double ky = (canvas.height() - 2 * st.otstup2) / st.b;
     st.kof = ky <= kx ? ky : kx;
+    if (!canvas.shows()) {
+        return;
+    }
     if (mounting == Mounting::Ceiling) {
         DrowP(plan);
     } else {

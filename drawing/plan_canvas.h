@@ -33,7 +33,8 @@ struct PlanSurface {
     double cellValue(int column, int row) const;
 };
 
-// Sets the scale and the margins and draws the plan of the mounting.
+// Sets the scale and the margins and draws the plan of the mounting, on a
+// canvas that shows it.
 void Drow(PlanSurface& plan, Mounting mounting);
 
 // Paints the margins around the room white and draws the room's frame and

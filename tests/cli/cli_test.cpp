@@ -264,6 +264,11 @@ TEST(Cli, WrongUsageExitsWith64AndSaysWhyInRussian) {
         {"--format xml", "--format принимает text или json"},
         {"--report=", "у параметра «--report» пустое имя файла"},
         {"--batch --table t.csv", "--batch не записывает файлы"},
+        {"--batch --jobs 0", "--jobs принимает число потоков: целое от 1 до 1024"},
+        {"--batch --jobs 1025", "--jobs принимает число потоков: целое от 1 до 1024"},
+        {"--batch --jobs=два", "--jobs принимает число потоков: целое от 1 до 1024"},
+        {"--batch --jobs", "у параметра «--jobs» нет значения"},
+        {"--jobs 2", "--jobs задаёт число потоков --batch и задаётся только с ним"},
     };
     for (const auto& c : cases) {
         expectUsageError(c.args, c.reason);
@@ -632,6 +637,22 @@ std::vector<ProjectRoom> seededRooms(std::size_t count, std::uint64_t seed) {
         rooms.push_back(std::move(room));
     }
     return rooms;
+}
+
+// Lines calculated on several threads come out as one thread writes them:
+// in the order of the input, malformed lines and messages among them.
+TEST(Cli, BatchOnSeveralThreadsWritesWhatOneThreadWrites) {
+    std::string input = batchInput(seededRooms(400, 7));
+    input += "5\t3\n0\t3\t2,6\t60\t98\t90\twall\n1200\t900\t4\t70\t100\t88\tceiling\n";
+    input += batchInput(seededRooms(100, 8));
+    const Result one = run("--batch --check --jobs 1", input);
+    ASSERT_EQ(one.code, 64);
+    EXPECT_EQ(jsonLines(one.out).size(), 503u);
+    for (const char* jobs : {"--jobs 2", "--jobs=7", ""}) {
+        const Result many = run(std::string("--batch --check ") + jobs, input);
+        EXPECT_EQ(many.code, one.code) << jobs;
+        EXPECT_EQ(many.out, one.out) << jobs;
+    }
 }
 
 const std::vector<ProjectRoom> kSmallProject = {
