@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/project_commands.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <utility>
 
@@ -29,7 +31,12 @@ InsertRoomsCommand::InsertRoomsCommand(ProjectModel& model, int row, std::vector
     : QUndoCommand(text), model_(model), row_(row), rooms_(std::move(rooms)) {}
 
 void InsertRoomsCommand::redo() {
-    model_.insertRooms(row_, rooms_, results_);
+    model_.insertRooms(row_, rooms_, results_, keys_);
+    if (keys_.empty()) {
+        for (int i = 0; i < static_cast<int>(rooms_.size()); ++i) {
+            keys_.push_back(model_.key(row_ + i));
+        }
+    }
 }
 
 void InsertRoomsCommand::undo() {
@@ -59,9 +66,11 @@ void RemoveRoomsCommand::redo() {
     for (auto it = removed_.rbegin(); it != removed_.rend();) {
         auto first = it;
         first->result = model_.result(first->row);
+        first->key = model_.key(first->row);
         auto next = std::next(it);
         while (next != removed_.rend() && next->row == std::prev(next)->row - 1) {
             next->result = model_.result(next->row);
+            next->key = model_.key(next->row);
             ++next;
         }
         const int low = std::prev(next)->row;
@@ -72,7 +81,7 @@ void RemoveRoomsCommand::redo() {
 
 void RemoveRoomsCommand::undo() {
     for (const Removed& r : removed_) {
-        model_.insertRooms(r.row, {r.room}, {r.result});
+        model_.insertRooms(r.row, {r.room}, {r.result}, {r.key});
     }
 }
 
@@ -106,6 +115,52 @@ void EditRoomCommand::redo() {
 
 void EditRoomCommand::undo() {
     model_.setRoom(row_, before_, resultBefore_);
+}
+
+namespace {
+
+// The one field in which two rooms differ; -1 when they differ otherwise.
+int changedField(const Room& before, const Room& after) {
+    if (before.name != after.name || before.inputs.mounting != after.inputs.mounting) {
+        return -1;
+    }
+    int changed = -1;
+    for (int column = ProjectModel::LengthColumn; column <= ProjectModel::Level90Column; ++column) {
+        if (ProjectModel::fieldOf(before.inputs, column) !=
+            ProjectModel::fieldOf(after.inputs, column)) {
+            if (changed >= 0) {
+                return -1;
+            }
+            changed = column;
+        }
+    }
+    return changed;
+}
+
+// The longest pause between two keystrokes of one burst of typing.
+constexpr std::int64_t kBurstPauseMs = 3000;
+constexpr int kLinkedEditId = 0x4c45;  // "LE"
+
+}  // namespace
+
+LinkedEditCommand::LinkedEditCommand(ProjectModel& model, int row, Room after)
+    : EditRoomCommand(model, row, std::move(after)),
+      field_(changedField(before_, after_)),
+      lastEdit_(QDateTime::currentMSecsSinceEpoch()) {}
+
+int LinkedEditCommand::id() const {
+    return kLinkedEditId;
+}
+
+bool LinkedEditCommand::mergeWith(const QUndoCommand* other) {
+    const auto* next = static_cast<const LinkedEditCommand*>(other);
+    if (next->row_ != row_ || field_ < 0 || next->field_ != field_ ||
+        next->lastEdit_ - lastEdit_ > kBurstPauseMs) {
+        return false;
+    }
+    after_ = next->after_;
+    lastEdit_ = next->lastEdit_;
+    return true;
 }
 
 RenameProjectCommand::RenameProjectCommand(ProjectModel& model, std::string name)

@@ -6,16 +6,16 @@
 // included, so an undo calculates nothing that was calculated before.
 
 #include <QUndoCommand>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/project_model.h"
 #include "project/project.h"
 #include "project/project_results.h"
 
 namespace sp {
-
-class ProjectModel;
 
 // The Edit menu's text for undoing or redoing a step: the verb, then the
 // step's name as the rest of the sentence ("Отменить добавление помещения
@@ -35,6 +35,9 @@ private:
     int row_;
     std::vector<Room> rooms_;
     std::vector<std::optional<RoomResult>> results_;
+    // The rooms' keys from the first time they were added: a redo adds the
+    // same rooms again.
+    std::vector<ProjectModel::RoomKey> keys_;
 };
 
 // Rooms removed; rows are the model's rows, in any order.
@@ -49,6 +52,7 @@ private:
         int row;
         Room room;
         std::optional<RoomResult> result;
+        ProjectModel::RoomKey key = 0;
     };
 
     ProjectModel& model_;
@@ -75,12 +79,28 @@ public:
     void redo() override;
     void undo() override;
 
-private:
+protected:
     ProjectModel& model_;
     int row_;
     Room before_;
     Room after_;
     std::optional<RoomResult> resultBefore_;
+};
+
+// An edit that the calculator's link brings: typing into one field of the
+// linked room goes on as one step while it goes on (the same room, the same
+// field, each keystroke within a few seconds of the last), so that one undo
+// takes back what was typed there.
+class LinkedEditCommand : public EditRoomCommand {
+public:
+    LinkedEditCommand(ProjectModel& model, int row, Room after);
+    int id() const override;
+    bool mergeWith(const QUndoCommand* other) override;
+
+private:
+    // The field the edit changed; -1 for the mounting or more than one field.
+    int field_ = -1;
+    std::int64_t lastEdit_ = 0;  // ms since the epoch
 };
 
 // The project's name changed.

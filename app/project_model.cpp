@@ -100,6 +100,9 @@ void ProjectModel::setProject(Project project) {
     beginResetModel();
     project_ = std::move(project);
     slots_.assign(project_.rooms.size(), Slot{});
+    for (Slot& slot : slots_) {
+        slot.key = nextKey_++;
+    }
     rowOfTicket_.clear();
     pending_ = 0;
     for (int row = 0; row < static_cast<int>(slots_.size()); ++row) {
@@ -115,8 +118,22 @@ void ProjectModel::setProjectName(const std::string& name) {
     Q_EMIT nameChanged();
 }
 
+ProjectModel::RoomKey ProjectModel::key(int row) const {
+    return slots_.at(static_cast<std::size_t>(row)).key;
+}
+
+std::optional<int> ProjectModel::rowOf(RoomKey key) const {
+    for (std::size_t row = 0; row < slots_.size(); ++row) {
+        if (slots_[row].key == key) {
+            return static_cast<int>(row);
+        }
+    }
+    return std::nullopt;
+}
+
 void ProjectModel::insertRooms(int row, const std::vector<Room>& rooms,
-                               const std::vector<std::optional<RoomResult>>& results) {
+                               const std::vector<std::optional<RoomResult>>& results,
+                               const std::vector<RoomKey>& keys) {
     if (rooms.empty()) {
         return;
     }
@@ -127,6 +144,7 @@ void ProjectModel::insertRooms(int row, const std::vector<Room>& rooms,
     reindex(row + count);
     for (int i = 0; i < count; ++i) {
         const auto at = static_cast<std::size_t>(i);
+        slots_[static_cast<std::size_t>(row + i)].key = at < keys.size() ? keys[at] : nextKey_++;
         if (at < results.size() && results[at]) {
             slots_[static_cast<std::size_t>(row + i)].result = results[at];
         } else {

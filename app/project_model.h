@@ -27,6 +27,8 @@ class ProjectModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
+    using RoomKey = quint64;
+
     enum Column {
         NumberColumn,
         NameColumn,
@@ -62,9 +64,12 @@ public:
     void setProject(Project project);
     void setProjectName(const std::string& name);
     // Rooms inserted before row, with their results where known (an undone
-    // removal gives them back); the others are calculated.
+    // removal gives them back); the others are calculated. Each room keeps
+    // the key given for it (a room given back is the same room), or gets a
+    // new one.
     void insertRooms(int row, const std::vector<Room>& rooms,
-                     const std::vector<std::optional<RoomResult>>& results = {});
+                     const std::vector<std::optional<RoomResult>>& results = {},
+                     const std::vector<RoomKey>& keys = {});
     void removeRooms(int row, int count);
     void moveRoom(int from, int to);
     // One room changed: only it is calculated again, unless its result is
@@ -78,6 +83,13 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // A room's key: its own for as long as the project is open, wherever it
+    // moves, and again when a removal is undone; never another room's.
+    RoomKey key(int row) const;
+    // The row of the room with the key; nothing once it is not in the
+    // project.
+    std::optional<int> rowOf(RoomKey key) const;
 
     // The field text of a column of the six inputs.
     static std::string& fieldOf(Inputs& inputs, int column);
@@ -93,6 +105,7 @@ Q_SIGNALS:
 
 private:
     struct Slot {
+        RoomKey key = 0;
         std::uint64_t ticket = 0;
         std::optional<RoomResult> result;
     };
@@ -108,6 +121,7 @@ private:
     // The row of each ticket still awaited.
     QHash<std::uint64_t, int> rowOfTicket_;
     std::uint64_t nextTicket_ = 1;
+    RoomKey nextKey_ = 1;
     int pending_ = 0;
     EditHandler editHandler_;
 };

@@ -287,6 +287,7 @@ void ProjectWindow::setProject(Project project, const QString& path) {
     undo_->clear();
     filePath_ = path;
     model_->setProject(std::move(project));
+    Q_EMIT projectReplaced();
     undo_->setClean();
     projectChanged();
     if (model_->rowCount() > 0) {
@@ -662,12 +663,26 @@ void ProjectWindow::renameProject(const QString& name) {
     }
 }
 
-void ProjectWindow::addRoom(const Inputs& inputs) {
+quint64 ProjectWindow::addRoom(const Inputs& inputs) {
     const int row = model_->rowCount();
     Room room{newRoomName(model_->project().rooms), inputs};
     const QString text = QStringLiteral("Добавление помещения «%1»").arg(qs(room.name));
     undo_->push(new InsertRoomsCommand(*model_, row, {std::move(room)}, text));
     selectRow(row);
+    return model_->key(row);
+}
+
+bool ProjectWindow::editLinkedRoom(quint64 key, const Inputs& inputs) {
+    const std::optional<int> row = model_->rowOf(key);
+    if (!row) {
+        return false;
+    }
+    Room room = model_->project().rooms[static_cast<std::size_t>(*row)];
+    if (room.inputs != inputs) {
+        room.inputs = inputs;
+        undo_->push(new LinkedEditCommand(*model_, *row, std::move(room)));
+    }
+    return true;
 }
 
 void ProjectWindow::addNewRoom() {
@@ -715,7 +730,8 @@ void ProjectWindow::openInCalculator() {
 
 void ProjectWindow::openRow(int row) {
     if (row >= 0 && row < model_->rowCount()) {
-        Q_EMIT roomOpened(model_->project().rooms[static_cast<std::size_t>(row)].inputs);
+        Q_EMIT roomOpened(model_->project().rooms[static_cast<std::size_t>(row)].inputs,
+                          model_->key(row));
     }
 }
 

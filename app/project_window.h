@@ -69,8 +69,12 @@ public:
     // with the path it had been saved to.
     void restore(Project project, const QString& savedPath);
     // Adds a room with these inputs after the last one, named as new rooms
-    // are; one step to undo.
-    void addRoom(const Inputs& inputs);
+    // are; one step to undo. Returns the room's key.
+    quint64 addRoom(const Inputs& inputs);
+    // The calculator's edit of the room it is linked to: a step of its own,
+    // or part of the last one while the typing in one field goes on. False
+    // when the room is no longer in the project.
+    bool editLinkedRoom(quint64 key, const Inputs& inputs);
     // Appends the rooms of a CSV file in one step; the lines that cannot be
     // used are listed in one box.
     void importFile(const QString& path);
@@ -82,8 +86,11 @@ public:
     bool maySetAside();
 
 Q_SIGNALS:
-    // A room to be opened in the calculator.
-    void roomOpened(const sp::Inputs& inputs);
+    // A room to be opened in the calculator, and its key.
+    void roomOpened(const sp::Inputs& inputs, quint64 key);
+    // Another project (a new one, one opened or restored) replaced the one
+    // shown.
+    void projectReplaced();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -264,13 +264,17 @@ void TForm3::loadRoom(const Inputs& inputs) {
 void TForm3::connectHandlers() {
     for (QLineEdit* field : fields()) {
         field->installEventFilter(this);
-        connect(field, &QLineEdit::textChanged, this, [this] { Raschet(); });
+        connect(field, &QLineEdit::textChanged, this, [this] {
+            Raschet();
+            Q_EMIT inputsEdited(fieldInputs());
+        });
     }
     // Toggling raises one signal for the item left and one for the item
     // chosen; only a change of the selection runs the calculation.
     connect(potolok_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked) {
             PotolokClick();
+            Q_EMIT inputsEdited(fieldInputs());
         }
     });
     ui->Label40->installEventFilter(this);

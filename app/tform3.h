@@ -53,9 +53,17 @@ public:
     EconomicalView& economical() const { return *economical_; }
 
     // Puts a room's six texts and mounting into the fields and runs once, as
-    // a project's room is opened in the calculator.
+    // a project's room is opened in the calculator. It is no edit: nothing
+    // is told of it.
     void loadRoom(const Inputs& inputs);
+    // The fields' texts and the mounting as they are.
+    Inputs fieldInputs() const;
 
+Q_SIGNALS:
+    // The user changed a field or the mounting; the run has been made.
+    void inputsEdited(const sp::Inputs& inputs);
+
+public:
     // Fits the window to the screen it stands on: the designed client area
     // where the screen holds it, else as much as the screen has, scrolling.
     void fitScreen();
@@ -89,7 +97,6 @@ private:
     // absence.
     void showSearch();
 
-    Inputs fieldInputs() const;
     std::array<QLineEdit*, 6> fields() const;
     void showErrorBox(const QString& text);
 

@@ -5,9 +5,11 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <utility>
 
 #include "app/project_link.h"
+#include "app/project_model.h"
 #include "app/project_window.h"
 #include "app/recovery_store.h"
 #include "app/tform3.h"
@@ -25,7 +27,21 @@ Workspace::Workspace(NumberFormat format, const QString& recoveryFolder,
     connect(&link, &ProjectLink::roomOffered, this,
             [this](const Inputs& inputs) { addToProject(inputs); });
     connect(project_.get(), &ProjectWindow::roomOpened, this,
-            [this](const Inputs& inputs) { openInCalculator(inputs); });
+            [this](const Inputs& inputs, quint64 key) { openInCalculator(inputs, key); });
+    connect(&link, &ProjectLink::unlinkRequested, this, [this] { unlink(); });
+    connect(calculator_.get(), &TForm3::inputsEdited, this,
+            [this](const Inputs& inputs) { calculatorEdited(inputs); });
+    connect(project_.get(), &ProjectWindow::projectReplaced, this, [this] {
+        if (linked_) {
+            unlink(QStringLiteral("Проект заменён другим — связь с помещением прервана"));
+        }
+    });
+    // A change of the room (an edit in the table, an undo, a removal given
+    // back) or of the project's name.
+    ProjectModel& model = project_->model();
+    connect(&model, &QAbstractItemModel::dataChanged, this, [this] { followLinkedRoom(); });
+    connect(&model, &QAbstractItemModel::rowsInserted, this, [this] { followLinkedRoom(); });
+    connect(&model, &ProjectModel::nameChanged, this, [this] { followLinkedRoom(); });
 }
 
 Workspace::~Workspace() {
@@ -80,14 +96,59 @@ void Workspace::addToProject(const Inputs& inputs) {
     if (!project_->isVisible()) {
         showProjectWindow();
     }
-    project_->addRoom(inputs);
+    link(project_->addRoom(inputs));
 }
 
-void Workspace::openInCalculator(const Inputs& inputs) {
-    calculator_->loadRoom(inputs);
+void Workspace::openInCalculator(const Inputs& inputs, quint64 key) {
+    {
+        const QScopedValueRollback quiet(following_, true);
+        calculator_->loadRoom(inputs);
+    }
+    link(key);
     calculator_->show();
     calculator_->raise();
     calculator_->activateWindow();
+}
+
+void Workspace::link(quint64 key) {
+    linked_ = key;
+    followLinkedRoom();
+}
+
+void Workspace::unlink(const QString& note) {
+    linked_.reset();
+    calculator_->projectLink().showUnlinked(note);
+}
+
+void Workspace::calculatorEdited(const Inputs& inputs) {
+    if (!linked_ || following_) {
+        return;
+    }
+    // Nothing is lost: the texts stay in the calculator, and the room, which
+    // its removal's undo can give back, is as it was when it went.
+    if (!project_->editLinkedRoom(*linked_, inputs)) {
+        unlink(
+            QStringLiteral("Помещение удалено из проекта — связь прервана, поля окна "
+                           "не изменены"));
+    }
+}
+
+void Workspace::followLinkedRoom() {
+    if (!linked_) {
+        return;
+    }
+    const ProjectModel& model = project_->model();
+    const std::optional<int> row = model.rowOf(*linked_);
+    if (!row) {
+        return;
+    }
+    const Room& room = model.project().rooms[static_cast<std::size_t>(*row)];
+    calculator_->projectLink().showLinked(QString::fromStdString(room.name),
+                                          QString::fromStdString(model.project().name));
+    if (!following_ && room.inputs != calculator_->fieldInputs()) {
+        const QScopedValueRollback quiet(following_, true);
+        calculator_->loadRoom(room.inputs);
+    }
 }
 
 }  // namespace sp

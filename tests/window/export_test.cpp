@@ -156,7 +156,7 @@ private Q_SLOTS:
         QCOMPARE(texts, (QStringList{"Копировать изображение", "Сохранить план…", "-", "Печать…",
                                      "Сохранить отчёт PDF…", "-", "Проверка покрытия",
                                      "Экономный вариант", "Запас экономного варианта: 0 дБ…", "-",
-                                     "Добавить в проект", "Проект…"}));
+                                     "Добавить в проект", "Проект…", "Отвязать от проекта"}));
         QCOMPARE(exports().copyPlan().shortcut(), QKeySequence(QKeySequence::Copy));
         QCOMPARE(exports().copyTable().shortcut(), QKeySequence(QKeySequence::Copy));
         QCOMPARE(exports().savePlan().shortcut(), QKeySequence(QKeySequence::Save));

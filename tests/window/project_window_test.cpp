@@ -903,6 +903,123 @@ private Q_SLOTS:
         QCOMPARE(results->rowCount(), 55);
     }
 
+    // The calculator edits the room it opened: each burst of typing in one
+    // field is one step of the project's undo, the room's results and the
+    // totals follow, an undo in the project window takes the calculator
+    // back with the room.
+    void linkedRoomFollowsTheCalculator() {
+        openWorkspace(dir_->filePath(QStringLiteral("ws")));
+        sp::ProjectWindow& window = workspace_->projectWindow();
+        answerDialogs(window);
+        loadInto(window, building());
+        waitCalculated(window);
+        const int soundersBefore = window.model().result(0)->count;
+        window.table().setCurrentIndex(window.model().index(0, ProjectModel::NameColumn));
+        findControl<QAction>(window, "openInCalculator")->trigger();
+        sp::TForm3& calculator = workspace_->calculator();
+        QVERIFY(showActive(calculator));
+        QVERIFY(workspace_->linkedRoom().has_value());
+        auto* band = findControl<QLabel>(calculator, "linkedRoomLabel");
+        QVERIFY(band->isVisible());
+        QVERIFY2(band->text().startsWith(
+                     QStringLiteral("Помещение «Кабинет 101» проекта «Корпус 2» · ")),
+                 qPrintable(band->text()));
+        QVERIFY(calculator.projectLink().unlink().isEnabled());
+
+        auto* length = findControl<QLineEdit>(calculator, "aP");
+        length->selectAll();
+        QTest::keyClicks(length, QStringLiteral("24"));
+        auto* width = findControl<QLineEdit>(calculator, "bP");
+        width->selectAll();
+        QTest::keyClicks(width, QStringLiteral("12"));
+        const Project& project = window.model().project();
+        QCOMPARE(project.rooms[0].inputs.length, std::string("24"));
+        QCOMPARE(project.rooms[0].inputs.width, std::string("12"));
+        // Two fields, two steps.
+        QCOMPARE(window.undoStack().count(), 2);
+        waitCalculated(window);
+        QVERIFY(window.model().result(0)->count > soundersBefore);
+        QCOMPARE(window.model().index(0, ProjectModel::StatusColumn).data().toString(),
+                 findControl<QLabel>(calculator, "Label6")->text());
+        QVERIFY(window.footerText().contains(QString::number(window.model().result(0)->count +
+                                                             window.model().result(1)->count +
+                                                             window.model().result(2)->count)));
+
+        // Undone in the project, the width goes back in the calculator too.
+        findControl<QAction>(window, "undo")->trigger();
+        QCOMPARE(project.rooms[0].inputs.width, std::string("3"));
+        QCOMPARE(width->text(), QStringLiteral("3"));
+        QCOMPARE(length->text(), QStringLiteral("24"));
+        QCOMPARE(window.undoStack().count(), 2);
+        QCOMPARE(window.undoStack().index(), 1);
+        // The mounting is a step of its own.
+        findControl<QRadioButton>(calculator, "PotolokItem1")->click();
+        QCOMPARE(project.rooms[0].inputs.mounting, Mounting::Wall);
+        QCOMPARE(window.undoStack().index(), 2);
+
+        // Saved and opened again, the project holds what was typed; the link
+        // ends with the project it belonged to.
+        savePath_ = dir_->filePath(QStringLiteral("linked.sounderplan"));
+        findControl<QAction>(window, "saveProjectAs")->trigger();
+        QVERIFY(window.openFile(savePath_));
+        QCOMPARE(window.model().project().rooms[0].inputs, inputs("24", "3", Mounting::Wall));
+        QVERIFY(!workspace_->linkedRoom().has_value());
+        QVERIFY(!calculator.projectLink().unlink().isEnabled());
+        QVERIFY(band->text().startsWith(QStringLiteral("Проект заменён")));
+    }
+
+    // The linked room removed, the next edit in the calculator ends the link
+    // with a note and changes nothing in the project; its texts stay.
+    void editAfterTheLinkedRoomWentEndsTheLinkWithANote() {
+        openWorkspace(dir_->filePath(QStringLiteral("ws")));
+        sp::ProjectWindow& window = workspace_->projectWindow();
+        answerDialogs(window);
+        loadInto(window, building());
+        window.table().setCurrentIndex(window.model().index(1, ProjectModel::NameColumn));
+        findControl<QAction>(window, "openInCalculator")->trigger();
+        findControl<QAction>(window, "removeRooms")->trigger();
+        QCOMPARE(window.model().rowCount(), 3);
+        QVERIFY(workspace_->linkedRoom().has_value());
+        const Project before = window.model().project();
+        const int steps = window.undoStack().count();
+
+        sp::TForm3& calculator = workspace_->calculator();
+        QVERIFY(showActive(calculator));
+        auto* noise = findControl<QLineEdit>(calculator, "sP");
+        noise->selectAll();
+        QTest::keyClicks(noise, QStringLiteral("65"));
+        QCOMPARE(noise->text(), QStringLiteral("65"));
+        QVERIFY(!workspace_->linkedRoom().has_value());
+        QCOMPARE(window.model().project(), before);
+        QCOMPARE(window.undoStack().count(), steps);
+        QVERIFY(findControl<QLabel>(calculator, "linkedRoomLabel")
+                    ->text()
+                    .startsWith(QStringLiteral("Помещение удалено из проекта")));
+    }
+
+    // Ctrl+D links the room it adds; "Отвязать" ends the link.
+    void addedRoomIsLinkedUntilUnlinked() {
+        openWorkspace(dir_->filePath(QStringLiteral("ws")));
+        sp::TForm3& calculator = workspace_->calculator();
+        QVERIFY(showActive(calculator));
+        calculator.projectLink().addToProject().trigger();
+        sp::ProjectWindow& window = workspace_->projectWindow();
+        QCOMPARE(window.model().rowCount(), 1);
+        QVERIFY(workspace_->linkedRoom().has_value());
+        calculator.activateWindow();
+        auto* height = findControl<QLineEdit>(calculator, "cP");
+        height->selectAll();
+        QTest::keyClicks(height, QStringLiteral("3"));
+        QCOMPARE(window.model().project().rooms[0].inputs.height, std::string("3"));
+
+        calculator.projectLink().unlink().trigger();
+        QVERIFY(!workspace_->linkedRoom().has_value());
+        QVERIFY(!findControl<QLabel>(calculator, "linkedRoomLabel")->isVisible());
+        height->selectAll();
+        QTest::keyClicks(height, QStringLiteral("4"));
+        QCOMPARE(window.model().project().rooms[0].inputs.height, std::string("3"));
+    }
+
     void restoreIsOfferedForAProjectLeftBehind() {
         // A project left by a program that is gone: its lock is nobody's.
         const QString folder = dir_->filePath(QStringLiteral("ws"));
