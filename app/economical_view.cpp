@@ -120,6 +120,7 @@ void EconomicalView::setMargin(double margin) {
     // The alternative found is no longer the one asked for.
     runChanged();
     Q_EMIT changed();
+    Q_EMIT marginChanged(margin_);
 }
 
 const Calculation& EconomicalView::shown() const {

@@ -81,6 +81,8 @@ Q_SIGNALS:
     void changed();
     // The search's progress moved on; nothing else changed.
     void progressed();
+    // The safety margin was set anew.
+    void marginChanged(double margin);
 
 private:
     struct Job {

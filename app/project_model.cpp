@@ -42,6 +42,9 @@ constexpr ColumnTitle kTitles[ProjectModel::ColumnCount] = {
     {"Размещение", "Размещение оповещателей"},
     {"Оповещателей", "Количество оповещателей"},
     {"Запас, дБ", "Запас в самой слабой точке над требуемым уровнем, дБ"},
+    {"Экономный вариант, шт.", "Количество оповещателей экономного варианта"},
+    {"Запас экономного варианта, дБ",
+     "Запас экономного варианта в самой слабой точке над требуемым уровнем, дБ"},
     {"Статус", "Строка состояния расчёта или сообщение"},
 };
 
@@ -145,7 +148,7 @@ void ProjectModel::insertRooms(int row, const std::vector<Room>& rooms,
     for (int i = 0; i < count; ++i) {
         const auto at = static_cast<std::size_t>(i);
         slots_[static_cast<std::size_t>(row + i)].key = at < keys.size() ? keys[at] : nextKey_++;
-        if (at < results.size() && results[at]) {
+        if (at < results.size() && results[at] && current(*results[at])) {
             slots_[static_cast<std::size_t>(row + i)].result = results[at];
         } else {
             calculate(row + i);
@@ -205,7 +208,7 @@ void ProjectModel::setRoom(int row, const Room& room, const std::optional<RoomRe
             rowOfTicket_.remove(slot.ticket);
             --pending_;
         }
-        if (known) {
+        if (known && current(*known)) {
             slot.result = known;
         } else {
             calculate(row);
@@ -223,7 +226,34 @@ void ProjectModel::calculate(int row) {
     slot.ticket = nextTicket_++;
     rowOfTicket_.insert(slot.ticket, row);
     ++pending_;
-    calculator_.calculate(slot.ticket, project_.rooms[static_cast<std::size_t>(row)].inputs);
+    calculator_.calculate(slot.ticket, project_.rooms[static_cast<std::size_t>(row)].inputs,
+                          economical_);
+}
+
+bool ProjectModel::current(const RoomResult& result) const {
+    return !economical_ || result.kind != RunOutcome::Kind::Layout ||
+           result.economicalCount.has_value();
+}
+
+void ProjectModel::setEconomical(std::optional<double> safetyMargin) {
+    if (safetyMargin == economical_) {
+        return;
+    }
+    economical_ = safetyMargin;
+    if (!economical_) {
+        // The results that have the layout keep it; it is only not shown.
+        Q_EMIT dataChanged(index(0, EconomicalCountColumn),
+                           index(rowCount() - 1, EconomicalMarginColumn));
+        return;
+    }
+    calculator_.dropQueued();
+    rowOfTicket_.clear();
+    pending_ = 0;
+    for (int row = 0; row < rowCount(); ++row) {
+        calculate(row);
+    }
+    Q_EMIT dataChanged(index(0, CountColumn), index(rowCount() - 1, StatusColumn));
+    Q_EMIT resultsChanged();
 }
 
 void ProjectModel::reindex(int from) {
@@ -296,8 +326,9 @@ QVariant ProjectModel::data(const QModelIndex& index, int role) const {
         }
     }
     if (role == Qt::TextAlignmentRole) {
-        const bool right =
-            column == NumberColumn || column == CountColumn || column == MarginColumn;
+        const bool right = column == NumberColumn || column == CountColumn ||
+                           column == MarginColumn || column == EconomicalCountColumn ||
+                           column == EconomicalMarginColumn;
         return QVariant::fromValue(
             Qt::Alignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     }
@@ -335,6 +366,18 @@ QVariant ProjectModel::data(const QModelIndex& index, int role) const {
                 return kPendingText;
             }
             return done->margin ? qs(formatReal(shownMargin(*done->margin), format_)) : QString();
+        case EconomicalCountColumn:
+            if (!done) {
+                return kPendingText;
+            }
+            return done->economicalCount ? QVariant(*done->economicalCount) : QVariant();
+        case EconomicalMarginColumn:
+            if (!done) {
+                return kPendingText;
+            }
+            return done->economicalMargin
+                       ? qs(formatReal(shownMargin(*done->economicalMargin), format_))
+                       : QString();
         case StatusColumn:
             if (!done) {
                 return kPendingText;

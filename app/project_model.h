@@ -41,6 +41,9 @@ public:
         MountingColumn,
         CountColumn,
         MarginColumn,
+        // The economical layout's count and margin, while it is asked for.
+        EconomicalCountColumn,
+        EconomicalMarginColumn,
         StatusColumn,
         ColumnCount
     };
@@ -62,6 +65,13 @@ public:
 
     // The whole project anew; every room is calculated.
     void setProject(Project project);
+    // The economical layout of every room, with this safety margin, dB, or
+    // none: the rooms are calculated again when it changes.
+    void setEconomical(std::optional<double> safetyMargin);
+    const std::optional<double>& economical() const { return economical_; }
+    // Whether a result is what the rooms are calculated for now: one
+    // calculated without the economical layout is not, once it is asked for.
+    bool current(const RoomResult& result) const;
     void setProjectName(const std::string& name);
     // Rooms inserted before row, with their results where known (an undone
     // removal gives them back); the others are calculated. Each room keeps
@@ -123,6 +133,7 @@ private:
     std::uint64_t nextTicket_ = 1;
     RoomKey nextKey_ = 1;
     int pending_ = 0;
+    std::optional<double> economical_;
     EditHandler editHandler_;
 };
 

@@ -37,6 +37,8 @@
 #include "app/recent_projects.h"
 #include "app/recovery_store.h"
 #include "app/room_calculator.h"
+#include "coverage/coverage_text.h"
+#include "economy/economical_layout.h"
 #include "project/project_file.h"
 #include "project/project_results.h"
 #include "project/room_import.h"
@@ -85,8 +87,8 @@ bool askForPrinter(QWidget& parent, QPrinter& printer) {
 }
 
 // The column widths that fit the headers and the usual texts.
-constexpr std::array<int, ProjectModel::ColumnCount> kColumnWidths = {40, 190, 74,  78,  74, 66,
-                                                                      70, 76,  104, 104, 76, 320};
+constexpr std::array<int, ProjectModel::ColumnCount> kColumnWidths = {
+    40, 190, 74, 78, 74, 66, 70, 76, 104, 104, 76, 150, 190, 320};
 
 }  // namespace
 
@@ -164,6 +166,9 @@ void ProjectWindow::createTable() {
     for (int column = 0; column < ProjectModel::ColumnCount; ++column) {
         header->resizeSection(column, kColumnWidths[static_cast<std::size_t>(column)]);
     }
+    // Shown while the economical layout is on.
+    table_->setColumnHidden(ProjectModel::EconomicalCountColumn, true);
+    table_->setColumnHidden(ProjectModel::EconomicalMarginColumn, true);
     setCentralWidget(table_);
     connect(table_, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { openRow(index.row()); });
@@ -267,6 +272,16 @@ void ProjectWindow::createActions() {
     openInCalculator_->setText(openInCalculator_->text() + QLatin1Char('\t') +
                                enter.toString(QKeySequence::NativeText));
 
+    rooms->addSeparator();
+    economical_ = addAction(*rooms, QStringLiteral("&Экономный вариант"), QKeySequence(),
+                            "economical", [this] { setEconomical(economical_->isChecked()); });
+    economical_->setCheckable(true);
+    economical_->setToolTip(QStringLiteral(
+        "Рассчитать для каждого помещения экономный вариант: наименьшее доказанное количество"));
+    economicalMarginAction_ = addAction(*rooms, QString(), QKeySequence(), "economicalMargin",
+                                        [this] { askEconomicalMargin(); });
+    setEconomicalMargin(economicalMargin_);
+
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Справка"));
     addAction(*help, QStringLiteral("&Справка"), QKeySequence::HelpContents, "help",
               [this] { showHelp(*this); });
@@ -336,11 +351,64 @@ QString ProjectWindow::footerText() const {
         return QStringLiteral("Помещений: %1   Идёт расчёт: осталось %2 …").arg(rooms).arg(pending);
     }
     // Every result is in: the totals are those of the summary.
-    const ProjectTotals totals = projectTotals(*model_->allResults());
-    return QStringLiteral("Помещений: %1   Оповещателей: %2   С сообщением: %3")
-        .arg(totals.rooms)
-        .arg(totals.sounders)
-        .arg(totals.withMessage);
+    const std::vector<RoomResult> results = *model_->allResults();
+    const ProjectTotals totals = projectTotals(results);
+    QString text = QStringLiteral("Помещений: %1   Оповещателей: %2   С сообщением: %3")
+                       .arg(totals.rooms)
+                       .arg(totals.sounders)
+                       .arg(totals.withMessage);
+    if (model_->economical()) {
+        // The economical counts add up; of the margins, the weakest room's
+        // is the building's.
+        long long sounders = 0;
+        std::optional<double> weakest;
+        for (const RoomResult& r : results) {
+            sounders += r.economicalCount.value_or(0);
+            if (r.economicalMargin) {
+                weakest = std::min(weakest.value_or(*r.economicalMargin), *r.economicalMargin);
+            }
+        }
+        text += QStringLiteral("   Экономный вариант: %1").arg(sounders);
+        if (weakest) {
+            text += QStringLiteral(", наименьший запас %1 дБ")
+                        .arg(qs(formatReal(shownMargin(*weakest), format_)));
+        }
+    }
+    return text;
+}
+
+void ProjectWindow::setEconomical(bool on) {
+    economical_->setChecked(on);
+    table_->setColumnHidden(ProjectModel::EconomicalCountColumn, !on);
+    table_->setColumnHidden(ProjectModel::EconomicalMarginColumn, !on);
+    model_->setEconomical(on ? std::optional<double>(economicalMargin_) : std::nullopt);
+    updateFooter();
+}
+
+void ProjectWindow::setEconomicalMargin(double margin) {
+    economicalMargin_ = std::clamp(margin, kLeastSafetyMargin, kMostSafetyMargin);
+    economicalMarginAction_->setText(QStringLiteral("Запас экономного варианта: %1 дБ…")
+                                         .arg(qs(formatReal(economicalMargin_, format_))));
+    if (economical_->isChecked()) {
+        model_->setEconomical(economicalMargin_);
+        updateFooter();
+    }
+}
+
+void ProjectWindow::askEconomicalMargin() {
+    bool ok = false;
+    const double margin =
+        QInputDialog::getDouble(this, QStringLiteral("Запас экономного варианта"),
+                                QStringLiteral("Запас над требуемым уровнем, дБ (от 0 до 10):"),
+                                economicalMargin_, kLeastSafetyMargin, kMostSafetyMargin, 1, &ok);
+    if (ok) {
+        chooseEconomicalMargin(margin);
+    }
+}
+
+void ProjectWindow::chooseEconomicalMargin(double margin) {
+    setEconomicalMargin(margin);
+    Q_EMIT economicalMarginChosen(economicalMargin_);
 }
 
 void ProjectWindow::updateFooter() {

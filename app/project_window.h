@@ -84,6 +84,15 @@ public:
     // Asks whether to save what is unsaved; false when the user cancels (or
     // the save fails).
     bool maySetAside();
+    // The economical layout's safety margin, dB, the same as the
+    // calculator's; the rooms are calculated again while the layout is on.
+    void setEconomicalMargin(double margin);
+    double economicalMargin() const { return economicalMargin_; }
+    // The margin as the user chooses it in this window: the calculator takes
+    // it too.
+    void chooseEconomicalMargin(double margin);
+    // Switches the rooms' economical layouts and their columns on or off.
+    void setEconomical(bool on);
 
 Q_SIGNALS:
     // A room to be opened in the calculator, and its key.
@@ -91,6 +100,8 @@ Q_SIGNALS:
     // Another project (a new one, one opened or restored) replaced the one
     // shown.
     void projectReplaced();
+    // The user set the economical layout's margin here.
+    void economicalMarginChosen(double margin);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -130,7 +141,12 @@ private:
     void updateActions();
     void writeRecovery();
 
+    void askEconomicalMargin();
+
     NumberFormat format_;
+    double economicalMargin_ = 0;
+    QAction* economical_ = nullptr;
+    QAction* economicalMarginAction_ = nullptr;
     RecoveryStore& recovery_;
     QSettings& settings_;
     Dialogs dialogs_;

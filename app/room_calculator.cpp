@@ -32,12 +32,13 @@ RoomCalculator::~RoomCalculator() {
     pool_.waitForDone();
 }
 
-void RoomCalculator::calculate(std::uint64_t ticket, const Inputs& inputs) {
+void RoomCalculator::calculate(std::uint64_t ticket, const Inputs& inputs,
+                               std::optional<double> economicalSafetyMargin) {
     QPointer<RoomCalculator> self(this);
-    pool_.start([self, ticket, inputs, format = format_, inbox = inbox_] {
+    pool_.start([self, ticket, inputs, economicalSafetyMargin, format = format_, inbox = inbox_] {
         Done done{ticket, {}};
         try {
-            done.result = calculateRoom(inputs, format);
+            done.result = calculateRoom(inputs, format, economicalSafetyMargin);
         } catch (const std::bad_alloc&) {
             // The one way the core can fail: a room too large for the memory
             // left. It is shown as a message, and the other rooms go on.

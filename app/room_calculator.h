@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/calculation.h"
@@ -31,8 +32,10 @@ public:
     explicit RoomCalculator(NumberFormat format, QObject* parent = nullptr);
     ~RoomCalculator() override;
 
-    // Queues a room; its result comes with finished().
-    void calculate(std::uint64_t ticket, const Inputs& inputs);
+    // Queues a room; its result comes with finished(). With a safety margin
+    // the result has the room's economical layout too.
+    void calculate(std::uint64_t ticket, const Inputs& inputs,
+                   std::optional<double> economicalSafetyMargin = std::nullopt);
     // Drops the rooms not yet started; those running still finish, and their
     // tickets tell the receiver to ignore them.
     void dropQueued();

@@ -8,6 +8,7 @@
 #include <QScopedValueRollback>
 #include <utility>
 
+#include "app/economical_view.h"
 #include "app/project_link.h"
 #include "app/project_model.h"
 #include "app/project_window.h"
@@ -29,6 +30,11 @@ Workspace::Workspace(NumberFormat format, const QString& recoveryFolder,
     connect(project_.get(), &ProjectWindow::roomOpened, this,
             [this](const Inputs& inputs, quint64 key) { openInCalculator(inputs, key); });
     connect(&link, &ProjectLink::unlinkRequested, this, [this] { unlink(); });
+    // One economical margin for both windows.
+    connect(&calculator_->economical(), &EconomicalView::marginChanged, project_.get(),
+            &ProjectWindow::setEconomicalMargin);
+    connect(project_.get(), &ProjectWindow::economicalMarginChosen, &calculator_->economical(),
+            &EconomicalView::setMargin);
     connect(calculator_.get(), &TForm3::inputsEdited, this,
             [this](const Inputs& inputs) { calculatorEdited(inputs); });
     connect(project_.get(), &ProjectWindow::projectReplaced, this, [this] {

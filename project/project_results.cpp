@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/project_results.h"
 
+#include "economy/economical_layout.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -13,7 +15,8 @@ namespace sp {
 namespace {
 
 RoomResult runRoom(const Inputs& inputs, const NumberFormat& format, std::size_t index,
-                   const RoomVisitor& visit) {
+                   const RoomVisitor& visit,
+                   std::optional<double> economicalSafetyMargin = std::nullopt) {
     NullCanvas canvas(kPlanWidth, kPlanHeight);
     Calculation calc(format, canvas);
     calc.setHeader();
@@ -29,6 +32,12 @@ RoomResult runRoom(const Inputs& inputs, const NumberFormat& format, std::size_t
         if (survey) {
             result.margin = survey->weakest.level - survey->required;
         }
+        if (economicalSafetyMargin) {
+            if (const auto layout = economicalLayout(calc, *economicalSafetyMargin)) {
+                result.economicalCount = static_cast<int>(layout->sounders.size());
+                result.economicalMargin = economicalMargin(*layout);
+            }
+        }
     }
     if (visit) {
         visit(index, RoomCalculation{calc, outcome, survey});
@@ -38,8 +47,9 @@ RoomResult runRoom(const Inputs& inputs, const NumberFormat& format, std::size_t
 
 }  // namespace
 
-RoomResult calculateRoom(const Inputs& inputs, const NumberFormat& format) {
-    return runRoom(inputs, format, 0, nullptr);
+RoomResult calculateRoom(const Inputs& inputs, const NumberFormat& format,
+                         std::optional<double> economicalSafetyMargin) {
+    return runRoom(inputs, format, 0, nullptr, economicalSafetyMargin);
 }
 
 std::vector<RoomResult> calculateRooms(const std::vector<Room>& rooms, const NumberFormat& format) {

@@ -25,12 +25,17 @@ struct RoomResult {
     // error that is still the waiting text, and error says what went wrong.
     std::string status;
     std::string error;  // the conversion error's text
+    // The economical layout's count and its margin (the weakest level less
+    // the required one, dB), where it was asked for and there is a layout.
+    std::optional<int> economicalCount;
+    std::optional<double> economicalMargin;
     friend bool operator==(const RoomResult&, const RoomResult&) = default;
 };
 
 // One room run on a fresh calculation whose plan is drawn nowhere, and the
-// survey of its layout.
-RoomResult calculateRoom(const Inputs& inputs, const NumberFormat& format);
+// survey of its layout; with a safety margin, its economical layout too.
+RoomResult calculateRoom(const Inputs& inputs, const NumberFormat& format,
+                         std::optional<double> economicalSafetyMargin = std::nullopt);
 
 // Every room, as calculateRoom, in the rooms' order, on all of the machine's
 // hardware threads. The core keeps no state outside a Calculation, so runs on

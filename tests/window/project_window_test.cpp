@@ -32,6 +32,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/economical_view.h"
 #include "app/export_commands.h"
 #include "app/help_page.h"
 #include "app/help_window.h"
@@ -42,6 +43,8 @@
 #include "app/tform3.h"
 #include "app/workspace.h"
 #include "core/calculation.h"
+#include "coverage/coverage_text.h"
+#include "economy/economical_layout.h"
 #include "modal_watch.h"
 #include "project/project_file.h"
 #include "project/project_results.h"
@@ -1018,6 +1021,64 @@ private Q_SLOTS:
         height->selectAll();
         QTest::keyClicks(height, QStringLiteral("4"));
         QCOMPARE(window.model().project().rooms[0].inputs.height, std::string("3"));
+    }
+
+    // «Экономный вариант» in the project window: each room's economical
+    // count and margin, as the core finds them with the calculator's margin,
+    // and their totals in the footer.
+    void economicalColumnsAndTotals() {
+        openWorkspace(dir_->filePath(QStringLiteral("ws")));
+        sp::ProjectWindow& window = workspace_->projectWindow();
+        answerDialogs(window);
+        loadInto(window, building());
+        waitCalculated(window);
+        QVERIFY(window.table().isColumnHidden(ProjectModel::EconomicalCountColumn));
+        QVERIFY(!window.footerText().contains(QStringLiteral("Экономный")));
+        workspace_->calculator().economical().setMargin(0.5);
+        QCOMPARE(findControl<QAction>(window, "economicalMargin")->text(),
+                 QStringLiteral("Запас экономного варианта: 0,5 дБ…"));
+
+        findControl<QAction>(window, "economical")->trigger();
+        QVERIFY(!window.table().isColumnHidden(ProjectModel::EconomicalCountColumn));
+        QVERIFY(!window.table().isColumnHidden(ProjectModel::EconomicalMarginColumn));
+        waitCalculated(window);
+        long long total = 0;
+        for (int row = 0; row < window.model().rowCount(); ++row) {
+            const Inputs& in = window.model().project().rooms[static_cast<std::size_t>(row)].inputs;
+            sp::NullCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
+            sp::Calculation calc(sp::NumberFormat{","}, canvas);
+            calc.setHeader();
+            calc.Raschet(in);
+            const auto layout = sp::economicalLayout(calc, 0.5);
+            const QModelIndex count =
+                window.model().index(row, ProjectModel::EconomicalCountColumn);
+            const QModelIndex margin =
+                window.model().index(row, ProjectModel::EconomicalMarginColumn);
+            if (!layout) {
+                QCOMPARE(count.data().toString(), QString());
+                continue;
+            }
+            QCOMPARE(count.data().toInt(), static_cast<int>(layout->sounders.size()));
+            QCOMPARE(margin.data().toString(),
+                     qs(sp::formatReal(sp::shownMargin(sp::economicalMargin(*layout)),
+                                       sp::NumberFormat{","})));
+            // A layout found keeps the margin; where none was, the specified
+            // layout stands, with its own.
+            QVERIFY(layout->isSpecified || sp::economicalMargin(*layout) >= 0.5);
+            total += static_cast<long long>(layout->sounders.size());
+        }
+        QVERIFY(total > 0);
+        QVERIFY2(window.footerText().contains(
+                     QStringLiteral("Экономный вариант: %1, наименьший запас ").arg(total)),
+                 qPrintable(window.footerText()));
+
+        // Chosen here, the margin is the calculator's too.
+        window.chooseEconomicalMargin(1);
+        QCOMPARE(workspace_->calculator().economical().margin(), 1.0);
+        waitCalculated(window);
+        findControl<QAction>(window, "economical")->trigger();
+        QVERIFY(window.table().isColumnHidden(ProjectModel::EconomicalCountColumn));
+        QVERIFY(!window.footerText().contains(QStringLiteral("Экономный")));
     }
 
     void restoreIsOfferedForAProjectLeftBehind() {
