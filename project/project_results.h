@@ -27,8 +27,8 @@ struct RoomResult {
     std::string error;  // the conversion error's text
     // The economical layout's count and its margin (the weakest level less
     // the required one, dB), where it was asked for and there is a layout.
-    std::optional<int> economicalCount;
-    std::optional<double> economicalMargin;
+    std::optional<int> economicalCount = std::nullopt;
+    std::optional<double> economicalMargin = std::nullopt;
     friend bool operator==(const RoomResult&, const RoomResult&) = default;
 };
 

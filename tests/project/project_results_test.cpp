@@ -81,12 +81,11 @@ TEST(ProjectResults, NamesEveryOutcomeWithItsFields) {
     const std::vector<RoomResult> results = calculateRooms(unusualRooms(), kRussian);
     ASSERT_EQ(results.size(), 8U);
     using Kind = RunOutcome::Kind;
-    EXPECT_EQ(results[0], (RoomResult{Kind::Message, 0, std::nullopt,
-                                      "Проверьте правильность заполнения значения длины помещения",
-                                      "", std::nullopt, std::nullopt}));
-    EXPECT_EQ(results[1],
-              (RoomResult{Kind::ConversionError, 0, std::nullopt, std::string(kWaitText),
-                          conversionErrorText("abc"), std::nullopt, std::nullopt}));
+    EXPECT_EQ(results[0],
+              (RoomResult{Kind::Message, 0, std::nullopt,
+                          "Проверьте правильность заполнения значения длины помещения", ""}));
+    EXPECT_EQ(results[1], (RoomResult{Kind::ConversionError, 0, std::nullopt,
+                                      std::string(kWaitText), conversionErrorText("abc")}));
     EXPECT_EQ(results[2].kind, Kind::ConversionError);
     EXPECT_EQ(results[3].status,
               "Значение звукового давления в 90 гр. должно быть не больше звукового давления в 0 "
