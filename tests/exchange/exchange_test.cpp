@@ -210,7 +210,7 @@ void checkDxf(const RoomRun& run, const std::vector<Fields>& facts) {
     for (const Fields& f : kindOf(facts, "EXTENTS")) {
         corners[f[1]] = {real(f[2]), real(f[3])};
     }
-    ASSERT_EQ(corners.size(), 4u) << "the header lacks extents or limits";
+    EXPECT_EQ(corners.size(), 4u) << "the header lacks extents or limits";
     EXPECT_EQ(corners["$LIMMIN"], corners["$EXTMIN"]);
     EXPECT_EQ(corners["$LIMMAX"], corners["$EXTMAX"]);
     const auto [left, bottom] = corners["$EXTMIN"];
@@ -220,8 +220,9 @@ void checkDxf(const RoomRun& run, const std::vector<Fields>& facts) {
     double highestBelowTitle = -INFINITY;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const Fields& f = boxes[i];
-        EXPECT_TRUE(real(f[2]) >= left - slack && real(f[3]) >= bottom - slack &&
-                    real(f[4]) <= right + slack && real(f[5]) <= top + slack)
+        EXPECT_TRUE(corners.size() != 4 ||
+                    (real(f[2]) >= left - slack && real(f[3]) >= bottom - slack &&
+                     real(f[4]) <= right + slack && real(f[5]) <= top + slack))
             << f[1] << " (" << f[2] << ", " << f[3] << ") to (" << f[4] << ", " << f[5]
             << ") is outside the extents (" << left << ", " << bottom << ") to (" << right << ", "
             << top << ")";
