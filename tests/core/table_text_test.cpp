@@ -25,6 +25,7 @@ ResultTable table(std::initializer_list<std::array<const char*, 3>> rows) {
     return t;
 }
 
+// The clipboard's text: a paste splits at tabs alone, so nothing is quoted.
 TEST(TableText, TabTextHasEveryRowHeaderIncludedAndCellsAsShown) {
     const ResultTable t = table({{"", "X, м", "Y, м"}, {"1", "3,75", "3"}, {"2", "-1,5E+20", ""}});
     EXPECT_EQ(tableTabText(t), "\tX, м\tY, м\n1\t3,75\t3\n2\t-1,5E+20\t\n");

@@ -208,10 +208,26 @@ Printed printedRun(const std::string& out) {
     return p;
 }
 
+// A room as typed: its six fields and its mounting.
+struct TypedRoom {
+    std::array<std::string, 6> fields;
+    std::string mounting;
+
+    std::string options() const {
+        const char* names[] = {"length", "width", "height", "noise", "level0", "level90"};
+        std::string args = "--mounting " + mounting;
+        for (std::size_t k = 0; k < 6; ++k) {
+            args += std::string(" --") + names[k] + " " + fields[k];
+        }
+        return args;
+    }
+};
+
 // Two rooms with layouts, their decimals typed with the locale's separator.
-std::vector<std::string> tableRooms(const std::string& decimal) {
-    return {"--length 30 --width 12 --height 4 --noise 70 --level0 100 --level90 88",
-            "--length 30" + decimal + "5 --width 23" + decimal + "5 --mounting wall"};
+std::vector<TypedRoom> tableRooms(const std::string& decimal) {
+    return {{{"30", "12", "4", "70", "100", "88"}, "ceiling"},
+            {{"30" + decimal + "5", "23" + decimal + "5", "2" + decimal + "6", "60", "98", "90"},
+             "wall"}};
 }
 
 struct ProjectRoom {
@@ -377,10 +393,11 @@ TEST_P(LibreOfficeCsv, CalcsDefaultImportReadsTheNumbersTheToolPrints) {
     const Scratch scratch;
     std::vector<std::string> tables;
     std::vector<Printed> runs;
-    for (const std::string& room : tableRooms(desktop.decimal)) {
+    for (const TypedRoom& room : tableRooms(desktop.decimal)) {
         tables.push_back(scratch.file("table" + std::to_string(tables.size()) + ".csv"));
-        const Result r = cli(scratch, room + " --table '" + tables.back() + "'", desktop.locale);
-        ASSERT_EQ(r.code, 0) << room;
+        const Result r =
+            cli(scratch, room.options() + " --table '" + tables.back() + "'", desktop.locale);
+        ASSERT_EQ(r.code, 0) << room.options();
         runs.push_back(printedRun(r.out));
     }
     const std::vector<ProjectRoom> rooms = building(desktop.decimal);
@@ -416,9 +433,9 @@ INSTANTIATE_TEST_SUITE_P(Desktops, LibreOfficeCsv,
 // The tool's workbooks for a Russian desktop: the table of two rooms and the
 // building's summary; what it printed for each.
 struct Workbooks {
+    std::vector<TypedRoom> tableRooms;
     std::vector<std::string> tables;
     std::vector<Printed> runs;
-    std::vector<std::string> typed;  // the six fields of each table's room
     std::string summary;
     std::vector<ProjectRoom> rooms;
     PrintedProject project;
@@ -428,10 +445,12 @@ constexpr const char* kRussian = "ru_RU.UTF-8";
 
 Workbooks writeWorkbooks(const Scratch& scratch) {
     Workbooks w;
-    for (const std::string& room : tableRooms(",")) {
+    w.tableRooms = tableRooms(",");
+    for (const TypedRoom& room : w.tableRooms) {
         w.tables.push_back(scratch.file("table" + std::to_string(w.tables.size()) + ".xlsx"));
-        const Result r = cli(scratch, room + " --table '" + w.tables.back() + "'", kRussian);
-        EXPECT_EQ(r.code, 0) << room;
+        const Result r =
+            cli(scratch, room.options() + " --table '" + w.tables.back() + "'", kRussian);
+        EXPECT_EQ(r.code, 0) << room.options();
         w.runs.push_back(printedRun(r.out));
     }
     w.rooms = building(",");
@@ -457,8 +476,6 @@ TEST(LibreOfficeCalc, WorkbooksHoldNumbersWhereTheValuesAreNumbers) {
         read.push_back(scratch.out(fs::path(file).filename().string()));
     }
     auto books = workbooks(read);
-    const std::vector<std::array<std::string, 6>> typed = {
-        {"30", "12", "4", "70", "100", "88"}, {"30,5", "23,5", "2,6", "60", "98", "90"}};
     for (std::size_t i = 0; i < w.tables.size(); ++i) {
         SCOPED_TRACE(w.tables[i]);
         const Sheet& sounders = books[read[i]]["Оповещатели"];
@@ -470,9 +487,9 @@ TEST(LibreOfficeCalc, WorkbooksHoldNumbersWhereTheValuesAreNumbers) {
         }
         const Sheet& inputs = books[read[i]]["Исходные данные"];
         for (std::size_t k = 0; k < 6; ++k) {
-            expectNumber(inputs, ref('B', k + 2), numberOf(typed[i][k]));
+            expectNumber(inputs, ref('B', k + 2), numberOf(w.tableRooms[i].fields[k]));
         }
-        expectText(inputs, "B8", i == 0 ? "Потолочное" : "Настенное");
+        expectText(inputs, "B8", w.tableRooms[i].mounting == "wall" ? "Настенное" : "Потолочное");
         expectText(inputs, "B9", w.runs[i].status);
     }
     checkSummary(books[read.back()]["Сводка"], w.rooms, w.project);
@@ -561,8 +578,6 @@ TEST(LibreOfficeCalc, PrintedWorkbooksShowEveryLineOfEveryCellInItsRow) {
 
     // The inputs of each table: the typed numbers as typed, and the status
     // line between the mounting's row and the date's.
-    const std::vector<std::array<std::string, 6>> typed = {
-        {"30", "12", "4", "70", "100", "88"}, {"30,5", "23,5", "2,6", "60", "98", "90"}};
     const char* labels[] = {"Длина помещения, м",
                             "Ширина помещения, м",
                             "Высота подвеса оповещателя, м",
@@ -577,7 +592,7 @@ TEST(LibreOfficeCalc, PrintedWorkbooksShowEveryLineOfEveryCellInItsRow) {
         ASSERT_EQ(table.code, 0);
         const std::vector<std::string> text = split(table.out, '\n');
         for (std::size_t k = 0; k < 6; ++k) {
-            lineOf(text, std::string("^") + labels[k] + " +" + typed[i][k] + "$");
+            lineOf(text, std::string("^") + labels[k] + " +" + w.tableRooms[i].fields[k] + "$");
         }
         const std::size_t mounting = lineOf(text, "^Размещение +");
         const std::size_t date = lineOf(text, "^Дата расчёта +", mounting + 1);
@@ -598,11 +613,9 @@ TEST(LibreOfficeDraw, PlansShowTheStatusLineAndEverySounderNumber) {
         bool economical;
     };
     const std::vector<Plan> plans = {
-        {"--length 30 --width 12 --height 4 --noise 70 --level0 100 --level90 88", "ceiling",
-         false},
-        {"--length 30,5 --width 23,5 --mounting wall", "wall", false},
-        {"--length 30 --width 12 --height 4 --noise 70 --level0 100 --level90 88 --economical",
-         "economical", true},
+        {tableRooms(",")[0].options(), "ceiling", false},
+        {tableRooms(",")[1].options(), "wall", false},
+        {tableRooms(",")[0].options() + " --economical", "economical", true},
         {"--length 30 --width 12 --height 4 --noise 95 --level0 100 --level90 88", "message",
          false},
     };
