@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/calculation.h"
 
+#include "model/table_text.h"
+
 namespace sp {
 
 ReportContent reportContent(const Inputs& in, const Calculation& calc) {
@@ -18,7 +20,7 @@ ReportContent reportContent(const Inputs& in, const Calculation& calc) {
     report.status = calc.status();
     report.hasPlan = calc.drawn();
     const ResultTable& tab = calc.table();
-    report.columnTitles = {"№", tab.cell(1, 0), tab.cell(2, 0)};
+    report.columnTitles = {std::string(kNumberColumnTitle), tab.cell(1, 0), tab.cell(2, 0)};
     if (report.hasPlan) {
         const CalcState& st = calc.state();
         const NumberFormat& format = calc.numberFormat();

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -124,6 +125,70 @@ struct Point {
 };
 using Polyline = std::vector<Point>;
 
+// The box that holds what is drawn, grown by each entity.
+struct Box {
+    double left = 0;
+    double bottom = 0;
+    double right = 0;
+    double top = 0;
+    bool empty = true;
+
+    void add(Point p) {
+        if (empty) {
+            left = right = p.x;
+            bottom = top = p.y;
+            empty = false;
+            return;
+        }
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+    void add(Point centre, double radius) {
+        add({centre.x - radius, centre.y - radius});
+        add({centre.x + radius, centre.y + radius});
+    }
+};
+
+// A character's advance in ems, from above: the widest letter of its class
+// in Arial, the drawing's text style, and in DejaVu Sans, which readers
+// without Arial draw with.
+double advance(char32_t c) {
+    constexpr std::u32string_view kNarrow = U" .,:;'!|iljIftr";
+    constexpr std::u32string_view kWide = U"mwжмшщыюф";
+    constexpr std::u32string_view kWidest = U"MWЖМШЩЫЮФД";
+    if (kNarrow.find(c) != std::u32string_view::npos) {
+        return 0.42;
+    }
+    if (kWidest.find(c) != std::u32string_view::npos) {
+        return 1.15;
+    }
+    if (kWide.find(c) != std::u32string_view::npos || (c >= U'A' && c <= U'Z') ||
+        (c >= U'А' && c <= U'Я') || c == U'Ё') {
+        return 1;
+    }
+    if ((c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'а' && c <= U'я') ||
+        c == U'ё' || c == U'-' || c == U'(' || c == U')' || c == U'°' || c == U'«' || c == U'»') {
+        return 0.72;
+    }
+    return 1.15;
+}
+
+// A text's box from above. CAD programs make a text's height the height of
+// its capitals (0,716 em in Arial), LibreOffice Draw the em, which gives a
+// narrower text. Accents and descenders reach half the height above the
+// capitals and below the baseline.
+void addText(Box& box, Point at, double height, std::string_view utf8) {
+    constexpr double kCapitalHeight = 0.716;  // em
+    double ems = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        ems += advance(nextCharacter(utf8, i));
+    }
+    box.add({at.x, at.y - height / 2});
+    box.add({at.x + ems * height / kCapitalHeight, at.y + height * 3 / 2});
+}
+
 // The parts of a polyline inside the box [0, a] x [0, b], each a polyline of
 // its own; a point on the box's edge is in. Points inside stay exactly as
 // they are; where a segment crosses the edge, the new point lies on it
@@ -221,8 +286,10 @@ private:
     void sounders();
     void ceilingZones();
     void wallZonesAndLevels();
+    void title();
     void text(const char* layer, double x, double y, double height, std::string_view utf8);
     void line(const char* layer, Point from, Point to);
+    void circle(const char* layer, Point centre, double radius);
     void polyline(const DL_Attributes& attributes, const Polyline& points, bool closed);
     // A length given in pixels of the window's plan, in metres.
     double px(double pixels) const { return pixels / st_.kof; }
@@ -232,17 +299,25 @@ private:
     const CalcState& st_;
     DL_Dxf dxf_;
     DxfText dw_;
+    Box drawn_;  // every entity of the model space
+    // Whether a block's entities are being written, which the box leaves
+    // out: an insert adds its own.
+    bool inBlock_ = false;
 };
 
 std::string PlanDrawing::write() {
-    header();
+    // The header names the drawing's extents, known once every entity is
+    // written: it is written last, to a text of its own that goes first. It
+    // takes no handles, so the other sections' handles stay as they are.
     tables();
     blocks();
     entities();
     dxf_.writeObjects(dw_);
     dxf_.writeObjectsEnd(dw_);
     dw_.dxfEOF();
-    return dw_.take();
+    std::string rest = dw_.take();
+    header();
+    return dw_.take() + rest;
 }
 
 void PlanDrawing::header() {
@@ -253,6 +328,21 @@ void PlanDrawing::header() {
     dw_.dxfInt(70, 6);  // metres
     dw_.dxfString(9, "$MEASUREMENT");
     dw_.dxfInt(70, 1);  // metric
+    // The extents and limits enclose every entity: readers that fit the
+    // drawing to its page take them (LibreOffice Draw crops a drawing to
+    // what it guesses without them, and loads none of only a text).
+    for (const auto& [name, corner, z] :
+         {std::tuple{"$EXTMIN", Point{drawn_.left, drawn_.bottom}, true},
+          std::tuple{"$EXTMAX", Point{drawn_.right, drawn_.top}, true},
+          std::tuple{"$LIMMIN", Point{drawn_.left, drawn_.bottom}, false},
+          std::tuple{"$LIMMAX", Point{drawn_.right, drawn_.top}, false}}) {
+        dw_.dxfString(9, name);
+        dw_.dxfReal(10, corner.x);
+        dw_.dxfReal(20, corner.y);
+        if (z) {
+            dw_.dxfReal(30, 0);
+        }
+    }
     dw_.sectionEnd();
 }
 
@@ -321,9 +411,11 @@ void PlanDrawing::blocks() {
     // with the number's attribute to its upper right.
     constexpr double r = kSounderSymbolRadius;
     dxf_.writeBlock(dw_, DL_BlockData(kSounderBlock, 2, 0.0, 0.0, 0.0));
-    dxf_.writeCircle(dw_, DL_CircleData(0, 0, 0, r), onLayer("0"));
+    inBlock_ = true;
+    circle("0", {0, 0}, r);
     line("0", {-r, 0}, {r, 0});
     line("0", {0, -r}, {0, r});
+    inBlock_ = false;
     dw_.entity("ATTDEF");
     dw_.dxfString(100, "AcDbEntity");
     dw_.dxfString(8, "0");
@@ -349,10 +441,19 @@ void PlanDrawing::entities() {
         } else {
             wallZonesAndLevels();
         }
+        title();
     } else {
         text(kRoomLayer, 0, 0, 0.25, calc_.status());
     }
     dw_.sectionEnd();
+}
+
+// The status line above the room and above everything drawn beyond it (a
+// ceiling circle reaches past the wall, a number past its sounder), so that
+// no line crosses it whatever the reader draws first; and written last, so
+// that a reader that draws in order draws it on top.
+void PlanDrawing::title() {
+    text(kRoomLayer, 0, std::max(st_.b, drawn_.top) + px(8), px(12), calc_.status());
 }
 
 void PlanDrawing::room() {
@@ -373,8 +474,6 @@ void PlanDrawing::room() {
     line(kRoomLayer, {px(-23), px(30)}, {o, px(40)});
     line(kRoomLayer, {o, px(40)}, {px(-17), px(30)});
     text(kRoomLayer, px(-33), px(25), px(10), "Y");
-
-    text(kRoomLayer, 0, b + px(8), px(12), calc_.status());
 }
 
 void PlanDrawing::sounders() {
@@ -391,6 +490,8 @@ void PlanDrawing::sounders() {
             DL_AttributeData(p.x + r, p.y + r, 0, 0, 0, 0, r, 1, 0, 0, 0, kSounderNumberTag,
                              dxfString(tab.cell(0, i)), "Standard", 0),
             onLayer(kSoundersLayer));
+        drawn_.add(p, r);
+        addText(drawn_, {p.x + r, p.y + r}, r, tab.cell(0, i));
         dw_.entity("SEQEND");
         dw_.dxfString(100, "AcDbEntity");
         dw_.dxfString(8, kSoundersLayer);
@@ -401,7 +502,7 @@ void PlanDrawing::ceilingZones() {
     const int rows = calc_.table().rowCount() - 1;
     for (int i = 1; i <= rows; ++i) {
         const Point p = sounder(i);
-        dxf_.writeCircle(dw_, DL_CircleData(p.x, p.y, 0, st_.rP), onLayer(kZonesLayer));
+        circle(kZonesLayer, p, st_.rP);
     }
 }
 
@@ -454,13 +555,28 @@ void PlanDrawing::text(const char* layer, double x, double y, double height,
     dxf_.writeText(
         dw_, DL_TextData(x, y, 0, x, y, 0, height, 1, 0, 0, 0, dxfString(utf8), "Standard", 0),
         onLayer(layer));
+    addText(drawn_, {x, y}, height, utf8);
 }
 
 void PlanDrawing::line(const char* layer, Point from, Point to) {
     dxf_.writeLine(dw_, DL_LineData(from.x, from.y, 0, to.x, to.y, 0), onLayer(layer));
+    if (!inBlock_) {
+        drawn_.add(from);
+        drawn_.add(to);
+    }
+}
+
+void PlanDrawing::circle(const char* layer, Point centre, double radius) {
+    dxf_.writeCircle(dw_, DL_CircleData(centre.x, centre.y, 0, radius), onLayer(layer));
+    if (!inBlock_) {
+        drawn_.add(centre, radius);
+    }
 }
 
 void PlanDrawing::polyline(const DL_Attributes& attributes, const Polyline& points, bool closed) {
+    for (const Point& p : points) {
+        drawn_.add(p);
+    }
     dxf_.writePolyline(dw_, DL_PolylineData(static_cast<int>(points.size()), 0, 0, closed ? 1 : 0),
                        attributes);
     // A light polyline's vertices have X and Y only.

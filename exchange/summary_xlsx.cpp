@@ -17,17 +17,12 @@ namespace {
 // text out altogether.
 constexpr std::size_t kMaxCellCharacters = 32767;
 
-// Column widths, in characters: wide enough for what the column holds, so
+// Column widths, in digits of the workbook's font: wide enough for what the column holds, so
 // that a long name or outcome wraps instead of stretching the sheet.
 constexpr double kNarrowest = 6;
 constexpr double kWidest = 40;
 constexpr double kWidestOutcome = 70;
-
-// Characters of UTF-8 text: the bytes that begin one.
-std::size_t characters(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
+constexpr double kProjectNameWidth = 60;
 
 // The text cut to kMaxCellCharacters characters, at a character's start.
 std::string cellText(const std::string& text) {
@@ -40,15 +35,15 @@ std::string cellText(const std::string& text) {
     return text;
 }
 
-// The longest word of a header, which wraps at its blanks.
-std::size_t longestWord(std::string_view text) {
-    std::size_t longest = 0;
+// The widest word of a header, which wraps at its blanks.
+double widestWord(std::string_view text) {
+    double widest = 0;
     while (!text.empty()) {
         const std::size_t blank = text.find(' ');
-        longest = std::max(longest, characters(text.substr(0, blank)));
+        widest = std::max(widest, textWidth(text.substr(0, blank), true));
         text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
     }
-    return longest;
+    return widest;
 }
 
 struct Formats {
@@ -90,48 +85,74 @@ Formats makeFormats(lxw_workbook* book) {
     return f;
 }
 
-void writeSummary(lxw_worksheet* sheet, const std::vector<SummaryRow>& rows, const Formats& f) {
+void writeSummary(lxw_workbook* book, lxw_worksheet* sheet, const std::vector<SummaryRow>& rows,
+                  const Formats& f) {
     if (rows.empty()) {
         return;
     }
     const std::size_t columns = rows.front().size();
+    // The widths first: a wrapped text's lines, and so its row's height,
+    // depend on them.
     std::vector<double> widths(columns, kNarrowest);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < rows[r].size() && c < columns; ++c) {
+            const std::string& text = rows[r][c].text;
+            const double wanted = (r == 0 ? widestWord(text) : textWidth(text, false)) + 1;
+            const double widest = c == SummaryColumn::kOutcome ? kWidestOutcome : kWidest;
+            widths[c] = std::min(std::max(widths[c], wanted), widest);
+        }
+    }
+    for (std::size_t c = 0; c < columns; ++c) {
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c],
+                             nullptr);
+    }
+    TypedNumberFormats typedFormats(book, true);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const bool header = r == 0;
         const bool total = r + 1 == rows.size() && r > 0;
         const auto row = static_cast<lxw_row_t>(r);
+        int lines = 1;
         for (std::size_t c = 0; c < rows[r].size() && c < columns; ++c) {
             const SummaryCell& cell = rows[r][c];
             const auto column = static_cast<lxw_col_t>(c);
-            const double wanted =
-                static_cast<double>(header ? longestWord(cell.text) : characters(cell.text)) + 1;
-            widths[c] = std::max(widths[c], wanted);
             if (cell.kind == SummaryCell::Kind::Number) {
                 lxw_format* format = c == SummaryColumn::kMargin ? f.margin
                                      : total                     ? f.totalWhole
                                                                  : f.whole;
                 worksheet_write_number(sheet, row, column, cell.number, format);
+            } else if (cell.kind == SummaryCell::Kind::TypedNumber) {
+                typedFormats.write(sheet, row, column, cell.text,
+                                   TypedNumber{cell.number, cell.form}, f.wrapped);
             } else if (!cell.text.empty()) {
                 lxw_format* format = header ? f.header : total ? f.total : f.wrapped;
-                // As typed: a text, even where it reads as a number.
-                worksheet_write_string(sheet, row, column, cellText(cell.text).c_str(), format);
+                const std::string text = cellText(cell.text);
+                worksheet_write_string(sheet, row, column, text.c_str(), format);
+                if (!total) {
+                    lines = std::max(lines, wrappedLines(text, widths[c], header));
+                }
             }
         }
-    }
-    for (std::size_t c = 0; c < columns; ++c) {
-        const double widest = c == SummaryColumn::kOutcome ? kWidestOutcome : kWidest;
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                             std::min(widths[c], widest), nullptr);
+        if (lines > 1) {
+            worksheet_set_row(sheet, row, rowHeight(lines), nullptr);
+        }
     }
     worksheet_freeze_panes(sheet, 1, 0);
+    // Printed across a landscape page, the header on every page.
+    worksheet_set_landscape(sheet);
+    worksheet_fit_to_pages(sheet, 1, 0);
+    worksheet_repeat_rows(sheet, 0, 0);
 }
 
 void writeProject(lxw_worksheet* sheet, const std::string& name, std::chrono::year_month_day date,
                   const Formats& f) {
     worksheet_set_column(sheet, 0, 0, 16, nullptr);
-    worksheet_set_column(sheet, 1, 1, 60, f.wrapped);
+    worksheet_set_column(sheet, 1, 1, kProjectNameWidth, f.wrapped);
     worksheet_write_string(sheet, 0, 0, "Проект", f.total);
-    worksheet_write_string(sheet, 0, 1, cellText(name).c_str(), f.wrapped);
+    const std::string shown = cellText(name);
+    worksheet_write_string(sheet, 0, 1, shown.c_str(), f.wrapped);
+    if (const int lines = wrappedLines(shown, kProjectNameWidth, false); lines > 1) {
+        worksheet_set_row(sheet, 0, rowHeight(lines), nullptr);
+    }
     worksheet_write_string(sheet, 1, 0, "Дата расчёта", f.total);
     lxw_datetime day{static_cast<int>(date.year()),
                      static_cast<int>(unsigned(date.month())),
@@ -148,7 +169,7 @@ FileBytes summaryXlsx(const std::string& projectName, const std::vector<SummaryR
                       std::chrono::year_month_day date) {
     return makeXlsx([&](lxw_workbook* book) {
         const Formats formats = makeFormats(book);
-        writeSummary(workbook_add_worksheet(book, kSummarySheet), rows, formats);
+        writeSummary(book, workbook_add_worksheet(book, kSummarySheet), rows, formats);
         writeProject(workbook_add_worksheet(book, kProjectSheet), projectName, date, formats);
     });
 }

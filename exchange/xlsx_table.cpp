@@ -7,6 +7,7 @@
 #include <string>
 
 #include "exchange/xlsx_workbook.h"
+#include "model/table_text.h"
 
 namespace sp {
 
@@ -19,6 +20,7 @@ struct Formats {
     lxw_format* percent;  // 0,00 %
     lxw_format* date;
     lxw_format* wrapped;
+    lxw_format* top;  // beside a wrapped text, at its first line
 };
 
 Formats makeFormats(lxw_workbook* book) {
@@ -37,12 +39,14 @@ Formats makeFormats(lxw_workbook* book) {
     f.wrapped = workbook_add_format(book);
     format_set_text_wrap(f.wrapped);
     format_set_align(f.wrapped, LXW_ALIGN_VERTICAL_TOP);
+    f.top = workbook_add_format(book);
+    format_set_align(f.top, LXW_ALIGN_VERTICAL_TOP);
     return f;
 }
 
 void writeSounders(lxw_worksheet* sheet, const Calculation& calc, const Formats& f) {
     const ResultTable& tab = calc.table();
-    worksheet_write_string(sheet, 0, 0, "№", f.bold);
+    worksheet_write_string(sheet, 0, 0, std::string(kNumberColumnTitle).c_str(), f.bold);
     worksheet_write_string(sheet, 0, 1, tab.cell(1, 0).c_str(), f.bold);
     worksheet_write_string(sheet, 0, 2, tab.cell(2, 0).c_str(), f.bold);
     worksheet_freeze_panes(sheet, 1, 0);
@@ -62,19 +66,32 @@ void writeSounders(lxw_worksheet* sheet, const Calculation& calc, const Formats&
     }
 }
 
-void writeInputs(lxw_worksheet* sheet, const Inputs& inputs, const Calculation& calc,
-                 std::chrono::year_month_day date, const Formats& f) {
+void writeInputs(lxw_workbook* book, lxw_worksheet* sheet, const Inputs& inputs,
+                 const Calculation& calc, std::chrono::year_month_day date, const Formats& f) {
     const ReportContent report = reportContent(inputs, calc);
+    constexpr double kValueWidth = 60;
     worksheet_set_column(sheet, 0, 0, 42, nullptr);
-    worksheet_set_column(sheet, 1, 1, 60, f.wrapped);
+    worksheet_set_column(sheet, 1, 1, kValueWidth, f.wrapped);
+    // Printed with the values beside their labels.
+    worksheet_fit_to_pages(sheet, 1, 0);
     lxw_row_t row = 0;
     worksheet_write_string(sheet, row++, 0, report.title.c_str(), f.bold);
-    for (const ReportContent::Field& field : report.inputs) {
+    TypedNumberFormats typedFormats(book, false);
+    const std::size_t mountingField = report.inputs.size() - 1;
+    for (std::size_t i = 0; i < report.inputs.size(); ++i) {
+        const ReportContent::Field& field = report.inputs[i];
         worksheet_write_string(sheet, row, 0, field.label.c_str(), nullptr);
-        // As typed: a text, even where it reads as a number.
-        worksheet_write_string(sheet, row++, 1, field.value.c_str(), nullptr);
+        // A field that is a number as a number shown as typed, the mounting
+        // and any other text as it is.
+        typedFormats.write(
+            sheet, row++, 1, field.value,
+            i < mountingField ? typedNumber(field.value, calc.numberFormat()) : std::nullopt,
+            nullptr);
     }
-    worksheet_write_string(sheet, row, 0, "Результат", nullptr);
+    worksheet_write_string(sheet, row, 0, "Результат", f.top);
+    if (const int lines = wrappedLines(report.status, kValueWidth, false); lines > 1) {
+        worksheet_set_row(sheet, row, rowHeight(lines), nullptr);
+    }
     worksheet_write_string(sheet, row++, 1, report.status.c_str(), f.wrapped);
     worksheet_write_string(sheet, row, 0, "Дата расчёта", nullptr);
     lxw_datetime day{static_cast<int>(date.year()),
@@ -121,7 +138,7 @@ FileBytes tableXlsx(const Inputs& inputs, const Calculation& calc,
     return makeXlsx([&](lxw_workbook* book) {
         const Formats formats = makeFormats(book);
         writeSounders(workbook_add_worksheet(book, kSoundersSheet), calc, formats);
-        writeInputs(workbook_add_worksheet(book, kInputsSheet), inputs, calc, date, formats);
+        writeInputs(book, workbook_add_worksheet(book, kInputsSheet), inputs, calc, date, formats);
     });
 }
 

@@ -18,9 +18,11 @@ inline constexpr const char* kInputsSheet = "Исходные данные";
 //   Оповещатели      the header row (№, X, м, Y, м), frozen, and a row per
 //                    sounder with its number and both positions as numbers,
 //                    the values its cells read, shown to 0,01
-//   Исходные данные  the six fields as typed and the mounting, the status
-//                    line, the date, and for a layout the coverage survey's
-//                    figures as numbers
+//   Исходные данные  the six fields as typed (a number as a number shown
+//                    as typed, see typedNumberFormat) and the mounting, the
+//                    status line in a row as high as its lines, the date,
+//                    and for a layout the coverage survey's figures as
+//                    numbers; printed one page wide
 // Nothing but the reason, in Russian, when the workbook cannot be made: it
 // follows "could not save the file …:".
 FileBytes tableXlsx(const Inputs& inputs, const Calculation& calc,

@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +14,9 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "model/truncation.h"
+#include "project/text_encoding.h"
 
 namespace sp {
 
@@ -82,7 +87,134 @@ private:
     locale_t before_ = static_cast<locale_t>(nullptr);
 };
 
+// A spreadsheet keeps 15 significant digits, and numbers between these.
+constexpr int kSpreadsheetDigits = 15;
+constexpr int kMostDecimals = 30;
+constexpr double kLargestNumber = 9.99999999999999e307;
+constexpr double kSmallestNumber = 2.2250738585072014e-308;
+
+// The space a cell keeps free beside its text, in digits.
+constexpr double kCellPadding = 1;
+// A line of the default font (11 pt) with its leading, in points: Excel's
+// default row height, a little more than DejaVu Sans needs.
+constexpr double kLinePoints = 15;
+// The highest row a spreadsheet has, in points.
+constexpr double kHighestRow = 409;
+// Bold letters are this much wider.
+constexpr double kBold = 1.12;
+
+// A character's width in digits of a regular font, from above: DejaVu Sans,
+// the widest of the fonts a reader shows Calibri with, and Calibri itself.
+double characterWidth(char32_t c) {
+    constexpr std::u32string_view kWideCyrillic = U"жмшщыюфЖМШЩЫЮФД";
+    if (c == U' ' || c == U',' || c == U'.' || c == U';' || c == U':' || c == U'\'' || c == U'!' ||
+        c == U'|' || c == U'i' || c == U'l' || c == U'j') {
+        return 0.5;
+    }
+    if (c >= U'0' && c <= U'9') {
+        return 1;
+    }
+    if (c == U'm' || c == U'w' || c == U'M' || c == U'W') {
+        return 1.5;
+    }
+    if (c >= U'a' && c <= U'z') {
+        return 1;
+    }
+    if (c >= U'A' && c <= U'Z') {
+        return 1.2;
+    }
+    if (kWideCyrillic.find(c) != std::u32string_view::npos) {
+        return c >= U'а' ? 1.5 : 1.7;
+    }
+    if ((c >= U'а' && c <= U'я') || c == U'ё') {
+        return 1.05;
+    }
+    if ((c >= U'А' && c <= U'Я') || c == U'Ё') {
+        return 1.25;
+    }
+    return c < 0x80 ? 1 : 1.3;
+}
+
 }  // namespace
+
+std::optional<std::string> typedNumberFormat(const TypedNumber& typed) {
+    const NumberForm& form = typed.form;
+    const double magnitude = std::abs(typed.value);
+    if (form.significantDigits > kSpreadsheetDigits || form.decimals > kMostDecimals ||
+        magnitude > kLargestNumber || (magnitude != 0 && magnitude < kSmallestNumber)) {
+        return std::nullopt;
+    }
+    std::string code = "0";
+    if (form.decimals > 0) {
+        code += "." + std::string(static_cast<std::size_t>(form.decimals), '0');
+    }
+    return form.exponent ? code + "E+00" : code;
+}
+
+void TypedNumberFormats::write(lxw_worksheet* sheet, unsigned row, unsigned short column,
+                               const std::string& text, const std::optional<TypedNumber>& typed,
+                               lxw_format* textFormat) {
+    const std::optional<std::string> code =
+        typed ? typedNumberFormat(*typed) : std::optional<std::string>();
+    if (!code) {
+        worksheet_write_string(sheet, row, column, text.c_str(), textFormat);
+        return;
+    }
+    lxw_format*& format = made_[*code];
+    if (format == nullptr) {
+        format = workbook_add_format(book_);
+        format_set_num_format(format, code->c_str());
+        if (alignTop_) {
+            format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
+        }
+    }
+    worksheet_write_number(sheet, row, column, typed->value, format);
+}
+
+double textWidth(std::string_view text, bool bold) {
+    double width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        width += characterWidth(nextCharacter(text, i));
+    }
+    return bold ? width * kBold : width;
+}
+
+int wrappedLines(std::string_view text, double columnWidth, bool bold) {
+    const double room = std::max(columnWidth - kCellPadding, 1.0);
+    const double blank = textWidth(" ", bold);
+    int lines = 0;
+    while (true) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view paragraph = text.substr(0, end);
+        ++lines;
+        double used = 0;
+        while (!paragraph.empty()) {
+            const std::size_t wordEnd = std::min(paragraph.find(' '), paragraph.size());
+            const double word = textWidth(paragraph.substr(0, wordEnd), bold);
+            if (used > 0 && used + blank + word > room) {
+                ++lines;
+                used = 0;
+            }
+            if (word > room) {
+                // Broken into lines, the last of them partly used.
+                const double whole = std::ceil(word / room) - 1;
+                lines = truncToInt(static_cast<double>(lines) + whole);
+                used = word - whole * room;
+            } else {
+                used += (used > 0 ? blank : 0) + word;
+            }
+            paragraph = wordEnd < paragraph.size() ? paragraph.substr(wordEnd + 1) : "";
+        }
+        if (end == text.size()) {
+            return lines;
+        }
+        text.remove_prefix(end + 1);
+    }
+}
+
+double rowHeight(int lines) {
+    return std::min(kLinePoints * std::max(lines, 1), kHighestRow);
+}
 
 FileBytes makeXlsx(const std::function<void(lxw_workbook*)>& fill) {
     const CNumbers cNumbers;

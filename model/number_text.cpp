@@ -199,6 +199,41 @@ std::optional<double> parseReal(std::string_view text, const NumberFormat& forma
     return value;
 }
 
+std::optional<TypedNumber> typedNumber(std::string_view text, const NumberFormat& format) {
+    const std::optional<double> value = parseReal(text, format);
+    if (!value) {
+        return std::nullopt;
+    }
+    // The text is a number: blanks around a sign, digits with at most one
+    // separator, and an exponent after an "e" or "E".
+    TypedNumber typed{*value, {}};
+    NumberForm& form = typed.form;
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (isBlank(text[begin])) {
+        ++begin;
+    }
+    while (isBlank(text[end - 1])) {
+        --end;
+    }
+    if (text[begin] == '+' || text[begin] == '-') {
+        ++begin;
+    }
+    const std::string_view body = text.substr(begin, end - begin);
+    const std::size_t mantissaEnd = std::min(body.find_first_of("eE"), body.size());
+    form.exponent = mantissaEnd < body.size();
+    bool separator = false;
+    for (const char c : body.substr(0, mantissaEnd)) {
+        if (!isDigit(c)) {
+            separator = true;  // a byte of the one separator
+            continue;
+        }
+        form.decimals += separator ? 1 : 0;
+        form.significantDigits += form.significantDigits > 0 || c != '0' ? 1 : 0;
+    }
+    return typed;
+}
+
 std::string conversionErrorText(std::string_view text) {
     return "«" + std::string(text) + "» не является допустимым числом";
 }

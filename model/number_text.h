@@ -28,6 +28,26 @@ double roundCents(double value);
 // double it rounds to. Anything else yields nothing.
 std::optional<double> parseReal(std::string_view text, const NumberFormat& format);
 
+// How a number was typed, as far as a spreadsheet's number format can show
+// it: the digits after the decimal separator, whether it has an exponent,
+// and its significant digits (from the first digit that is not 0 to the last
+// digit before any exponent).
+struct NumberForm {
+    int decimals = 0;
+    bool exponent = false;
+    int significantDigits = 0;
+    friend bool operator==(const NumberForm&, const NumberForm&) = default;
+};
+
+struct TypedNumber {
+    double value = 0;
+    NumberForm form;
+};
+
+// A field's text that parseReal reads as a number, with the form it was
+// typed in; nothing for any other text.
+std::optional<TypedNumber> typedNumber(std::string_view text, const NumberFormat& format);
+
 // The text of a conversion error, naming the offending field text.
 std::string conversionErrorText(std::string_view text);
 

@@ -16,7 +16,7 @@ std::string joinedRows(const ResultTable& table, std::string_view separator,
             if (column > 0) {
                 out += separator;
             }
-            out += cell(table.cell(column, row));
+            out += cell(table.cell(column, row), column, row);
         }
         out += lineEnd;
     }
@@ -25,9 +25,10 @@ std::string joinedRows(const ResultTable& table, std::string_view separator,
 
 }  // namespace
 
-std::string csvField(const std::string& text, std::string_view separator) {
-    const bool quoted = text.find(separator) != std::string::npos ||
-                        text.find_first_of("\"\r\n") != std::string::npos;
+std::string csvField(const std::string& text, const NumberFormat& format) {
+    const bool quoted = text.find_first_of(",;\t\"\r\n") != std::string::npos ||
+                        (!format.decimalSeparator.empty() &&
+                         text.find(format.decimalSeparator) != std::string::npos);
     if (!quoted) {
         return text;
     }
@@ -42,17 +43,21 @@ std::string csvField(const std::string& text, std::string_view separator) {
 }
 
 std::string tableTabText(const ResultTable& table) {
-    return joinedRows(table, "\t", "\n", [](const std::string& cell) { return cell; });
+    return joinedRows(table, "\t", "\n", [](const std::string& cell, int, int) { return cell; });
 }
 
 std::string listSeparator(const NumberFormat& format) {
     return format.decimalSeparator == "," ? ";" : ",";
 }
 
-std::string tableCsv(const ResultTable& table, std::string_view separator) {
-    return "\xEF\xBB\xBF" + joinedRows(table, separator, "\r\n", [&](const std::string& cell) {
-               return csvField(cell, separator);
-           });
+std::string tableCsv(const ResultTable& table, const NumberFormat& format) {
+    return "\xEF\xBB\xBF" + joinedRows(table, listSeparator(format), "\r\n",
+                                       [&](const std::string& cell, int column, int row) {
+                                           if (row == 0 && column == 0 && cell.empty()) {
+                                               return std::string(kNumberColumnTitle);
+                                           }
+                                           return csvField(cell, format);
+                                       });
 }
 
 }  // namespace sp

@@ -13,11 +13,19 @@ namespace sp {
 namespace {
 
 SummaryCell text(std::string t) {
-    return SummaryCell{SummaryCell::Kind::Text, std::move(t), 0};
+    return SummaryCell{SummaryCell::Kind::Text, std::move(t), 0, {}};
 }
 
 SummaryCell number(double value, const NumberFormat& format) {
-    return SummaryCell{SummaryCell::Kind::Number, formatReal(value, format), value};
+    return SummaryCell{SummaryCell::Kind::Number, formatReal(value, format), value, {}};
+}
+
+// An input as typed: a typed number where it reads as one.
+SummaryCell input(const std::string& t, const NumberFormat& format) {
+    if (const std::optional<TypedNumber> typed = typedNumber(t, format)) {
+        return SummaryCell{SummaryCell::Kind::TypedNumber, t, typed->value, typed->form};
+    }
+    return text(t);
 }
 
 // A text that a spreadsheet would read as a formula.
@@ -33,8 +41,8 @@ std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<Ro
     assert(results.size() == project.rooms.size());
     std::vector<SummaryRow> rows;
     rows.reserve(project.rooms.size() + 2);
-    rows.push_back({text("№"), text("Помещение"), text("Длина, м"), text("Ширина, м"),
-                    text("Высота подвеса, м"), text("Уровень шума, дБ"),
+    rows.push_back({text(std::string(kNumberColumnTitle)), text("Помещение"), text("Длина, м"),
+                    text("Ширина, м"), text("Высота подвеса, м"), text("Уровень шума, дБ"),
                     text("Звуковое давление 0°, дБ"), text("Звуковое давление 90°, дБ"),
                     text("Размещение"), text("Количество оповещателей"), text("Запас, дБ"),
                     text("Результат расчёта")});
@@ -48,12 +56,12 @@ std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<Ro
         rows.push_back({
             number(static_cast<double>(i + 1), format),
             text(room.name),
-            text(in.length),
-            text(in.width),
-            text(in.height),
-            text(in.noise),
-            text(in.level0),
-            text(in.level90),
+            input(in.length, format),
+            input(in.width, format),
+            input(in.height, format),
+            input(in.noise, format),
+            input(in.level0, format),
+            input(in.level90, format),
             text(mountingText(in.mounting)),
             laidOut ? number(r.count, format) : text(""),
             laidOut && r.margin ? number(shownMargin(*r.margin), format) : text(""),
@@ -82,9 +90,9 @@ std::string summaryCsv(const std::vector<SummaryRow>& rows, const NumberFormat& 
             }
             const SummaryCell& cell = row[i];
             if (cell.kind == SummaryCell::Kind::Text && looksLikeFormula(cell.text, format)) {
-                out += csvField("'" + cell.text, separator);
+                out += csvField("'" + cell.text, format);
             } else {
-                out += csvField(cell.text, separator);
+                out += csvField(cell.text, format);
             }
         }
         out += "\r\n";

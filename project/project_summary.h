@@ -16,12 +16,15 @@
 namespace sp {
 
 struct SummaryCell {
-    enum class Kind { Text, Number };
+    // Text: a text. Number: a result, its text the value in the user's
+    // format. TypedNumber: an input that reads as a number, its text as
+    // typed and form how it was typed, so that a spreadsheet shows the value
+    // as the user wrote it.
+    enum class Kind { Text, Number, TypedNumber };
     Kind kind = Kind::Text;
-    // A text cell's text; a number cell's value as the user reads it, in the
-    // user's format.
     std::string text;
-    double number = 0;  // a number cell's value
+    double number = 0;  // a number's value
+    NumberForm form;    // a typed number's form
     friend bool operator==(const SummaryCell&, const SummaryCell&) = default;
 };
 
@@ -38,13 +41,12 @@ struct SummaryColumn {
     static constexpr std::size_t kColumns = 12;
 };
 
-// The header row; a row per room: №, name, the six inputs as typed, the
-// mounting in Russian, the count of sounders and the margin of the weakest
-// point as numbers (empty text cells without a layout; the margin to 0,1 dB,
-// as shownMargin gives it), and the outcome: the status line, or the
-// conversion error for a field that is not a number; then the total row,
-// "Итого" with the count of all sounders and of the rooms without a layout.
-// results holds one result per room of the project, in its order; rooms
+// The header row; a row per room: №, name, the six inputs as typed (typed
+// numbers where they read as numbers in format), the mounting in Russian, the count of sounders and
+// the margin of the weakest point as numbers (empty text cells without a layout; the margin to 0,1
+// dB, as shownMargin gives it), and the outcome: the status line, or the conversion error for a
+// field that is not a number; then the total row, "Итого" with the count of all sounders and of the
+// rooms without a layout. results holds one result per room of the project, in its order; rooms
 // past the last result are left out.
 std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<RoomResult>& results,
                                     const NumberFormat& format);
@@ -52,9 +54,9 @@ std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<Ro
 // The rows as a CSV file for a spreadsheet in the user's locale: UTF-8 with a
 // byte-order mark (without it Excel reads the Cyrillic as Windows-1251),
 // fields separated by listSeparator(format), lines ended by CR LF, fields
-// quoted when needed. A text that a spreadsheet would take for a formula
-// (starting with "=", "+", "-", "@", a tab or CR, and not a number) gets an
-// apostrophe in front, so that a file from elsewhere runs nothing.
+// quoted as csvField quotes them, the inputs as typed. A text that a spreadsheet would take for a
+// formula (starting with "=", "+", "-", "@", a tab or CR, and not a number) gets an apostrophe in
+// front, so that a file from elsewhere runs nothing.
 std::string summaryCsv(const std::vector<SummaryRow>& rows, const NumberFormat& format);
 
 }  // namespace sp

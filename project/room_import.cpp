@@ -157,6 +157,15 @@ std::optional<Mounting> mountingOf(std::string_view text) {
     return std::nullopt;
 }
 
+// A spreadsheet's totals line, as the project's summary ends with: a field
+// that says so in one word.
+bool isTotalsRecord(const CsvRecord& record) {
+    return std::any_of(record.fields.begin(), record.fields.end(), [](const std::string& f) {
+        const std::vector<std::string> ws = words(folded(f));
+        return ws.size() == 1 && hasAny(ws, {"итого", "всего", "total"});
+    });
+}
+
 bool isBlank(std::string_view text) {
     return text.find_first_not_of(" \t") == std::string_view::npos;
 }
@@ -399,7 +408,9 @@ RoomImport importRooms(std::string_view bytes, std::string_view fileName,
             anyNumber = anyNumber || !isBlank(room.inputs.*n.text);
         }
         if (!anyNumber) {
-            problem("в строке нет ни размеров помещения, ни уровней");
+            if (!isTotalsRecord(record)) {
+                problem("в строке нет ни размеров помещения, ни уровней");
+            }
             continue;
         }
         if (header.at[indexOf(Column::Name)] && !isBlank(field(Column::Name))) {

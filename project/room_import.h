@@ -35,7 +35,9 @@
 // turned into the user's decimal separator in every field that is a number,
 // so "30.5" becomes "30,5" for a Russian user. Mountings: потолочное,
 // потолочный, потолок, ceiling; настенное, настенный, стена, wall, in any
-// case. Blank lines are skipped; a line with too few fields, extra fields
+// case. Blank lines are skipped, and so is a totals line (none of the six
+// numbers, and a field that is «Итого», «Всего» or «Total», as the
+// project's summary and many sheets end); a line with too few fields, extra fields
 // that are not empty, a quote left open, an unknown mounting or not one of the
 // six numbers is reported with its line number and not imported, and the
 // other lines are.

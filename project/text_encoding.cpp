@@ -113,34 +113,41 @@ std::optional<std::string> decodeCp1251(std::string_view bytes) {
     return out;
 }
 
+char32_t nextCharacter(std::string_view utf8, std::size_t& i) {
+    // Whether the character here is well-formed: no character is longer than
+    // four bytes.
+    const std::optional<std::size_t> bad = invalidUtf8At(utf8.substr(i, 4));
+    const std::uint8_t lead = byteAt(utf8, i);
+    if (bad && *bad == 0) {
+        ++i;
+        return U'\uFFFD';
+    }
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        c = (c << 6) | (byteAt(utf8, i + k) & 0x3F);
+    }
+    i += length;
+    return c;
+}
+
 std::string encodeCp1251(std::string_view utf8,
                          const std::function<std::string(char32_t)>& escape) {
     std::string out;
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
-        // Whether the character here is well-formed: no character is longer
-        // than four bytes.
-        const std::optional<std::size_t> bad = invalidUtf8At(utf8.substr(i, 4));
-        const std::uint8_t lead = byteAt(utf8, i);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        if (bad && *bad == 0) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            c = (c << 6) | (byteAt(utf8, i + k) & 0x3F);
-        }
-        i += length;
-        if (c < 0x80) {
+        const std::size_t at = i;
+        const char32_t c = nextCharacter(utf8, i);
+        if (c == U'\uFFFD' && i == at + 1) {
+            out += '?';  // a byte that begins no character
+        } else if (c < 0x80) {
             out += static_cast<char>(c);
         } else if (c >= 0x0410 && c <= 0x044F) {
             out += static_cast<char>(0xC0 + (c - 0x0410));
-        } else if (const auto* at = std::find(kCp1251High.begin(), kCp1251High.end(), c);
-                   at != kCp1251High.end()) {
-            out += static_cast<char>(0x80 + (at - kCp1251High.begin()));
+        } else if (const auto* high = std::find(kCp1251High.begin(), kCp1251High.end(), c);
+                   high != kCp1251High.end()) {
+            out += static_cast<char>(0x80 + (high - kCp1251High.begin()));
         } else {
             out += escape(c);
         }

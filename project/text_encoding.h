@@ -24,6 +24,10 @@ std::optional<std::size_t> invalidUtf8At(std::string_view text);
 // code page leaves undefined (0x98).
 std::optional<std::string> decodeCp1251(std::string_view bytes);
 
+// The character of UTF-8 text at offset i, with i moved past it; a byte
+// that begins no well-formed character is U+FFFD, one byte long.
+char32_t nextCharacter(std::string_view utf8, std::size_t& i);
+
 // UTF-8 text in Windows-1251: a character beyond the code page becomes what
 // escape makes of it, a byte that begins no well-formed character "?".
 std::string encodeCp1251(std::string_view utf8, const std::function<std::string(char32_t)>& escape);

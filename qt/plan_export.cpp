@@ -140,7 +140,7 @@ QByteArray planPdf(const PlanSource& source) {
 }
 
 QByteArray tableCsvFile(const Calculation& calc) {
-    const std::string csv = tableCsv(calc.table(), listSeparator(calc.numberFormat()));
+    const std::string csv = tableCsv(calc.table(), calc.numberFormat());
     return QByteArray(csv.data(), static_cast<qsizetype>(csv.size()));
 }
 

@@ -135,9 +135,21 @@ TEST(ProjectSummary, WorkbookReadsBackAsTheRoomsResults) {
         const std::string typed[] = {in.length, in.width,  in.height,
                                      in.noise,  in.level0, in.level90};
         for (std::size_t k = 0; k < 6; ++k) {
-            // As typed, even where a spreadsheet would read a number.
-            EXPECT_EQ(cell(2 + k).type, "s") << typed[k];
-            EXPECT_EQ(cell(2 + k).value, typed[k]);
+            // A number where the text reads as one, the text where not.
+            const std::optional<double> value = parseReal(typed[k], format);
+            EXPECT_EQ(cell(2 + k).type, value ? "n" : "s") << typed[k];
+            if (value) {
+                EXPECT_EQ(real(cell(2 + k).value), *value) << typed[k];
+            } else {
+                EXPECT_EQ(cell(2 + k).value, typed[k]);
+            }
+        }
+        if (room.name == "=СУММ(A1)") {
+            // Shown as typed: the decimals kept, the exponent as an exponent.
+            const std::string formats[] = {"0.00", "0E+00", "0.0", "0", "0", "0"};
+            for (std::size_t k = 0; k < 6; ++k) {
+                EXPECT_EQ(cell(2 + k).format, formats[k]) << typed[k];
+            }
         }
         EXPECT_EQ(cell(SummaryColumn::kMounting).value, mountingText(in.mounting));
         if (r.kind == RunOutcome::Kind::Layout) {

@@ -333,12 +333,16 @@ TEST(Cli, ReportAndTableFiles) {
         run("--length 30 --width 12 --report " + dir + "/r.pdf --table " + dir + "/t.csv");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(fileText(dir + "/r.pdf").substr(0, 5), "%PDF-");
+    // The number column named; every field with a decimal or a list
+    // separator quoted, as spreadsheets' import dialogs tick both.
     EXPECT_EQ(fileText(dir + "/t.csv"),
-              "\xEF\xBB\xBF;X, м;Y, м\r\n1;3,75;3\r\n2;11,25;3\r\n3;18,75;3\r\n4;26,25;3\r\n"
-              "5;3,75;9\r\n6;11,25;9\r\n7;18,75;9\r\n8;26,25;9\r\n");
+              "\xEF\xBB\xBF№;\"X, м\";\"Y, м\"\r\n1;\"3,75\";3\r\n2;\"11,25\";3\r\n"
+              "3;\"18,75\";3\r\n4;\"26,25\";3\r\n5;\"3,75\";9\r\n6;\"11,25\";9\r\n"
+              "7;\"18,75\";9\r\n8;\"26,25\";9\r\n");
     // Where the decimal separator is a point, the list separator is a comma.
     EXPECT_EQ(run("--table " + dir + "/c.csv", "", "en_US.UTF-8").code, 0);
-    EXPECT_EQ(fileText(dir + "/c.csv"), "\xEF\xBB\xBF,\"X, м\",\"Y, м\"\r\n1,2.75,1.5\r\n");
+    EXPECT_EQ(fileText(dir + "/c.csv"),
+              "\xEF\xBB\xBF№,\"X, м\",\"Y, м\"\r\n1,\"2.75\",\"1.5\"\r\n");
 }
 
 TEST(Cli, UnwritablePathExitsWithThreeAndLeavesNothing) {
@@ -834,15 +838,15 @@ TEST(CliProject, SummaryAndReportAreWrittenWhateverTheRooms) {
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(stderrText(), "");
     EXPECT_EQ(fileText(dir + "/s.csv"),
-              "\xEF\xBB\xBF№;Помещение;Длина, м;Ширина, м;Высота подвеса, м;Уровень шума, дБ;"
-              "Звуковое давление 0°, дБ;Звуковое давление 90°, дБ;Размещение;"
-              "Количество оповещателей;Запас, дБ;Результат расчёта\r\n"
-              "1;Кабинет 101;30;12;4;70;100;88;Потолочное;55;0,4;Количество оповещателей - 55. "
-              "Радиус зоны - 1,88м.\r\n"
+              "\xEF\xBB\xBF№;Помещение;\"Длина, м\";\"Ширина, м\";\"Высота подвеса, м\";"
+              "\"Уровень шума, дБ\";\"Звуковое давление 0°, дБ\";\"Звуковое давление 90°, дБ\";"
+              "Размещение;Количество оповещателей;\"Запас, дБ\";Результат расчёта\r\n"
+              "1;Кабинет 101;30;12;4;70;100;88;Потолочное;55;\"0,4\";\"Количество оповещателей - "
+              "55. Радиус зоны - 1,88м.\"\r\n"
               "2;Склад;30;1=2;4;70;100;88;Потолочное;;;«1=2» не является допустимым числом\r\n"
               "3;Цех;30;12;4;95;100;88;Потолочное;;;В данных условиях оповещение реализовать не "
               "возможно. Увеличте мощность оповещателя.\r\n"
-              ";Итого;;;;;;;;55;;Помещений: 3, из них без расстановки: 2\r\n");
+              ";Итого;;;;;;;;55;;\"Помещений: 3, из них без расстановки: 2\"\r\n");
     // The summary's rows as the page shows them, then each room's pages.
     const std::string text = commandOutput("pdftotext -layout '" + dir + "/r.pdf' -");
     std::size_t at = 0;

@@ -153,6 +153,37 @@ TEST(ParseReal, ReadsBackEveryWrittenValue) {
     }
 }
 
+TEST(TypedNumber, KeepsTheFormTheNumberWasTypedIn) {
+    struct Case {
+        const char* text;
+        const char* separator;
+        double value;
+        NumberForm form;  // decimals, exponent, significant digits
+    };
+    const Case cases[] = {
+        {"30", ",", 30, {0, false, 2}},
+        {" 30,50 ", ",", 30.5, {2, false, 4}},
+        {"-0,0050", ",", -0.005, {4, false, 2}},
+        {"+,5", ",", 0.5, {1, false, 1}},
+        {"060", ",", 60, {0, false, 2}},
+        {"0", ",", 0, {0, false, 0}},
+        {"1E1", ",", 10, {0, true, 1}},
+        {"1,50e-3", ",", 0.0015, {2, true, 3}},
+        {"2.75", ".", 2.75, {2, false, 3}},
+        {"1٫25", "٫", 1.25, {2, false, 3}},  // a separator of two bytes
+        {"12345678901234567", ",", 12345678901234567.0, {0, false, 17}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<TypedNumber> typed = typedNumber(c.text, NumberFormat{c.separator});
+        ASSERT_TRUE(typed.has_value()) << c.text;
+        EXPECT_EQ(typed->value, c.value) << c.text;
+        EXPECT_EQ(typed->form, c.form) << c.text;
+    }
+    for (const char* text : {"", " ", "abc", "1=2", "3,,5", "1e"}) {
+        EXPECT_FALSE(typedNumber(text, kComma).has_value()) << text;
+    }
+}
+
 TEST(Truncation, SaturatesEveryDouble) {
     EXPECT_EQ(truncToInt(2.9), 2);
     EXPECT_EQ(truncToInt(-2.9), -2);

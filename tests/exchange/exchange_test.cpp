@@ -202,6 +202,40 @@ void checkDxf(const RoomRun& run, const std::vector<Fields>& facts) {
     }
     EXPECT_EQ(statusTexts, 1) << calc.status();
 
+    // The extents and the limits enclose every entity as ezdxf measures it
+    // (where it was asked to), texts included, to the last bits of its
+    // arithmetic; the status line comes last, drawn on top, and on a plan
+    // above everything else, where nothing crosses it.
+    std::map<std::string, std::pair<double, double>> corners;
+    for (const Fields& f : kindOf(facts, "EXTENTS")) {
+        corners[f[1]] = {real(f[2]), real(f[3])};
+    }
+    EXPECT_EQ(corners.size(), 4u) << "the header lacks extents or limits";
+    EXPECT_EQ(corners["$LIMMIN"], corners["$EXTMIN"]);
+    EXPECT_EQ(corners["$LIMMAX"], corners["$EXTMAX"]);
+    const auto [left, bottom] = corners["$EXTMIN"];
+    const auto [right, top] = corners["$EXTMAX"];
+    const double slack = 1e-12 * std::max({1.0, -left, -bottom, right, top});
+    const auto boxes = kindOf(facts, "BOX");
+    double highestBelowTitle = -INFINITY;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const Fields& f = boxes[i];
+        EXPECT_TRUE(corners.size() != 4 ||
+                    (real(f[2]) >= left - slack && real(f[3]) >= bottom - slack &&
+                     real(f[4]) <= right + slack && real(f[5]) <= top + slack))
+            << f[1] << " (" << f[2] << ", " << f[3] << ") to (" << f[4] << ", " << f[5]
+            << ") is outside the extents (" << left << ", " << bottom << ") to (" << right << ", "
+            << top << ")";
+        if (i + 1 < boxes.size()) {
+            highestBelowTitle = std::max(highestBelowTitle, real(f[5]));
+        }
+    }
+    if (!boxes.empty()) {
+        EXPECT_EQ(boxes.back()[1], "TEXT");
+        EXPECT_GT(real(boxes.back()[3]), highestBelowTitle) << "something crosses the status line";
+    }
+    EXPECT_EQ(texts.back()[5], calc.status()) << "the status line is not the last text";
+
     const auto inserts = kindOf(facts, "INSERT");
     if (!calc.drawn()) {
         EXPECT_EQ(texts.size(), 1u);
@@ -352,7 +386,7 @@ std::vector<Inputs> seededRooms(int count, Mounting mounting, std::uint64_t seed
 // and checks each with what the reader found.
 template <typename Write, typename Check>
 void readBackEach(const std::vector<Inputs>& rooms, const std::string& kind, Write write,
-                  Check check) {
+                  Check check, const std::string& reader = "") {
     const ScratchFolder folder;
     std::vector<std::unique_ptr<RoomRun>> runs;
     std::vector<std::string> paths;
@@ -362,7 +396,7 @@ void readBackEach(const std::vector<Inputs>& rooms, const std::string& kind, Wri
         paths.push_back(folder.write("room" + std::to_string(i) + "." + kind,
                                      write(rooms[i], runs.back()->calc)));
     }
-    const auto files = readBack(kind, paths);
+    const auto files = readBack(reader.empty() ? kind : reader, paths);
     ASSERT_EQ(files.size(), paths.size());
     for (std::size_t i = 0; i < rooms.size(); ++i) {
         const Inputs& in = rooms[i];
@@ -373,14 +407,27 @@ void readBackEach(const std::vector<Inputs>& rooms, const std::string& kind, Wri
     }
 }
 
-void checkDxfOf(const std::vector<Inputs>& rooms) {
+void checkDxfOf(const std::vector<Inputs>& rooms, const std::string& reader = "dxf") {
     readBackEach(
         rooms, "dxf", [](const Inputs&, const Calculation& calc) { return planDxf(calc); },
-        checkDxf);
+        checkDxf, reader);
 }
 
 TEST(DxfPlan, WorkedExamplesReadBack) {
-    checkDxfOf({kCeilingExample, kWallExample});
+    checkDxfOf({kCeilingExample, kWallExample}, "dxf-boxes");
+}
+
+// Circles past the walls, sounders on them, long and short status lines,
+// texts larger than the room.
+TEST(DxfPlan, ExtentsEncloseEveryEntity) {
+    std::vector<Inputs> rooms = seededRooms(12, Mounting::Ceiling, 20261217);
+    for (const Inputs& in : seededRooms(12, Mounting::Wall, 20261218)) {
+        rooms.push_back(in);
+    }
+    rooms.push_back(room("5,5", "3", "2,6", "60", "98", "90", Mounting::Ceiling));
+    rooms.push_back(room("1000", "1", "2,6", "60", "98", "90", Mounting::Wall));
+    rooms.push_back(room("0,5", "0,5", "2,6", "60", "98", "90", Mounting::Ceiling));
+    checkDxfOf(rooms, "dxf-boxes");
 }
 
 TEST(DxfPlan, SeededCeilingRoomsReadBack) {
@@ -419,7 +466,7 @@ TEST(DxfPlan, WallExampleHasEveryLevelLine) {
 
 TEST(DxfPlan, MessageRunGivesItsStatusAlone) {
     // Too loud a room for the sounder: the run ends in a message.
-    checkDxfOf({room("30", "12", "4", "95", "100", "88", Mounting::Ceiling)});
+    checkDxfOf({room("30", "12", "4", "95", "100", "88", Mounting::Ceiling)}, "dxf-boxes");
 }
 
 // The C library's locale decides how dxflib's own writer prints reals; the
@@ -493,8 +540,22 @@ void checkXlsx(const RoomRun& run, const std::vector<Fields>& facts) {
     for (const ReportContent::Field& field : report.inputs) {
         const std::string row = std::to_string(line++);
         EXPECT_EQ(inputs["A" + row].value, field.label);
-        EXPECT_EQ(inputs["B" + row].type, "s") << field.label << " is not kept as typed";
-        EXPECT_EQ(inputs["B" + row].value, field.value);
+        const Cell& cell = inputs["B" + row];
+        if (field.label == "Размещение") {
+            EXPECT_EQ(cell.type, "s");
+            EXPECT_EQ(cell.value, field.value);
+            continue;
+        }
+        // A number, shown with the decimals it was typed with.
+        const std::optional<double> value = parseReal(field.value, calc.numberFormat());
+        ASSERT_TRUE(value.has_value()) << field.value;
+        ASSERT_EQ(cell.type, "n") << field.label << " «" << field.value << "» is not a number";
+        EXPECT_EQ(real(cell.value), *value) << field.label;
+        const std::size_t comma = field.value.find(',');
+        const std::size_t decimals =
+            comma == std::string::npos ? 0 : field.value.size() - comma - 1;
+        EXPECT_EQ(cell.format, decimals == 0 ? "0" : "0." + std::string(decimals, '0'))
+            << field.label << " «" << field.value << "»";
     }
     EXPECT_EQ(inputs["A9"].value, "Результат");
     EXPECT_EQ(inputs["B9"].value, calc.status());
@@ -557,9 +618,37 @@ TEST(XlsxTable, MessageRunHasInputsAndNoPositions) {
     checkXlsxOf({room("30", "12", "4", "95", "100", "88", Mounting::Ceiling)});
 }
 
-TEST(XlsxTable, TypedTextsStayAsTyped) {
-    // Texts that a spreadsheet would turn into numbers or dates.
-    checkXlsxOf({room(" 30,50 ", "1E1", "2,6", "060", "98", "90", Mounting::Ceiling)});
+// A field that reads as a number is a number, in a number format that shows
+// it as it was typed; one that a spreadsheet cannot hold so stays its text.
+TEST(XlsxTable, TypedNumbersAreNumbersShownAsTyped) {
+    const ScratchFolder folder;
+    const RoomRun run(
+        room(" 30,50 ", "1E1", "2,6", "060", "98,123456789012345678", "90,0", Mounting::Ceiling));
+    ASSERT_EQ(run.outcome.kind, RunOutcome::Kind::Layout);
+    const FileBytes made = tableXlsx(run.inputs, run.calc, kDay);
+    ASSERT_TRUE(made.bytes.has_value()) << made.error;
+    const std::string path = folder.write("typed.xlsx", *made.bytes);
+    auto inputs = cellsOf(readBack("xlsx", {path}).at(path))[kInputsSheet];
+    struct Expected {
+        const char* ref;
+        const char* type;
+        const char* value;
+        const char* format;
+    };
+    const Expected expected[] = {
+        {"B2", "n", "30.5", "0.00"},
+        {"B3", "n", "10.0", "0E+00"},
+        {"B4", "n", "2.6", "0.0"},
+        {"B5", "n", "60.0", "0"},
+        // 20 significant digits: a spreadsheet would keep 15.
+        {"B6", "s", "98,123456789012345678", "General"},
+        {"B7", "n", "90.0", "0.0"},
+    };
+    for (const Expected& e : expected) {
+        EXPECT_EQ(inputs[e.ref].type, e.type) << e.ref;
+        EXPECT_EQ(inputs[e.ref].value, e.value) << e.ref;
+        EXPECT_EQ(inputs[e.ref].format, e.format) << e.ref;
+    }
 }
 
 TEST(XlsxTable, IgnoresTheCLibrarysLocale) {

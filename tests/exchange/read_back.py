@@ -8,7 +8,12 @@ line, fields separated by tabs, reals in Python's shortest round-trip form:
                 description | BLOCK name entity... | INSERT layer block x y
                 attribute-tag=value... | CIRCLE layer x y r | LINE layer x1
                 y1 x2 y2 | POLY layer closed aci rgb x1 y1 x2 y2 ... | TEXT
-                layer x y height text
+                layer x y height text | EXTENTS name x y (the header's
+                $EXTMIN, $EXTMAX, $LIMMIN, $LIMMAX)
+  dxf-boxes FILE...  the same, and BOX kind xmin ymin xmax ymax: each
+                entity's bounding box as ezdxf measures it, texts and inserts
+                with their attributes included (some hundredths of a second
+                an entity)
   xlsx FILE...  FILE path | SHEET name frozen | COLUMN sheet letter width |
                 CELL sheet ref type value number-format bold (1 or 0)
 """
@@ -19,13 +24,29 @@ def fields(*values):
     return "\t".join(repr(v) if isinstance(v, float) else str(v) for v in values)
 
 
-def dump_dxf(path):
-    import ezdxf
+def dump_dxf(path, boxes=False):
+    import logging
 
+    import ezdxf
+    from ezdxf import bbox
+
+    # Without Arial, matplotlib measures texts in its default font, and says
+    # so for every text.
+    logging.getLogger("matplotlib.font_manager").setLevel(logging.ERROR)
     doc = ezdxf.readfile(path)
     print(fields("FILE", path))
     for name in ("$ACADVER", "$INSUNITS", "$DWGCODEPAGE", "$MEASUREMENT"):
         print(fields("HEADER", name, doc.header.get(name, "")))
+    for name in ("$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX"):
+        if name in doc.header:
+            corner = doc.header[name]
+            print(fields("EXTENTS", name, float(corner[0]), float(corner[1])))
+    cache = bbox.Cache()
+    for e in doc.modelspace() if boxes else []:
+        box = bbox.extents([e], cache=cache)
+        if box.has_data:
+            print(fields("BOX", e.dxftype(), box.extmin.x, box.extmin.y, box.extmax.x,
+                         box.extmax.y))
     auditor = doc.audit()
     print(fields("AUDIT", len(auditor.errors)))
     for layer in doc.layers:
@@ -94,7 +115,11 @@ def dump_xlsx(path):
 
 def main():
     kind, paths = sys.argv[1], sys.argv[2:]
-    dump = {"dxf": dump_dxf, "xlsx": dump_xlsx}[kind]
+    dump = {
+        "dxf": dump_dxf,
+        "dxf-boxes": lambda path: dump_dxf(path, boxes=True),
+        "xlsx": dump_xlsx,
+    }[kind]
     for path in paths:
         dump(path)
 

@@ -137,12 +137,13 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  local(QStringLiteral("\tX, м\tY, м\n1\t2{d}75\t1{d}5\n")));
 
-        const QString header = expectedSeparators().list == QLatin1String(";")
-                                   ? QStringLiteral(";X, м;Y, м")
-                                   : QStringLiteral(",\"X, м\",\"Y, м\"");
-        QCOMPARE(saved(window.exports().saveTable(), QStringLiteral("t.csv")),
-                 QByteArray("\xEF\xBB\xBF") +
-                     (header + local(QStringLiteral("\r\n1{l}2{d}75{l}1{d}5\r\n"))).toUtf8());
+        // The file names the number column and quotes every field with a
+        // decimal or a list separator.
+        QCOMPARE(
+            saved(window.exports().saveTable(), QStringLiteral("t.csv")),
+            QByteArray("\xEF\xBB\xBF") +
+                local(QStringLiteral("№{l}\"X, м\"{l}\"Y, м\"\r\n1{l}\"2{d}75\"{l}\"1{d}5\"\r\n"))
+                    .toUtf8());
     }
 
     // The report's text as a PDF reader extracts it (poppler's pdftotext).

@@ -32,23 +32,32 @@ const std::vector<RoomResult> kTwoResults{
 };
 
 SummaryCell text(std::string t) {
-    return SummaryCell{SummaryCell::Kind::Text, std::move(t), 0};
+    return SummaryCell{SummaryCell::Kind::Text, std::move(t), 0, {}};
 }
 SummaryCell number(std::string t, double v) {
-    return SummaryCell{SummaryCell::Kind::Number, std::move(t), v};
+    return SummaryCell{SummaryCell::Kind::Number, std::move(t), v, {}};
+}
+// A typed number without leading zeros or an exponent.
+SummaryCell typed(std::string t, double v, int decimals) {
+    const int digits = static_cast<int>(t.size()) - (decimals > 0 ? 1 : 0);
+    return SummaryCell{SummaryCell::Kind::TypedNumber, std::move(t), v,
+                       NumberForm{decimals, false, digits}};
 }
 
 TEST(ProjectSummary, RowsHoldTheInputsAsTypedAndTheResultsAsNumbers) {
     const std::vector<SummaryRow> rows = summaryRows(twoRooms(), kTwoResults, kRussian);
     ASSERT_EQ(rows.size(), 4U);
-    EXPECT_EQ(rows[1], (SummaryRow{number("1", 1), text("Зал; 1"), text("30,5"), text("23,5"),
-                                   text("2,6"), text("60"), text("98"), text("90"),
-                                   text("Настенное"), number("12", 12), number("0,1", 0.1),
+    EXPECT_EQ(rows[1], (SummaryRow{number("1", 1), text("Зал; 1"), typed("30,5", 30.5, 1),
+                                   typed("23,5", 23.5, 1), typed("2,6", 2.6, 1), typed("60", 60, 0),
+                                   typed("98", 98, 0), typed("90", 90, 0), text("Настенное"),
+                                   number("12", 12), number("0,1", 0.1),
                                    text("Количество оповещателей - 12. Радиус зоны у основания - "
                                         "5м.")}));
-    EXPECT_EQ(rows[2], (SummaryRow{number("2", 2), text("Склад"), text("abc"), text("6"), text("4"),
-                                   text("70"), text("105"), text("99"), text("Потолочное"),
-                                   text(""), text(""), text("'abc' is not a number")}));
+    // A field that is no number stays its text.
+    EXPECT_EQ(rows[2], (SummaryRow{number("2", 2), text("Склад"), text("abc"), typed("6", 6, 0),
+                                   typed("4", 4, 0), typed("70", 70, 0), typed("105", 105, 0),
+                                   typed("99", 99, 0), text("Потолочное"), text(""), text(""),
+                                   text("'abc' is not a number")}));
     EXPECT_EQ(rows[3], (SummaryRow{text(""), text("Итого"), text(""), text(""), text(""), text(""),
                                    text(""), text(""), text(""), number("12", 12), text(""),
                                    text("Помещений: 2, из них без расстановки: 1")}));
@@ -78,23 +87,26 @@ TEST(ProjectSummary, MarginIsShownToATenthAndAShortfallNeverAsZero) {
     }
 }
 
+// Spreadsheets' import dialogs tick tab, comma and semicolon at once: every
+// field with one of them, or with the decimal separator, is quoted.
 TEST(ProjectSummary, CsvInTheRussianFormat) {
     EXPECT_EQ(summaryCsv(summaryRows(twoRooms(), kTwoResults, kRussian), kRussian),
               "\xEF\xBB\xBF"
-              "№;Помещение;Длина, м;Ширина, м;Высота подвеса, м;Уровень шума, дБ;Звуковое "
-              "давление 0°, дБ;Звуковое давление 90°, дБ;Размещение;Количество "
-              "оповещателей;Запас, дБ;Результат расчёта\r\n"
-              "1;\"Зал; 1\";30,5;23,5;2,6;60;98;90;Настенное;12;0,1;Количество оповещателей - 12. "
-              "Радиус зоны у основания - 5м.\r\n"
+              "№;Помещение;\"Длина, м\";\"Ширина, м\";\"Высота подвеса, м\";\"Уровень шума, "
+              "дБ\";\"Звуковое давление 0°, дБ\";\"Звуковое давление 90°, дБ\";Размещение;"
+              "Количество оповещателей;\"Запас, дБ\";Результат расчёта\r\n"
+              "1;\"Зал; 1\";\"30,5\";\"23,5\";\"2,6\";60;98;90;Настенное;12;\"0,1\";Количество "
+              "оповещателей - 12. Радиус зоны у основания - 5м.\r\n"
               "2;Склад;abc;6;4;70;105;99;Потолочное;;;'abc' is not a number\r\n"
-              ";Итого;;;;;;;;12;;Помещений: 2, из них без расстановки: 1\r\n");
+              ";Итого;;;;;;;;12;;\"Помещений: 2, из них без расстановки: 1\"\r\n");
 }
 
-TEST(ProjectSummary, CsvInTheEnglishFormatQuotesTheCommas) {
+TEST(ProjectSummary, CsvInTheEnglishFormatQuotesTheSeparators) {
     const std::string csv = summaryCsv(summaryRows(twoRooms(), kTwoResults, kEnglish), kEnglish);
-    EXPECT_NE(csv.find("\r\n1,Зал; 1,\"30,5\",\"23,5\",\"2,6\",60,98,90,Настенное,12,0.1,"
-                       "Количество оповещателей - 12. Радиус зоны у основания - 5м.\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        csv.find("\r\n1,\"Зал; 1\",\"30,5\",\"23,5\",\"2,6\",60,98,90,Настенное,12,"
+                 "\"0.1\",\"Количество оповещателей - 12. Радиус зоны у основания - 5м.\"\r\n"),
+        std::string::npos)
         << csv;
     EXPECT_TRUE(
         csv.ends_with("\r\n,Итого,,,,,,,,12,,\"Помещений: 2, из них без расстановки: 1\"\r\n"))
@@ -111,8 +123,8 @@ TEST(ProjectSummary, CsvDisarmsTextsThatASpreadsheetWouldRun) {
         {"+1+2", "'+1+2"},
         {"@SUM(A1)", "'@SUM(A1)"},
         {"-", "'-"},
-        {"\tx", "'\tx"},
-        {"-5,5", "-5,5"},  // a number stays a number
+        {"\tx", "\"'\tx\""},
+        {"-5,5", "\"-5,5\""},  // a number stays a number
         {"Зал = 1", "Зал = 1"},
     };
     for (const Case& c : cases) {
@@ -132,10 +144,8 @@ TEST(ProjectSummary, CsvReadsBackAsItsRooms) {
         const RoomImport back = importRooms(csv, "summary.csv", format);
         EXPECT_EQ(back.error, "");
         EXPECT_EQ(back.rooms, project.rooms) << format.decimalSeparator;
-        // The total row names no room.
-        EXPECT_EQ(
-            back.problems,
-            (std::vector<ImportProblem>{{42, "в строке нет ни размеров помещения, ни уровней"}}));
+        // The total row names no room, and is no bad line.
+        EXPECT_EQ(back.problems, std::vector<ImportProblem>{});
     }
 }
 

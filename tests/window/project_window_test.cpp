@@ -778,6 +778,8 @@ private Q_SLOTS:
             const sp::RoomImport back =
                 sp::importRoomsFromFile(path.toStdString(), sp::NumberFormat{","});
             QVERIFY2(back.error.empty(), back.error.c_str());
+            // Its totals line is no bad line.
+            QCOMPARE(back.problems.size(), std::size_t{0});
             QCOMPARE(back.rooms.size(), project.rooms.size());
             for (std::size_t i = 0; i < project.rooms.size(); ++i) {
                 QCOMPARE(back.rooms[i].name, project.rooms[i].name);
