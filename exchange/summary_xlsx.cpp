@@ -52,6 +52,7 @@ struct Formats {
     lxw_format* whole;       // 0
     lxw_format* totalWhole;  // 0, bold
     lxw_format* margin;      // 0,0 and thousandths where there are any
+    lxw_format* shortfall;   // a margin below zero: red and bold
     lxw_format* wrapped;
     lxw_format* date;
 };
@@ -76,6 +77,11 @@ Formats makeFormats(lxw_workbook* book) {
     f.margin = workbook_add_format(book);
     format_set_num_format(f.margin, "0.0##");
     format_set_align(f.margin, LXW_ALIGN_VERTICAL_TOP);
+    f.shortfall = workbook_add_format(book);
+    format_set_num_format(f.shortfall, "0.0##");
+    format_set_align(f.shortfall, LXW_ALIGN_VERTICAL_TOP);
+    format_set_font_color(f.shortfall, LXW_COLOR_RED);
+    format_set_bold(f.shortfall);
     f.wrapped = workbook_add_format(book);
     format_set_text_wrap(f.wrapped);
     format_set_align(f.wrapped, LXW_ALIGN_VERTICAL_TOP);
@@ -116,10 +122,14 @@ void writeSummary(lxw_workbook* book, lxw_worksheet* sheet, const std::vector<Su
             const SummaryCell& cell = rows[r][c];
             const auto column = static_cast<lxw_col_t>(c);
             if (cell.kind == SummaryCell::Kind::Number) {
-                lxw_format* format = c == SummaryColumn::kMargin ? f.margin
-                                     : total                     ? f.totalWhole
-                                                                 : f.whole;
+                lxw_format* format = c == SummaryColumn::kMargin
+                                         ? (cell.note.empty() ? f.margin : f.shortfall)
+                                     : total ? f.totalWhole
+                                             : f.whole;
                 worksheet_write_number(sheet, row, column, cell.number, format);
+                if (!cell.note.empty()) {
+                    worksheet_write_comment(sheet, row, column, cellText(cell.note).c_str());
+                }
             } else if (cell.kind == SummaryCell::Kind::TypedNumber) {
                 typedFormats.write(sheet, row, column, cell.text,
                                    TypedNumber{cell.number, cell.form}, f.wrapped);

@@ -34,6 +34,16 @@ bool looksLikeFormula(const std::string& t, const NumberFormat& format) {
            !parseReal(t, format);
 }
 
+// A margin as the summary shows it; one below zero carries the note that the
+// requirement is not met.
+SummaryCell marginCell(double margin, const NumberFormat& format) {
+    SummaryCell cell = number(shownMargin(margin), format);
+    if (fallsShort(margin)) {
+        cell.note = shortfallNote(margin, format) + ". " + std::string(kShortfallRemedy);
+    }
+    return cell;
+}
+
 }  // namespace
 
 std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<RoomResult>& results,
@@ -64,7 +74,7 @@ std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<Ro
             input(in.level90, format),
             text(mountingText(in.mounting)),
             laidOut ? number(r.count, format) : text(""),
-            laidOut && r.margin ? number(shownMargin(*r.margin), format) : text(""),
+            laidOut && r.margin ? marginCell(*r.margin, format) : text(""),
             text(r.kind == RunOutcome::Kind::ConversionError ? r.error : r.status),
         });
     }

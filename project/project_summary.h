@@ -25,6 +25,10 @@ struct SummaryCell {
     std::string text;
     double number = 0;  // a number's value
     NumberForm form;    // a typed number's form
+    // What a reader should know of the value, said beside it where a file
+    // can (a spreadsheet's comment, a report's colour): a margin below zero
+    // says that the requirement is not met. Empty for most cells.
+    std::string note = {};
     friend bool operator==(const SummaryCell&, const SummaryCell&) = default;
 };
 

@@ -140,7 +140,14 @@ QByteArray planPdf(const PlanSource& source) {
 }
 
 QByteArray tableCsvFile(const Calculation& calc) {
-    const std::string csv = tableCsv(calc.table(), calc.numberFormat());
+    // A run that ended in a message leaves its table's first row numbered
+    // and empty: no sounder, so the file has the header alone, as the
+    // workbook has.
+    ResultTable table = calc.table();
+    if (!calc.drawn()) {
+        table.setRowCount(1);
+    }
+    const std::string csv = tableCsv(table, calc.numberFormat());
     return QByteArray(csv.data(), static_cast<qsizetype>(csv.size()));
 }
 

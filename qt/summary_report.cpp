@@ -105,7 +105,7 @@ double SummaryReport::rowHeight(const std::vector<QString>& cells, const QFont& 
 }
 
 void SummaryReport::row(const std::vector<QString>& cells, const QFont& font, double height,
-                        bool header) {
+                        bool header, const std::vector<bool>& marked) {
     if (doc_.painting()) {
         QPainter& painter = doc_.painter();
         painter.setFont(font);
@@ -115,6 +115,8 @@ void SummaryReport::row(const std::vector<QString>& cells, const QFont& font, do
         for (std::size_t shown = 0; shown < cells.size(); ++shown) {
             const QRectF cell(x + inset, doc_.y() + doc_.mm(kCellPadding) / 2,
                               widths_[shown] - 2 * inset, height);
+            const bool red = shown < marked.size() && marked[shown];
+            painter.setPen(red ? QColor(200, 0, 0) : QColor(Qt::black));
             painter.drawText(cell,
                              Qt::AlignTop | Qt::TextWordWrap |
                                  (rightAligned(shown) && !header ? Qt::AlignRight : Qt::AlignLeft),
@@ -171,7 +173,11 @@ void SummaryReport::write() {
                            reportFont(11.5, true), 2);
             row(header, bold, headerHeight, true);
         }
-        row(cells, font, height, false);
+        std::vector<bool> marked;
+        for (const std::size_t column : kShown) {
+            marked.push_back(column < rows_[r].size() && !rows_[r][column].note.empty());
+        }
+        row(cells, font, height, false, marked);
     }
 }
 

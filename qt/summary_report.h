@@ -30,7 +30,9 @@ private:
     void layOut();
     // The height of a row of cells, wrapped to the columns.
     double rowHeight(const std::vector<QString>& cells, const QFont& font);
-    void row(const std::vector<QString>& cells, const QFont& font, double height, bool header);
+    // marked: the shown cells set in red, a margin below zero.
+    void row(const std::vector<QString>& cells, const QFont& font, double height, bool header,
+             const std::vector<bool>& marked = {});
 
     ReportDocument& doc_;
     QString projectName_;

@@ -191,6 +191,41 @@ TEST(ProjectSummary, WorkbookReadsBackAsTheRoomsResults) {
     EXPECT_EQ(about["B2"].value, "2026-12-15");
 }
 
+// A margin below zero is red in the workbook, with a comment that says the
+// requirement is not met; a margin met is neither.
+TEST(ProjectSummary, WorkbookMarksAShortfall) {
+    const NumberFormat format = systemNumberFormat();
+    const Project project{
+        "Склад",
+        {Room{"Коридор", Inputs{"48", "2,4", "3", "55", "98", "90", Mounting::Wall}},
+         Room{"Зал", Inputs{"30", "12", "4", "70", "100", "88", Mounting::Ceiling}}}};
+    const std::vector<RoomResult> results = calculateRooms(project.rooms, format);
+    ASSERT_TRUE(results[0].margin && *results[0].margin < 0);
+    ASSERT_TRUE(results[1].margin && *results[1].margin >= 0);
+    const QTemporaryDir dir;
+    const std::string path =
+        saved(dir, QStringLiteral("s.xlsx"),
+              summaryFile(SummaryFormat::Xlsx, project, results, format, kDay));
+    const std::string facts =
+        run(QStringLiteral(SP_PYTHON),
+            {QStringLiteral(SP_READ_BACK), QStringLiteral("xlsx"), QString::fromStdString(path)});
+    std::vector<std::string> notes;
+    std::istringstream lines(facts);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("NOTE\t")) {
+            notes.push_back(line);
+        }
+    }
+    const std::string margin = column(SummaryColumn::kMargin);
+    ASSERT_EQ(notes.size(), 1u) << facts;
+    EXPECT_TRUE(notes[0].starts_with("NOTE\t" + std::string(kSummarySheet) + "\t" + margin +
+                                     "2\tFFFF0000\tТребование не выполнено: уровень сигнала "
+                                     "ниже требуемого на "))
+        << notes[0];
+    EXPECT_NE(notes[0].find("Экономный вариант даёт расстановку, покрытие которой доказано."),
+              std::string::npos);
+}
+
 TEST(ProjectSummary, CsvReadsBackAsTheRoomsResults) {
     const NumberFormat format = systemNumberFormat();
     const Project project = building(12);

@@ -343,6 +343,9 @@ TEST(Cli, ReportAndTableFiles) {
     EXPECT_EQ(run("--table " + dir + "/c.csv", "", "en_US.UTF-8").code, 0);
     EXPECT_EQ(fileText(dir + "/c.csv"),
               "\xEF\xBB\xBF№,\"X, м\",\"Y, м\"\r\n1,\"2.75\",\"1.5\"\r\n");
+    // A run that ends in a message has no sounder: the header alone.
+    EXPECT_EQ(run("--length 0 --table " + dir + "/m.csv").code, 1);
+    EXPECT_EQ(fileText(dir + "/m.csv"), "\xEF\xBB\xBF№;\"X, м\";\"Y, м\"\r\n");
 }
 
 TEST(Cli, UnwritablePathExitsWithThreeAndLeavesNothing) {

@@ -15,7 +15,8 @@ line, fields separated by tabs, reals in Python's shortest round-trip form:
                 with their attributes included (some hundredths of a second
                 an entity)
   xlsx FILE...  FILE path | SHEET name frozen | COLUMN sheet letter width |
-                CELL sheet ref type value number-format bold (1 or 0)
+                CELL sheet ref type value number-format bold (1 or 0) | NOTE
+                sheet ref font-colour comment (for a cell with a comment)
 """
 import sys
 
@@ -111,6 +112,10 @@ def dump_xlsx(path):
                 bold = int(bool(cell.font is not None and cell.font.b))
                 print(fields("CELL", sheet.title, cell.coordinate, kind, value, cell.number_format,
                              bold))
+                if cell.comment is not None:
+                    colour = cell.font.color.rgb if cell.font and cell.font.color else ""
+                    print(fields("NOTE", sheet.title, cell.coordinate, colour,
+                                 cell.comment.text.replace("\n", " ")))
 
 
 def main():

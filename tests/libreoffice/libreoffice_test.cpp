@@ -288,7 +288,11 @@ PrintedProject printedProject(const std::string& out) {
         if (f.size() == 2 && f[0] == "Итого") {
             p.total = f[1];
         } else if (f.size() >= 3) {
-            p.rooms.push_back({f[1], f[2], f.size() > 3 ? f[3] : ""});
+            // A margin below zero is followed by its mark; the number is
+            // before it.
+            std::string margin = f.size() > 3 ? f[3] : "";
+            margin = margin.substr(0, margin.find(' '));
+            p.rooms.push_back({f[1], f[2], margin});
         }
     }
     return p;

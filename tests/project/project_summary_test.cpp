@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "project/project_summary.h"
+
+#include "coverage/coverage_text.h"
 #include "project/room_import.h"
 #include "tests/support/project_printers.h"
 #include "tests/support/typical_rooms.h"
@@ -83,7 +85,14 @@ TEST(ProjectSummary, MarginIsShownToATenthAndAShortfallNeverAsZero) {
         const std::vector<SummaryRow> rows =
             summaryRows(Project{"P", {Room{"A", Inputs{}}}},
                         {RoomResult{Kind::Layout, 1, c.margin, "s", ""}}, kRussian);
-        EXPECT_EQ(rows[1][10], c.expected) << c.margin;
+        SummaryCell expected = c.expected;
+        // A margin below zero says so beside the number.
+        if (c.margin < 0) {
+            expected.note = "Требование не выполнено: уровень сигнала ниже требуемого на " +
+                            formatReal(-shownMargin(c.margin), kRussian) +
+                            " дБ. Экономный вариант даёт расстановку, покрытие которой доказано.";
+        }
+        EXPECT_EQ(rows[1][10], expected) << c.margin;
     }
 }
 
