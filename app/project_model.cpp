@@ -115,6 +115,10 @@ void ProjectModel::setProjectName(const std::string& name) {
     Q_EMIT nameChanged();
 }
 
+void ProjectModel::setProjectDetails(const ProjectDetails& details) {
+    project_.details = details;
+}
+
 void ProjectModel::insertRooms(int row, const std::vector<Room>& rooms,
                                const std::vector<std::optional<RoomResult>>& results) {
     if (rooms.empty()) {

@@ -61,6 +61,7 @@ public:
     // The whole project anew; every room is calculated.
     void setProject(Project project);
     void setProjectName(const std::string& name);
+    void setProjectDetails(const ProjectDetails& details);
     // Rooms inserted before row, with their results where known (an undone
     // removal gives them back); the others are calculated.
     void insertRooms(int row, const std::vector<Room>& rooms,
