@@ -113,14 +113,15 @@ PlanAnnotations::Fit PlanAnnotations::fit(const QSizeF& available) const {
 }
 
 double PlanAnnotations::barLength(double devicePerMetre) const {
-    const double most = mm(kBarMostMm) / devicePerMetre;
+    // A hair of slack: a length of exactly the most may come out a bit
+    // short of a power of ten, and log10 and pow a bit off one.
+    const double most = mm(kBarMostMm) / devicePerMetre * (1 + 1e-12);
     if (!(most > 0) || !std::isfinite(most)) {
         return 1;
     }
     const double power = std::pow(10.0, std::floor(std::log10(most)));
     for (const double step : {5.0, 2.0, 1.0}) {
-        // A hair of slack: log10 and pow may land a bit off a power of ten.
-        if (step * power <= most * (1 + 1e-12)) {
+        if (step * power <= most) {
             return step * power;
         }
     }

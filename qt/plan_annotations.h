@@ -51,7 +51,7 @@ public:
     // the largest that keeps the bar within kBarMostMm.
     double barLength(double devicePerMetre) const;
 
-    static constexpr double kBarMostMm = 30;
+    static constexpr double kBarMostMm = 40;
 
 private:
     struct Box {

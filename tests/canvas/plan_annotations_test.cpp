@@ -172,9 +172,10 @@ TEST(PlanAnnotations, BarIsOneTwoOrFiveTimesAPowerOfTenWithinItsMostLength) {
         double perMetre;
         double metres;
     };
-    for (const Case c : {Case{29, 1}, Case{30, 1}, Case{31, 0.5}, Case{3, 10}, Case{14, 2},
-                         Case{5.9, 5}, Case{6.1, 2}, Case{0.0031, 5000}, Case{1e6, 2e-5},
-                         Case{1e-9, 2e10}}) {
+    // Within 40 mm: 40 / perMetre metres at most.
+    for (const Case c : {Case{39, 1}, Case{40, 1}, Case{41, 0.5}, Case{4, 10}, Case{20, 2},
+                         Case{7.9, 5}, Case{8.1, 2}, Case{0.004, 10000}, Case{0.0041, 5000},
+                         Case{1e6, 2e-5}, Case{1e-9, 2e10}}) {
         EXPECT_DOUBLE_EQ(notes.barLength(c.perMetre), c.metres) << c.perMetre;
     }
     for (double perMetre = 0.001; perMetre < 1e4; perMetre *= 1.37) {
@@ -197,9 +198,9 @@ TEST(PlanAnnotations, VectorPlansTakeThemOnlyWhenAsked) {
          {std::string("Зал № 2"), decimal("30,5") + " м", decimal("23,5") + " м"}) {
         EXPECT_TRUE(svg.contains(QString::fromStdString(">" + expected + "<"))) << expected;
     }
-    // The bar's ends: 0 and its length, 2 m at the picture's scale.
+    // The bar's ends: 0 and its length, 5 m at the picture's scale.
     EXPECT_TRUE(svg.contains(QStringLiteral(">0<")));
-    EXPECT_TRUE(svg.contains(QStringLiteral(">2 м<")));
+    EXPECT_TRUE(svg.contains(QStringLiteral(">5 м<")));
     QSvgRenderer plainRenderer(plain);
     QSvgRenderer renderer(dimensioned);
     ASSERT_TRUE(renderer.isValid());
@@ -247,7 +248,7 @@ TEST(PlanAnnotations, VectorPlansTakeThemOnlyWhenAsked) {
                                         std::string(" 0 ")}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
-    for (const QString& pattern : {QStringLiteral(" 23[,.]5 ?м "), QStringLiteral(" 2 ?м ")}) {
+    for (const QString& pattern : {QStringLiteral(" 23[,.]5 ?м "), QStringLiteral(" 5 ?м ")}) {
         EXPECT_TRUE(QString::fromStdString(text).contains(QRegularExpression(pattern)))
             << pattern.toStdString() << "\n"
             << text;
