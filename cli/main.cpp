@@ -163,7 +163,7 @@ struct Options {
     bool batch = false;
     bool check = false;
     bool economical = false;
-    bool planDimensions = false;  // on the vector plans
+    bool planDimensions = false;                   // on the vector plans
     double safetyMargin = sp::kLeastSafetyMargin;  // dB, of the economical layout
     // The batch's threads: every core unless --jobs says otherwise.
     unsigned jobs = std::max(1U, std::thread::hardware_concurrency());

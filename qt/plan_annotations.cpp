@@ -4,7 +4,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "qt/report_document.h"
@@ -68,9 +67,8 @@ bool PlanAnnotations::yTextAcross(double scale) const {
 double PlanAnnotations::rightRoom(bool across) const {
     const QFontMetricsF metrics(font_, &device_);
     const double line = mm(kExtensionGap + kTextLift) + metrics.height();
-    const double beside = across
-                              ? mm(kTextLift) + metrics.horizontalAdvance(alongY_)
-                              : std::max(mm(kExtensionPast), mm(kTickHalf));
+    const double beside = across ? mm(kTextLift) + metrics.horizontalAdvance(alongY_)
+                                 : std::max(mm(kExtensionPast), mm(kTickHalf));
     return line + beside + mm(kClearance);
 }
 
@@ -86,8 +84,9 @@ QSizeF PlanAnnotations::sizeAt(double scale) const {
         return {};
     }
     const Box room = roomPixels();
-    return {std::max(scale_->usedWidth() * scale, room.right * scale + rightRoom(yTextAcross(scale))),
-            std::max(scale_->usedHeight() * scale, room.bottom * scale + belowRoom())};
+    return {
+        std::max(scale_->usedWidth() * scale, room.right * scale + rightRoom(yTextAcross(scale))),
+        std::max(scale_->usedHeight() * scale, room.bottom * scale + belowRoom())};
 }
 
 PlanAnnotations::Fit PlanAnnotations::fit(const QSizeF& available) const {
@@ -96,11 +95,10 @@ PlanAnnotations::Fit PlanAnnotations::fit(const QSizeF& available) const {
     }
     const Box room = roomPixels();
     const auto largest = [&](double right) {
-        return std::max(
-            1e-9, std::min({available.width() / scale_->usedWidth(),
-                            (available.width() - right) / room.right,
-                            available.height() / scale_->usedHeight(),
-                            (available.height() - belowRoom()) / room.bottom}));
+        return std::max(1e-9, std::min({available.width() / scale_->usedWidth(),
+                                        (available.width() - right) / room.right,
+                                        available.height() / scale_->usedHeight(),
+                                        (available.height() - belowRoom()) / room.bottom}));
     };
     // Y's text lies along its line unless the room is too narrow for it at
     // the scale that gives; across it, it needs more width, and the scale
@@ -182,10 +180,9 @@ void PlanAnnotations::paint(QPainter& painter, const QPointF& origin, double sca
     painter.setPen(Qt::black);
     const double middle = (top + bottom) / 2;
     if (yTextAcross(scale)) {
-        painter.drawText(
-            QRectF(lineX + mm(kTextLift) + mm(kTickHalf), middle - textHeight / 2,
-                   metrics.horizontalAdvance(alongY_) + mm(1), textHeight),
-            Qt::AlignLeft | Qt::AlignVCenter, alongY_);
+        painter.drawText(QRectF(lineX + mm(kTextLift) + mm(kTickHalf), middle - textHeight / 2,
+                                metrics.horizontalAdvance(alongY_) + mm(1), textHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, alongY_);
     } else {
         painter.save();
         painter.translate(lineX - mm(kTextLift), middle);

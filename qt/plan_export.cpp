@@ -147,10 +147,10 @@ void paintExtras(QPainter& painter, const PlanSource& source, PlanExtras extras,
         const QRectF line(left, 0, page.size.width() - 2 * left, page.plan.y());
         painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(font, &device)
-                             .elidedText(QString::fromStdString(source.roomName), Qt::ElideRight,
-                                         line.width()));
+        painter.drawText(
+            line, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetricsF(font, &device)
+                .elidedText(QString::fromStdString(source.roomName), Qt::ElideRight, line.width()));
     }
 }
 

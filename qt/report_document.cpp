@@ -15,7 +15,7 @@ constexpr double kMarginLeft = 20;  // mm, the binding side
 constexpr double kMarginRight = 12;
 constexpr double kMarginTop = 15;
 constexpr double kMarginBottom = 15;
-constexpr double kFooterGap = 4;  // between the last line and the page number
+constexpr double kFooterGap = 4;      // between the last line and the page number
 constexpr double kTitleBlockGap = 3;  // between the title block and the footer's line
 
 }  // namespace
@@ -95,10 +95,10 @@ void ReportDocument::footer() {
                       QStringLiteral("Страница %1 из %2").arg(page_).arg(pages_));
     if (titleBlock_) {
         const std::string& code = titleBlock_->details.code;
-        painter_.drawText(line, Qt::AlignHCenter | Qt::AlignBottom,
-                          QFontMetricsF(font, &device_)
-                              .elidedText(QString::fromStdString(code), Qt::ElideMiddle,
-                                          body_.width() / 2));
+        painter_.drawText(
+            line, Qt::AlignHCenter | Qt::AlignBottom,
+            QFontMetricsF(font, &device_)
+                .elidedText(QString::fromStdString(code), Qt::ElideMiddle, body_.width() / 2));
         if (page_ == 1) {
             const double top = line.top() - mm(kTitleBlockGap + kTitleBlockHeightMm);
             paintTitleBlock(painter_, device_,

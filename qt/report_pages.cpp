@@ -19,10 +19,9 @@ bool paintReport(QPagedPaintDevice& device, const PlanSource& source, QDate date
     }
     ReportDocument document(painter, device);
     if (source.details != nullptr && !source.details->empty()) {
-        document.setTitleBlock(
-            TitleBlock{*source.details, QString::fromStdString(source.roomName),
-                       QString::fromStdString(reportContent(source.inputs, source.calc).title),
-                       date});
+        document.setTitleBlock(TitleBlock{
+            *source.details, QString::fromStdString(source.roomName),
+            QString::fromStdString(reportContent(source.inputs, source.calc).title), date});
     }
     RoomReport report(document, source, date);
     document.startCount();

@@ -46,8 +46,8 @@ public:
     }
 
     void line(double x1, double y1, double x2, double y2, bool thick) {
-        painter_.setPen(QPen(Qt::black, mm(thick ? kThickPen : kThinPen), Qt::SolidLine,
-                             Qt::SquareCap));
+        painter_.setPen(
+            QPen(Qt::black, mm(thick ? kThickPen : kThinPen), Qt::SolidLine, Qt::SquareCap));
         painter_.drawLine(cell(x1, y1, x1, y1).topLeft(), cell(x2, y2, x2, y2).topLeft());
     }
 
@@ -73,9 +73,9 @@ public:
         painter_.setFont(font);
         painter_.setPen(Qt::black);
         painter_.setClipRect(cell);
-        const QString shown = wrap ? text
-                                   : QFontMetricsF(font, &device_)
-                                         .elidedText(text, Qt::ElideRight, inner.width());
+        const QString shown =
+            wrap ? text
+                 : QFontMetricsF(font, &device_).elidedText(text, Qt::ElideRight, inner.width());
         painter_.drawText(inner, flags, shown);
         painter_.restore();
     }
@@ -127,9 +127,9 @@ void paintTitleBlock(QPainter& painter, const QPaintDevice& device, const QRectF
         const bool throughout = c != 1 && c != 3;
         b.line(kLeftColumns[c], 0, kLeftColumns[c], throughout ? h : 3 * kRow, true);
     }
-    static const std::array<QString, 6> heads = {
-        QStringLiteral("Изм."),   QStringLiteral("Кол.уч."), QStringLiteral("Лист"),
-        QStringLiteral("№ док."), QStringLiteral("Подп."),   QStringLiteral("Дата")};
+    static const std::array<QString, 6> heads = {QStringLiteral("Изм."),  QStringLiteral("Кол.уч."),
+                                                 QStringLiteral("Лист"),  QStringLiteral("№ док."),
+                                                 QStringLiteral("Подп."), QStringLiteral("Дата")};
     for (std::size_t c = 0; c < heads.size(); ++c) {
         b.text(b.cell(kLeftColumns[c], 2 * kRow, kLeftColumns[c + 1], 3 * kRow), heads[c], 6.5,
                false, Qt::AlignCenter);

@@ -63,8 +63,7 @@ void PrintTo(const RoomCase& room, std::ostream* out) {
 
 const RoomCase kRooms[] = {
     {"Defaults", Inputs{}, "5,5", "3"},
-    {"Ceiling30x12", roomInputs("30", "12", Mounting::Ceiling, "4", "70", "100", "88"), "30",
-     "12"},
+    {"Ceiling30x12", roomInputs("30", "12", Mounting::Ceiling, "4", "70", "100", "88"), "30", "12"},
     {"WidthLonger", roomInputs("8", "12"), "12", "8"},
     {"WallNearlySquare", roomInputs("30,5", "23,5", Mounting::Wall), "30,5", "23,5"},
     // Too narrow for Y's length along its line: it goes across.
@@ -151,9 +150,8 @@ TEST_P(PlanAnnotationsOnPixels, ReadBackFromTheReport) {
     const QString all = QString::fromStdString(text);
     for (const char* length : {GetParam().alongX, GetParam().alongY}) {
         // pdftotext may join a word written along a line to its unit.
-        const QString pattern =
-            QStringLiteral(" %1 ?м ").arg(QRegularExpression::escape(
-                                              QString::fromStdString(decimal(length))));
+        const QString pattern = QStringLiteral(" %1 ?м ").arg(
+            QRegularExpression::escape(QString::fromStdString(decimal(length))));
         EXPECT_TRUE(all.contains(QRegularExpression(pattern))) << length << "\n" << text;
     }
     // The bar: its 0, then a round length.
@@ -244,8 +242,8 @@ TEST(PlanAnnotations, VectorPlansTakeThemOnlyWhenAsked) {
     const std::vector<std::string> pages = pdfPageTexts(pdf);
     ASSERT_EQ(pages.size(), 1u);
     const std::string text = collapsed(pages[0]);
-    for (const std::string& expected : {std::string(" Зал № 2 "), " " + decimal("30,5") + " м ",
-                                        std::string(" 0 ")}) {
+    for (const std::string& expected :
+         {std::string(" Зал № 2 "), " " + decimal("30,5") + " м ", std::string(" 0 ")}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
     for (const QString& pattern : {QStringLiteral(" 23[,.]5 ?м "), QStringLiteral(" 5 ?м ")}) {

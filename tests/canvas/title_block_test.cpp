@@ -159,8 +159,8 @@ void checkBlock(const ReadBack& read, std::size_t page, const ProjectDetails& de
         ASSERT_TRUE(valueWord) << name;
         EXPECT_EQ(valueWord->text, value) << name;
     }
-    all.insert(all.end(), {"Разраб.", "Пров.", "15.12.2026", "Стадия", "Лист", "Листов", "1",
-                           sheets});
+    all.insert(all.end(),
+               {"Разраб.", "Пров.", "15.12.2026", "Стадия", "Лист", "Листов", "1", sheets});
     all.insert(all.end(), heads.begin(), heads.end());
     for (const std::string& line : all) {
         for (const std::string& word : wordsOf(line)) {
@@ -208,7 +208,8 @@ TEST(TitleBlock, ProjectReportHasItOnItsFirstPageUnderTheSummary) {
         }
         return rows;
     };
-    ASSERT_TRUE(collapsed(read.texts[1]).starts_with(" Сводка расчёта по помещениям (продолжение)"));
+    ASSERT_TRUE(
+        collapsed(read.texts[1]).starts_with(" Сводка расчёта по помещениям (продолжение)"));
     EXPECT_GT(rowsOn(0), 5);
     EXPECT_GT(rowsOn(1), rowsOn(0) + 2);
     for (std::size_t p = 1; p < read.texts.size(); ++p) {
@@ -232,8 +233,9 @@ TEST(TitleBlock, OnlyWhenTheProjectSaysSomething) {
     const auto stage = stageOnly.word(0, "Стадия");
     ASSERT_TRUE(stage);
     EXPECT_EQ(stageOnly.below(0, *stage)->text, "П");
-    EXPECT_TRUE(QString::fromStdString(collapsed(stageOnly.texts[0]))
-                    .contains(QRegularExpression(QStringLiteral(" SounderPlan \\S+ Страница 1 из "))))
+    EXPECT_TRUE(
+        QString::fromStdString(collapsed(stageOnly.texts[0]))
+            .contains(QRegularExpression(QStringLiteral(" SounderPlan \\S+ Страница 1 из "))))
         << stageOnly.texts[0];
 }
 

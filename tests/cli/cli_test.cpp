@@ -337,14 +337,15 @@ TEST(Cli, PlanFileTypeFollowsTheExtension) {
 // scale bar; the picture stays the window's, byte for byte.
 TEST(Cli, PlanDimensionsGoOnTheVectorPlans) {
     const std::string dir = freshFolder();
-    const std::string room = "--length 30 --width 12 --height 4 --noise 70 --level0 100 "
-                             "--level90 88 --economical ";
+    const std::string room =
+        "--length 30 --width 12 --height 4 --noise 70 --level0 100 "
+        "--level90 88 --economical ";
     ASSERT_EQ(run(room + "--plan " + dir + "/plain.png").code, 0);
     ASSERT_EQ(run(room + "--plan " + dir + "/a.svg --plan-dimensions").code, 0);
-    ASSERT_EQ(run(room + "--plan " + dir + "/p.png --economical-plan " + dir +
-                  "/e.pdf --plan-dimensions")
-                  .code,
-              0);
+    ASSERT_EQ(
+        run(room + "--plan " + dir + "/p.png --economical-plan " + dir + "/e.pdf --plan-dimensions")
+            .code,
+        0);
     const std::string svg = fileText(dir + "/a.svg");
     for (const char* text : {">30 м<", ">12 м<", ">0<"}) {
         EXPECT_NE(svg.find(text), std::string::npos) << text;
@@ -916,9 +917,9 @@ TEST(CliProject, SummaryAndReportAreWrittenWhateverTheRooms) {
 // first page, the code in every footer; each room's plan under its name.
 TEST(CliProject, ReportShowsTheProjectsDetails) {
     const std::string dir = freshFolder();
-    QJsonObject file = QJsonDocument::fromJson(QByteArray::fromStdString(
-                                                   projectFile("Корпус 2", kSmallProject)))
-                           .object();
+    QJsonObject file =
+        QJsonDocument::fromJson(QByteArray::fromStdString(projectFile("Корпус 2", kSmallProject)))
+            .object();
     file.insert("details", QJsonObject{{"object", "Школа № 5"},
                                        {"designer", "Иванов"},
                                        {"checker", "Петров"},

@@ -260,9 +260,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"nameNotAString",
                 R"({"format": "sounderplan-project", "version": 1, "name": null, "rooms": []})",
                 kDamaged + "поле \"name\" не является строкой."},
-        BadFile{"detailsNotAnObject",
-                R"({"format": "sounderplan-project", "version": 1, "details": "Школа", "rooms": []})",
-                kDamaged + "поле \"details\" не является объектом JSON."},
+        BadFile{
+            "detailsNotAnObject",
+            R"({"format": "sounderplan-project", "version": 1, "details": "Школа", "rooms": []})",
+            kDamaged + "поле \"details\" не является объектом JSON."},
         BadFile{"detailsNull",
                 R"({"format": "sounderplan-project", "version": 1, "details": null, "rooms": []})",
                 kDamaged + "поле \"details\" не является объектом JSON."},

@@ -58,9 +58,9 @@ inline std::vector<std::vector<PdfWord>> pdfPageWords(const QByteArray& pdf) {
     EXPECT_TRUE(pdftotext.waitForFinished(60000) && pdftotext.exitCode() == 0)
         << "pdftotext (poppler-utils) is needed";
     const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
-    static const QRegularExpression tag(QStringLiteral(
-        "<page |<word xMin=\"([^\"]+)\" yMin=\"([^\"]+)\" xMax=\"([^\"]+)\" "
-        "yMax=\"([^\"]+)\">([^<]*)</word>"));
+    static const QRegularExpression tag(
+        QStringLiteral("<page |<word xMin=\"([^\"]+)\" yMin=\"([^\"]+)\" xMax=\"([^\"]+)\" "
+                       "yMax=\"([^\"]+)\">([^<]*)</word>"));
     std::vector<std::vector<PdfWord>> pages;
     for (auto it = tag.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
