@@ -177,4 +177,18 @@ void RenameProjectCommand::undo() {
     model_.setProjectName(before_);
 }
 
+SetProjectDetailsCommand::SetProjectDetailsCommand(ProjectModel& model, ProjectDetails details)
+    : QUndoCommand(QStringLiteral("Изменение свойств проекта")),
+      model_(model),
+      before_(model.project().details),
+      after_(std::move(details)) {}
+
+void SetProjectDetailsCommand::redo() {
+    model_.setProjectDetails(after_);
+}
+
+void SetProjectDetailsCommand::undo() {
+    model_.setProjectDetails(before_);
+}
+
 }  // namespace sp

@@ -116,4 +116,17 @@ private:
     std::string after_;
 };
 
+// The project's details, for the reports' title block, changed.
+class SetProjectDetailsCommand : public QUndoCommand {
+public:
+    SetProjectDetailsCommand(ProjectModel& model, ProjectDetails details);
+    void redo() override;
+    void undo() override;
+
+private:
+    ProjectModel& model_;
+    ProjectDetails before_;
+    ProjectDetails after_;
+};
+
 }  // namespace sp

@@ -121,6 +121,10 @@ void ProjectModel::setProjectName(const std::string& name) {
     Q_EMIT nameChanged();
 }
 
+void ProjectModel::setProjectDetails(const ProjectDetails& details) {
+    project_.details = details;
+}
+
 ProjectModel::RoomKey ProjectModel::key(int row) const {
     return slots_.at(static_cast<std::size_t>(row)).key;
 }

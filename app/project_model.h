@@ -73,6 +73,7 @@ public:
     // calculated without the economical layout is not, once it is asked for.
     bool current(const RoomResult& result) const;
     void setProjectName(const std::string& name);
+    void setProjectDetails(const ProjectDetails& details);
     // Rooms inserted before row, with their results where known (an undone
     // removal gives them back); the others are calculated. Each room keeps
     // the key given for it (a room given back is the same room), or gets a

@@ -33,6 +33,7 @@
 #include "app/help_window.h"
 #include "app/mounting_delegate.h"
 #include "app/project_commands.h"
+#include "app/project_details_dialog.h"
 #include "app/project_model.h"
 #include "app/recent_projects.h"
 #include "app/recovery_store.h"
@@ -246,6 +247,8 @@ void ProjectWindow::createActions() {
     edit->addSeparator();
     addAction(*edit, QStringLiteral("Переименовать &проект…"), QKeySequence(), "renameProject",
               [this] { askProjectName(); });
+    addAction(*edit, QStringLiteral("&Свойства проекта…"), QKeySequence(), "projectDetails",
+              [this] { askProjectDetails(); });
 
     QMenu* rooms = menuBar()->addMenu(QStringLiteral("П&омещение"));
     addAction(*rooms, QStringLiteral("&Добавить"), QKeySequence(Qt::Key_Insert), "addRoom",
@@ -728,6 +731,28 @@ void ProjectWindow::renameProject(const QString& name) {
     const std::string text = name.trimmed().toStdString();
     if (!text.empty() && text != model_->project().name) {
         undo_->push(new RenameProjectCommand(*model_, text));
+    }
+}
+
+void ProjectWindow::askProjectDetails() {
+    const ProjectDetails& now = model_->project().details;
+    std::optional<ProjectDetails> chosen;
+    if (dialogs_.details) {
+        chosen = dialogs_.details(*this, now);
+    } else {
+        ProjectDetailsDialog dialog(now, this);
+        if (dialog.exec() == QDialog::Accepted) {
+            chosen = dialog.details();
+        }
+    }
+    if (chosen) {
+        setProjectDetails(*chosen);
+    }
+}
+
+void ProjectWindow::setProjectDetails(const ProjectDetails& details) {
+    if (details != model_->project().details) {
+        undo_->push(new SetProjectDetailsCommand(*model_, details));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/calculation.h"
@@ -44,6 +45,10 @@ public:
                               const QString& suggested)>
             savePath;
         std::function<bool(QWidget& parent, QPrinter& printer)> printer;
+        // The project's details as the user leaves them; nothing when
+        // cancelled. Without it, the window asks in its own dialog.
+        std::function<std::optional<ProjectDetails>(QWidget& parent, const ProjectDetails& now)>
+            details{};
     };
 
     ProjectWindow(NumberFormat format, RecoveryStore& recovery, QSettings& settings,
@@ -81,6 +86,8 @@ public:
     // Appends the rooms of a project file in one step.
     void addRoomsOf(const QString& path);
     void renameProject(const QString& name);
+    // The project's details, one step to undo when they change.
+    void setProjectDetails(const ProjectDetails& details);
     // Asks whether to save what is unsaved; false when the user cancels (or
     // the save fails).
     bool maySetAside();
@@ -123,6 +130,7 @@ private:
     void saveReport();
     void print();
     void askProjectName();
+    void askProjectDetails();
 
     void addNewRoom();
     void duplicateRoom();

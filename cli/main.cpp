@@ -73,8 +73,12 @@ constexpr std::string_view kHelp =
                  .dxf (чертёж для САПР в метрах, AutoCAD 2000: слои ROOM,
                  SOUNDERS, ZONES, LEVELS; ось Y направлена вверх, поэтому
                  чертёж зеркален плану окна сверху вниз)
-  --report FILE  записать отчёт (исходные данные, результат, план, таблица)
-                 в файл PDF формата A4; с --economical в нём с новой страницы
+  --plan-dimensions
+                 к плану .svg или .pdf (--plan, --economical-plan) добавить,
+                 как на плане отчёта, размеры сторон помещения и масштабную
+                 линейку; план .png и .dxf остаётся прежним
+  --report FILE  записать отчёт (исходные данные, результат, план с размерами
+                 и масштабной линейкой, таблица) в файл PDF формата A4; с --economical в нём с новой страницы
                  ещё раздел экономного варианта: его строка, проверка
                  покрытия, план и таблица
   --table FILE   записать таблицу координат в файл; вид файла — по
@@ -103,8 +107,10 @@ constexpr std::string_view kHelp =
                  умолчанию — по числу ядер процессора); строки вывода идут в
                  порядке строк ввода при любом числе потоков
   --project FILE рассчитать все помещения файла проекта (.sounderplan); с ним
-                 --report записывает отчёт по проекту: сводку и отчёт каждого
-                 помещения (без экономных вариантов); поля, --mounting,
+                 --report записывает отчёт по проекту: сводку, на первой
+                 странице — основную надпись из свойств проекта (если они
+                 заданы), и отчёт каждого помещения (без экономных
+                 вариантов); поля, --mounting,
                  --plan, --table и --batch с ним не задаются
   --summary FILE записать сводку проекта (с --project); вид файла — по
                  расширению: .csv (как --table) или .xlsx (книга Excel:
@@ -157,6 +163,7 @@ struct Options {
     bool batch = false;
     bool check = false;
     bool economical = false;
+    bool planDimensions = false;                   // on the vector plans
     double safetyMargin = sp::kLeastSafetyMargin;  // dB, of the economical layout
     // The batch's threads: every core unless --jobs says otherwise.
     unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
@@ -224,7 +231,8 @@ std::string parseFailure(const QCommandLineParser& parser, const QStringList& va
         parser.values(given.last()).size() < given.count(given.last())) {
         return "у параметра «" + typed(given.last()) + "» нет значения";
     }
-    return "--batch, --check, --economical, --help и --version не принимают значения";
+    return "--batch, --check, --economical, --plan-dimensions, --help и --version не принимают "
+           "значения";
 }
 
 // The options that take a value, by name.
@@ -301,6 +309,17 @@ std::optional<UsageError> readValues(const QCommandLineParser& parser, Options& 
             return UsageError{"вид плана задаётся расширением файла: .png, .svg, .pdf или .dxf"};
         }
     }
+    if (opt.planDimensions) {
+        const auto vector = [](const std::optional<QString>& plan) {
+            const auto format = plan ? sp::planFormatOf(*plan) : std::nullopt;
+            return format == sp::PlanFormat::Svg || format == sp::PlanFormat::Pdf;
+        };
+        if (!vector(opt.plan) && !vector(opt.economicalPlan)) {
+            return UsageError{
+                "--plan-dimensions добавляет размеры к плану .svg или .pdf и задаётся только с "
+                "--plan или --economical-plan такого вида"};
+        }
+    }
     if (opt.economicalPlan && !opt.economical) {
         return UsageError{
             "--economical-plan записывает план экономного варианта и задаётся только с "
@@ -344,7 +363,8 @@ std::variant<Options, UsageError> parseOptions(const QStringList& args) {
     const QCommandLineOption batch(QStringLiteral("batch"));
     const QCommandLineOption check(QStringLiteral("check"));
     const QCommandLineOption economical(QStringLiteral("economical"));
-    parser.addOptions({help, version, batch, check, economical});
+    const QCommandLineOption planDimensions(QStringLiteral("plan-dimensions"));
+    parser.addOptions({help, version, batch, check, economical, planDimensions});
     const QStringList valued = valuedOptions();
     for (const QString& name : valued) {
         // A value name is what makes an option take a value; the parser's
@@ -364,6 +384,7 @@ std::variant<Options, UsageError> parseOptions(const QStringList& args) {
     opt.batch = parser.isSet(batch);
     opt.check = parser.isSet(check);
     opt.economical = parser.isSet(economical);
+    opt.planDimensions = parser.isSet(planDimensions);
     if (opt.help || opt.version) {
         return opt;
     }
@@ -636,16 +657,17 @@ std::unique_ptr<QCoreApplication> startQt(const Options& opt) {
 
 // A plan file of the calculation in the format of its extension; picture is
 // the plan as drawn on the calculation's own canvas.
+// extras are what the vector plans add.
 sp::FileContent planFile(const QString& path, const sp::Inputs& inputs, const sp::Calculation& calc,
-                         const sp::QImageCanvas& picture) {
+                         const sp::QImageCanvas& picture, sp::PlanExtras extras) {
     const sp::PlanSource source{inputs, calc};
     switch (*sp::planFormatOf(path)) {
         case sp::PlanFormat::Png:
             return sp::planPng(calc.drawn() ? picture.image() : QImage());
         case sp::PlanFormat::Svg:
-            return sp::planSvg(source);
+            return sp::planSvg(source, extras);
         case sp::PlanFormat::Pdf:
-            return sp::planPdf(source);
+            return sp::planPdf(source, extras);
         case sp::PlanFormat::Dxf:
             return sp::planDxfFile(calc);
     }
@@ -673,14 +695,16 @@ bool writeFiles(const Options& opt, const Drawn& run, const std::optional<Drawn>
     };
     const sp::Calculation& calc = run.calc;
     const sp::PlanSource source{opt.inputs, calc};
+    const sp::PlanExtras extras =
+        opt.planDimensions ? sp::PlanExtras::Dimensions : sp::PlanExtras::None;
     if (opt.plan) {
-        save(*opt.plan, planFile(*opt.plan, opt.inputs, calc, *run.picture));
+        save(*opt.plan, planFile(*opt.plan, opt.inputs, calc, *run.picture, extras));
     }
     if (opt.economicalPlan) {
         // Without a layout there is no alternative: the run's own plan.
         const Drawn& shown = economical ? *economical : run;
         save(*opt.economicalPlan,
-             planFile(*opt.economicalPlan, opt.inputs, shown.calc, *shown.picture));
+             planFile(*opt.economicalPlan, opt.inputs, shown.calc, *shown.picture, extras));
     }
     if (opt.report) {
         save(*opt.report, sp::reportPdf(sp::PlanSource{opt.inputs, calc,

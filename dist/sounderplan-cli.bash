@@ -48,7 +48,7 @@ _sounderplan_cli() {
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--length= --width= --height= --noise= --level0=
-            --level90= --mounting= --format= --plan= --report= --table= --check
+            --level90= --mounting= --format= --plan= --plan-dimensions --report= --table= --check
             --economical --margin= --economical-plan= --batch --jobs= --project= --summary=
             --help --version' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace

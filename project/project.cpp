@@ -59,4 +59,13 @@ std::string mountingText(Mounting mounting) {
     return mounting == Mounting::Ceiling ? "Потолочное" : "Настенное";
 }
 
+bool ProjectDetails::empty() const {
+    for (const DetailField& field : kDetailFields) {
+        if (!(this->*field.text).empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace sp

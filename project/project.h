@@ -9,6 +9,7 @@
 // One error style for the layer: nothing throws for a bad file or a bad
 // line; a read returns what it read and a message in Russian, for the user.
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -27,9 +28,45 @@ struct Room {
     friend bool operator==(const Room&, const Room&) = default;
 };
 
+// What a design document's title block says of the project, each as the
+// user typed it; empty where nothing is said.
+struct ProjectDetails {
+    std::string object{};
+    std::string address{};
+    std::string organisation{};
+    std::string designer{};
+    std::string checker{};
+    std::string code{};
+    std::string stage{};
+    // Whether nothing at all is said: a report then has no title block.
+    bool empty() const;
+    friend bool operator==(const ProjectDetails&, const ProjectDetails&) = default;
+};
+
+// One detail: its key in the project file, its name as the user reads it,
+// and where it is kept. The file, the dialog and the report go by this list.
+struct DetailField {
+    const char* key;
+    const char* label;
+    std::string ProjectDetails::*text;
+};
+inline constexpr std::array<DetailField, 7> kDetailFields{{
+    {"object", "Объект", &ProjectDetails::object},
+    {"address", "Адрес", &ProjectDetails::address},
+    {"organisation", "Организация", &ProjectDetails::organisation},
+    {"designer", "Разработал", &ProjectDetails::designer},
+    {"checker", "Проверил", &ProjectDetails::checker},
+    {"code", "Шифр", &ProjectDetails::code},
+    {"stage", "Стадия", &ProjectDetails::stage},
+}};
+// A detail holds at most this many characters: more than a title block's
+// cell can show many times over.
+inline constexpr std::size_t kMaxDetailLength = 500;
+
 struct Project {
     std::string name;
     std::vector<Room> rooms;
+    ProjectDetails details{};
     friend bool operator==(const Project&, const Project&) = default;
 };
 

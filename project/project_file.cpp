@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/project_file.h"
 
+#include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
+#include <variant>
 
 #include "project/bounded_file.h"
 #include "project/text_encoding.h"
@@ -110,6 +112,37 @@ bool isBlankText(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
+// The characters of a text in UTF-8: the bytes that start one.
+std::size_t characterCount(std::string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// The details of a file's "details" value, or why they cannot be read.
+std::variant<ProjectDetails, std::string> readDetails(const Json& value) {
+    if (!value.is_object()) {
+        return std::string("поле \"details\" не является объектом JSON");
+    }
+    ProjectDetails details;
+    for (const DetailField& field : kDetailFields) {
+        const auto it = value.find(field.key);
+        if (it == value.end()) {
+            continue;
+        }
+        const std::string where = "в поле \"details\" поле \"" + std::string(field.key) + "\"";
+        if (!it->is_string()) {
+            return where + " не является строкой";
+        }
+        const auto& text = it->get_ref<const std::string&>();
+        if (characterCount(text) > kMaxDetailLength) {
+            return where + " длиннее " + std::to_string(kMaxDetailLength) + " знаков";
+        }
+        details.*field.text = text;
+    }
+    return details;
+}
+
 }  // namespace
 
 std::string projectJson(const Project& project) {
@@ -127,6 +160,15 @@ std::string projectJson(const Project& project) {
     file["format"] = std::string(kProjectFormat);
     file["version"] = kProjectVersion;
     file["name"] = project.name;
+    if (!project.details.empty()) {
+        OrderedJson details = OrderedJson::object();
+        for (const DetailField& field : kDetailFields) {
+            if (const std::string& text = project.details.*field.text; !text.empty()) {
+                details[field.key] = text;
+            }
+        }
+        file["details"] = std::move(details);
+    }
     file["rooms"] = std::move(rooms);
     return file.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
 }
@@ -182,6 +224,13 @@ ProjectRead readProject(std::string_view bytes, std::string_view fileName) {
         project.name = name->get<std::string>();
     } else {
         return damaged(fileName, "поле \"name\" не является строкой");
+    }
+    if (const auto details = file.find("details"); details != file.end()) {
+        auto read = readDetails(*details);
+        if (const auto* fault = std::get_if<std::string>(&read)) {
+            return damaged(fileName, *fault);
+        }
+        project.details = std::get<ProjectDetails>(std::move(read));
     }
 
     const auto rooms = file.find("rooms");

@@ -7,6 +7,7 @@
 //     "format": "sounderplan-project",
 //     "version": 1,
 //     "name": "Корпус 2",
+//     "details": {"object": "Школа № 5", "code": "24-017-СО", "stage": "Р"},
 //     "rooms": [
 //       {"name": "Помещение 1", "length": "30,5", "width": "23,5", "height": "2,6",
 //        "noise": "60", "level0": "98", "level90": "90", "mounting": "wall"}
@@ -15,14 +16,19 @@
 //
 // The field texts are kept exactly as the user typed them, whatever they
 // hold: a project may be saved with fields that are not numbers yet. The
-// mounting is "ceiling" or "wall". Written with the keys in this order,
+// mounting is "ceiling" or "wall". "details" holds what the reports' title
+// block says of the project (ProjectDetails, kDetailFields): only the
+// details that say something, and no "details" at all when none does, so
+// that a project without them is written as before. Written with the keys in this order,
 // indented, non-ASCII characters as they are and a newline at the end, so
 // that the same project always gives the same bytes.
 //
 // Reading is strict about what version 1 writes and ignores keys it does not
 // know, which later files of version 1 may add. A file without a top-level
-// "name" is named after the file, without its extension. Every room needs
-// all eight keys, each a string. A file that fails any of this gives a
+// "name" is named after the file, without its extension. "details" may be
+// missing, and so may any of its keys; what is there is an object of
+// strings of at most kMaxDetailLength characters. Every room needs all eight
+// keys, each a string. A file that fails any of this gives a
 // message naming the file and the reason, and no project.
 
 #include <cstdint>

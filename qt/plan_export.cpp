@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/plan_export.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -18,6 +21,8 @@
 #include "exchange/xlsx_table.h"
 #include "model/table_text.h"
 #include "qt/painter_canvas.h"
+#include "qt/plan_annotations.h"
+#include "qt/report_document.h"
 
 namespace sp {
 
@@ -98,23 +103,81 @@ QByteArray planPng(const QImage& picture) {
     return bytes;
 }
 
-QByteArray planSvg(const PlanSource& source) {
+namespace {
+
+// A vector plan's drawing: how large it is, in plan pixels, and where the
+// picture's top-left corner lies on it.
+struct VectorPage {
+    QSizeF size{kPlanWidth, kPlanHeight};
+    QPointF plan;
+};
+
+QFont roomNameFont() {
+    return reportFont(10.5, true);
+}
+
+// The page of a plan with extras on device, whose resolution is the plan's.
+VectorPage vectorPage(const PlanSource& source, PlanExtras extras, const QPaintDevice& device) {
+    VectorPage page;
+    if (extras == PlanExtras::None || !source.calc.drawn()) {
+        return page;
+    }
+    const PlanAnnotations notes(source.calc, device, kPlanDpi / 25.4);
+    const QSizeF needed = notes.sizeAt(1);
+    page.size = QSizeF(std::max<double>(kPlanWidth, std::ceil(needed.width())),
+                       std::max<double>(kPlanHeight, std::ceil(needed.height())));
+    if (!source.roomName.empty()) {
+        page.plan.setY(std::ceil(QFontMetricsF(roomNameFont(), &device).height() * 1.5));
+        page.size.rheight() += page.plan.y();
+    }
+    return page;
+}
+
+// Paints the extras around the plan that was drawn at the page's place.
+void paintExtras(QPainter& painter, const PlanSource& source, PlanExtras extras,
+                 const VectorPage& page, const QPaintDevice& device) {
+    if (extras == PlanExtras::None || !source.calc.drawn()) {
+        return;
+    }
+    PlanAnnotations(source.calc, device, kPlanDpi / 25.4).paint(painter, page.plan, 1);
+    if (!source.roomName.empty()) {
+        // Above the picture, from the room's left side, clear of the axes.
+        const QFont font = roomNameFont();
+        const double left = planScaleOf(source.calc)->pixelOf(0, 0).x;
+        const QRectF line(left, 0, page.size.width() - 2 * left, page.plan.y());
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(
+            line, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetricsF(font, &device)
+                .elidedText(QString::fromStdString(source.roomName), Qt::ElideRight, line.width()));
+    }
+}
+
+}  // namespace
+
+QByteArray planSvg(const PlanSource& source, PlanExtras extras) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
     svg.setResolution(kPlanDpi);
-    svg.setSize(QSize(kPlanWidth, kPlanHeight));
-    svg.setViewBox(QRect(0, 0, kPlanWidth, kPlanHeight));
+    const VectorPage page = vectorPage(source, extras, svg);
+    const QSize size = page.size.toSize();
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setTitle(QStringLiteral("План помещения"));
     svg.setDescription(toQString(source.calc.status()));
     QPainter painter(&svg);
+    painter.translate(page.plan);
     drawPlan(painter, source);
+    painter.resetTransform();
+    paintExtras(painter, source, extras, page, svg);
     painter.end();
     return bytes;
 }
 
-QByteArray planPdf(const PlanSource& source) {
+QByteArray planPdf(const PlanSource& source, PlanExtras extras) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -122,10 +185,12 @@ QByteArray planPdf(const PlanSource& source) {
     pdf.setTitle(QStringLiteral("План помещения"));
     pdf.setCreator(QStringLiteral("SounderPlan"));
     pdf.setResolution(kPlanDpi);
-    const QSizeF points(kPlanWidth * 72.0 / kPlanDpi, kPlanHeight * 72.0 / kPlanDpi);
+    const VectorPage page = vectorPage(source, extras, pdf);
+    const QSizeF points(page.size.width() * 72.0 / kPlanDpi, page.size.height() * 72.0 / kPlanDpi);
     pdf.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point), QPageLayout::Portrait,
                                   QMarginsF(0, 0, 0, 0)));
     QPainter painter(&pdf);
+    painter.translate(page.plan);
     // A page is a whole number of points, so the plan's 688,5 pt leave half a
     // point beside it, where shapes that the picture cuts off would show. They
     // are cut at the picture's edge, and the strip is the picture's white
@@ -135,6 +200,8 @@ QByteArray planPdf(const PlanSource& source) {
     drawPlan(painter, source);
     painter.setClipping(false);
     painter.fillRect(QRectF(kPlanWidth, 0, 2, kPlanHeight), Qt::white);
+    painter.resetTransform();
+    paintExtras(painter, source, extras, page, pdf);
     painter.end();
     return bytes;
 }

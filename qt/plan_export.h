@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "core/calculation.h"
+#include "project/project.h"
 
 class QPagedPaintDevice;
 class QPainter;
@@ -34,6 +35,13 @@ struct PlanSource {
     // own (showEconomical), for the report's section of it; none when not
     // asked for or the run has no layout.
     const Calculation* economical = nullptr;
+    // The room's name in its project, above the report's plan; empty for a
+    // room of its own.
+    std::string roomName{};
+    // The details of the project that the room was opened from, for the
+    // report's title block; none for a room of its own. They outlive the
+    // source.
+    const ProjectDetails* details = nullptr;
 };
 
 // Draws the calculation's plan again as vectors on the painter, whose
@@ -45,9 +53,15 @@ void drawPlan(QPainter& painter, const PlanSource& source);
 // empty one (nothing drawn) becomes a fully transparent image of the plan's
 // size, as the window shows its background there.
 QByteArray planPng(const QImage& picture);
+// What a vector plan shows besides the picture: nothing, or, as the
+// report's plan, the room's sides as dimension lines, a scale bar and the
+// room's name above it (qt/plan_annotations.h), on a drawing grown to hold
+// them.
+enum class PlanExtras { None, Dimensions };
+
 // The plan as an SVG or a one-page PDF drawing of the plan's size.
-QByteArray planSvg(const PlanSource& source);
-QByteArray planPdf(const PlanSource& source);
+QByteArray planSvg(const PlanSource& source, PlanExtras extras = PlanExtras::None);
+QByteArray planPdf(const PlanSource& source, PlanExtras extras = PlanExtras::None);
 
 // The plan as a DXF drawing for CAD programs, in metres.
 QByteArray planDxfFile(const Calculation& calc);

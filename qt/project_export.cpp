@@ -59,7 +59,9 @@ void writeRooms(ReportDocument& document, const Project& project, std::size_t ro
         const Room& room = project.rooms[i];
         document.newPage();
         const RoomRun run(room.inputs, format);
-        RoomReport report(document, run.source(), date);
+        PlanSource source = run.source();
+        source.roomName = room.name;
+        RoomReport report(document, source, date);
         report.setHeading(
             QStringLiteral("%1. %2").arg(i + 1).arg(QString::fromStdString(room.name)));
         if (run.outcome().kind == RunOutcome::Kind::ConversionError) {
@@ -108,6 +110,12 @@ bool paintProjectReport(QPagedPaintDevice& device, const Project& project,
     const std::size_t rooms = std::min(project.rooms.size(), results.size());
     const std::vector<SummaryRow> rows = summaryRows(project, results, format);
     ReportDocument document(painter, device);
+    if (!project.details.empty()) {
+        document.setTitleBlock(TitleBlock{project.details, QString::fromStdString(project.name),
+                                          QStringLiteral("Расчёт количества и размещения "
+                                                         "оповещателей по помещениям"),
+                                          date});
+    }
     SummaryReport summary(document, QString::fromStdString(project.name), rows, date);
     // Every room is run twice, for the count and for the painting, rather
     // than kept: a building's calculations together could fill the memory.

@@ -38,10 +38,11 @@ FileContent summaryFile(SummaryFormat fileFormat, const Project& project,
                         QDate date);
 
 // The project report: a first page with the project's name, the date, the
-// summary table and the total (going on over further pages for many rooms);
-// then each room's own report exactly as the calculator writes it (inputs,
-// status, coverage check, plan, table), each room starting on a new page
-// under its number and name. A room whose field is not a number gets its
+// summary table and the total (going on over further pages for many rooms),
+// and the title block of the project's details at its foot when it has
+// any; then each room's own report as the calculator writes it (inputs,
+// status, coverage check, plan under the room's name, table), each room
+// starting on a new page under its number and name. A room whose field is not a number gets its
 // page with the reason. The pages are numbered through the whole document.
 // On any paged device (a PDF writer or a printer); false when the device
 // cannot be painted on.

@@ -15,7 +15,8 @@ constexpr double kMarginLeft = 20;  // mm, the binding side
 constexpr double kMarginRight = 12;
 constexpr double kMarginTop = 15;
 constexpr double kMarginBottom = 15;
-constexpr double kFooterGap = 4;  // between the last line and the page number
+constexpr double kFooterGap = 4;      // between the last line and the page number
+constexpr double kTitleBlockGap = 3;  // between the title block and the footer's line
 
 }  // namespace
 
@@ -69,8 +70,13 @@ void ReportDocument::paragraph(const QString& text, const QFont& font, double ga
     y_ = used.bottom() + mm(gapAfterMm);
 }
 
+double ReportDocument::footerLine() const {
+    return QFontMetricsF(reportFont(8), &device_).height();
+}
+
 double ReportDocument::footerRoom() const {
-    return mm(kFooterGap) + QFontMetricsF(reportFont(8), &device_).height();
+    const double block = titleBlock_ && page_ == 1 ? mm(kTitleBlockHeightMm + kTitleBlockGap) : 0;
+    return mm(kFooterGap) + footerLine() + block;
 }
 
 void ReportDocument::footer() {
@@ -80,13 +86,26 @@ void ReportDocument::footer() {
     const QFont font = reportFont(8);
     painter_.setFont(font);
     painter_.setPen(QColor(90, 90, 90));
-    const double height = QFontMetricsF(font, &device_).height();
+    const double height = footerLine();
     const QRectF line(body_.left(), body_.bottom() - height, body_.width(), height);
     // SP_VERSION is the project's version, handed in by the build.
     painter_.drawText(line, Qt::AlignLeft | Qt::AlignBottom,
                       QStringLiteral("SounderPlan " SP_VERSION));
     painter_.drawText(line, Qt::AlignRight | Qt::AlignBottom,
                       QStringLiteral("Страница %1 из %2").arg(page_).arg(pages_));
+    if (titleBlock_) {
+        const std::string& code = titleBlock_->details.code;
+        painter_.drawText(
+            line, Qt::AlignHCenter | Qt::AlignBottom,
+            QFontMetricsF(font, &device_)
+                .elidedText(QString::fromStdString(code), Qt::ElideMiddle, body_.width() / 2));
+        if (page_ == 1) {
+            const double top = line.top() - mm(kTitleBlockGap + kTitleBlockHeightMm);
+            paintTitleBlock(painter_, device_,
+                            QRectF(body_.left(), top, body_.width(), mm(kTitleBlockHeightMm)),
+                            perMm_, *titleBlock_, pages_);
+        }
+    }
     painter_.setPen(Qt::black);
 }
 

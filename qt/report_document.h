@@ -2,7 +2,9 @@
 #pragma once
 
 // The printed reports' pages: A4 laid out in millimetres, every page ending
-// with the program's name and "Страница N из M".
+// with the program's name and "Страница N из M". A document with a title
+// block has it at the foot of its first page, and the document's code in
+// the middle of every page's footer.
 //
 // A document is written twice on the same painter by the same code: first a
 // count, which lays every page out and paints nothing, then the painting,
@@ -12,6 +14,9 @@
 #include <QFont>
 #include <QRectF>
 #include <QString>
+#include <optional>
+
+#include "qt/title_block.h"
 
 class QPagedPaintDevice;
 class QPainter;
@@ -26,6 +31,10 @@ public:
     // The painter is active on the device and stays so while the document
     // is written.
     ReportDocument(QPainter& painter, QPagedPaintDevice& device);
+
+    // The title block of the first page; none by default. Set before the
+    // count, as it takes room from the first page.
+    void setTitleBlock(TitleBlock block) { titleBlock_ = std::move(block); }
 
     // Lays the pages out from the first one, painting nothing.
     void startCount();
@@ -48,7 +57,8 @@ public:
     // Writes text in the font from the current height down, wrapped to the
     // body's width, and moves below it.
     void paragraph(const QString& text, const QFont& font, double gapAfterMm);
-    // What the footer takes at the foot of the body.
+    // What the footer takes at the foot of the body on the page being
+    // written: the title block's height too on the first page.
     double footerRoom() const;
     // Ends the page with its footer and starts the next, at its top.
     void newPage();
@@ -57,6 +67,7 @@ public:
 
 private:
     void footer();
+    double footerLine() const;
 
     QPainter& painter_;
     QPagedPaintDevice& device_;
@@ -66,6 +77,7 @@ private:
     int pages_ = 1;
     int page_ = 1;
     double y_ = 0;
+    std::optional<TitleBlock> titleBlock_;
 };
 
 }  // namespace sp

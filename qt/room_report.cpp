@@ -14,6 +14,7 @@
 #include "coverage/coverage_text.h"
 #include "drawing/plan_scale.h"
 #include "model/truncation.h"
+#include "qt/plan_annotations.h"
 #include "qt/report_document.h"
 
 namespace sp {
@@ -40,7 +41,11 @@ RoomReport::Part::Part(const Inputs& inputs, const Calculation& shown)
     : calc(shown), content(reportContent(inputs, shown)), survey(surveyCoverage(shown)) {}
 
 RoomReport::RoomReport(ReportDocument& document, const PlanSource& source, QDate date)
-    : doc_(document), inputs_(source.inputs), main_(source.inputs, source.calc), date_(date) {
+    : doc_(document),
+      inputs_(source.inputs),
+      main_(source.inputs, source.calc),
+      date_(date),
+      roomName_(QString::fromStdString(source.roomName)) {
     if (source.economical != nullptr) {
         economical_.emplace(source.inputs, *source.economical);
     }
@@ -95,27 +100,44 @@ void RoomReport::plan(const Part& part, double reserve) {
     // Only the part of the picture that the plan uses goes on paper, as wide
     // as the page allows and no higher than kPlanMaxHeight, lower still when
     // that keeps a short table on the first page, but not below kPlanMinHeight.
+    // Around it, in its border, its sides' dimensions and a scale bar; the
+    // room's name above it.
     const QRectF& body = doc_.body();
+    if (!roomName_.isEmpty()) {
+        const QFont font = reportFont(10.5, true);
+        doc_.paragraph(QFontMetricsF(font, &doc_.device())
+                           .elidedText(roomName_, Qt::ElideRight, body.width(), Qt::TextSingleLine),
+                       font, 1.5);
+    }
+    const PlanAnnotations notes(part.calc, doc_.device(), mm(1));
+    const double room = body.bottom() - doc_.y() - reserve;
+    const double highest = std::clamp(room, mm(kPlanMinHeight), mm(kPlanMaxHeight));
     const auto scaleOfPlan = planScaleOf(part.calc);
     const double width = scaleOfPlan ? scaleOfPlan->usedWidth() : kPlanWidth;
     const double height = scaleOfPlan ? scaleOfPlan->usedHeight() : kPlanHeight;
-    const double room = body.bottom() - doc_.y() - reserve;
-    const double highest = std::clamp(room, mm(kPlanMinHeight), mm(kPlanMaxHeight));
-    const double scale = std::min(body.width() / width, highest / height);
-    const QRectF area(body.left(), doc_.y(), width * scale, height * scale);
+    PlanAnnotations::Fit fit;
+    if (notes.shows()) {
+        fit = notes.fit(QSizeF(body.width(), highest));
+    } else {
+        fit.scale = std::min(body.width() / width, highest / height);
+        fit.size = QSizeF(width * fit.scale, height * fit.scale);
+    }
+    const QRectF area(body.left(), doc_.y(), width * fit.scale, height * fit.scale);
+    const QRectF border(area.topLeft(), fit.size);
     if (doc_.painting()) {
         QPainter& painter = doc_.painter();
         painter.save();
         painter.setClipRect(area);
         painter.translate(area.topLeft());
-        painter.scale(scale, scale);
+        painter.scale(fit.scale, fit.scale);
         drawPlan(painter, PlanSource{inputs_, part.calc});
         painter.restore();
+        notes.paint(painter, area.topLeft(), fit.scale);
         painter.setPen(QPen(QColor(160, 160, 160), mm(0.2)));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(area);
+        painter.drawRect(border);
     }
-    doc_.setY(area.bottom() + mm(kSectionGap));
+    doc_.setY(border.bottom() + mm(kSectionGap));
 }
 
 const RoomReport::TableLayout& RoomReport::tableLayout(Part& part) {

@@ -16,7 +16,8 @@ class ReportDocument;
 
 // One room's report on a document, from its current page on: the title, the
 // date, the inputs and the mounting, the status line, the coverage check, the
-// plan as a vector drawing and the table, which fills what the first page
+// plan as a vector drawing (under the room's name, when it has one, with its
+// sides' dimensions and a scale bar) and the table, which fills what the first page
 // leaves in as many blocks side by side as the width takes and goes on over
 // further pages. When the source carries an economical layout, its section
 // follows from a new page: its status line, coverage check, plan and table,
@@ -83,6 +84,7 @@ private:
     QDate date_;
     QString heading_;
     QString error_;
+    QString roomName_;
 };
 
 }  // namespace sp

@@ -161,13 +161,13 @@ void SummaryReport::write() {
     const std::vector<QString> header = cellsOf(rows_.front());
     const double headerHeight = rowHeight(header, bold);
     row(header, bold, headerHeight, true);
-    const double bottom = body.bottom() - doc_.footerRoom();
     for (std::size_t r = 1; r < rows_.size(); ++r) {
         const bool total = r + 1 == rows_.size();
         const std::vector<QString> cells = cellsOf(rows_[r]);
         const QFont& font = total ? bold : font_;
         const double height = rowHeight(cells, font);
-        if (doc_.y() + height > bottom) {
+        // The first page's footer may hold a title block.
+        if (doc_.y() + height > body.bottom() - doc_.footerRoom()) {
             doc_.newPage();
             doc_.paragraph(QStringLiteral("Сводка расчёта по помещениям (продолжение)"),
                            reportFont(11.5, true), 2);

@@ -240,9 +240,23 @@ TEST(Cli, WrongUsageExitsWith64AndSaysWhyInRussian) {
         {"stray", "неизвестный параметр «stray»"},
         {"--length", "у параметра «--length» нет значения"},
         {"--check=1 --length 5",
-         "--batch, --check, --economical, --help и --version не принимают значения"},
+         "--batch, --check, --economical, --plan-dimensions, --help и --version не принимают "
+         "значения"},
         {"--economical=1",
-         "--batch, --check, --economical, --help и --version не принимают значения"},
+         "--batch, --check, --economical, --plan-dimensions, --help и --version не принимают "
+         "значения"},
+        {"--plan-dimensions=1 --plan p.svg",
+         "--batch, --check, --economical, --plan-dimensions, --help и --version не принимают "
+         "значения"},
+        {"--plan-dimensions",
+         "--plan-dimensions добавляет размеры к плану .svg или .pdf и задаётся только с --plan "
+         "или --economical-plan такого вида"},
+        {"--plan p.png --report r.pdf --plan-dimensions",
+         "--plan-dimensions добавляет размеры к плану .svg или .pdf и задаётся только с --plan "
+         "или --economical-plan такого вида"},
+        {"--economical --economical-plan e.dxf --plan-dimensions",
+         "--plan-dimensions добавляет размеры к плану .svg или .pdf и задаётся только с --plan "
+         "или --economical-plan такого вида"},
         {"--economical --margin", "у параметра «--margin» нет значения"},
         {"--margin 3",
          "--margin задаёт запас экономного варианта и задаётся только с --economical"},
@@ -317,6 +331,31 @@ TEST(Cli, PlanFileTypeFollowsTheExtension) {
     EXPECT_EQ(fileText(dir + "/b.PDF").substr(0, 5), "%PDF-");
     EXPECT_EQ(run("--length 30 --width 12 --mounting wall --plan " + dir + "/a.svg").code, 0);
     EXPECT_NE(fileText(dir + "/a.svg").find("<svg"), std::string::npos);
+}
+
+// --plan-dimensions: the vector plans get the report plan's dimensions and
+// scale bar; the picture stays the window's, byte for byte.
+TEST(Cli, PlanDimensionsGoOnTheVectorPlans) {
+    const std::string dir = freshFolder();
+    const std::string room =
+        "--length 30 --width 12 --height 4 --noise 70 --level0 100 "
+        "--level90 88 --economical ";
+    ASSERT_EQ(run(room + "--plan " + dir + "/plain.png").code, 0);
+    ASSERT_EQ(run(room + "--plan " + dir + "/a.svg --plan-dimensions").code, 0);
+    ASSERT_EQ(
+        run(room + "--plan " + dir + "/p.png --economical-plan " + dir + "/e.pdf --plan-dimensions")
+            .code,
+        0);
+    const std::string svg = fileText(dir + "/a.svg");
+    for (const char* text : {">30 м<", ">12 м<", ">0<"}) {
+        EXPECT_NE(svg.find(text), std::string::npos) << text;
+    }
+    EXPECT_EQ(fileText(dir + "/p.png"), fileText(dir + "/plain.png"));
+    const std::string pdf = commandOutput("pdftotext '" + dir + "/e.pdf' -");
+    for (const char* text : {"30 м", "X", "Y"}) {
+        EXPECT_NE(pdf.find(text), std::string::npos) << text << "\n" << pdf;
+    }
+    EXPECT_TRUE(std::regex_search(pdf, std::regex("12 ?м"))) << pdf;
 }
 
 TEST(Cli, PlanWithAnotherExtensionIsAUsageErrorAndWritesNothing) {
@@ -878,6 +917,50 @@ TEST(CliProject, SummaryAndReportAreWrittenWhateverTheRooms) {
           "CELL\tСводка\tL3\ts\t«1=2» не является допустимым числом",
           "CELL\tСводка\tJ5\tn\t55.0\t0", "CELL\tПроект\tB1\ts\tКорпус 2"}) {
         EXPECT_NE(facts.find(fact), std::string::npos) << fact << "\n" << facts;
+    }
+}
+
+// The project's details from its file: the title block on the report's
+// first page, the code in every footer; each room's plan under its name.
+TEST(CliProject, ReportShowsTheProjectsDetails) {
+    const std::string dir = freshFolder();
+    QJsonObject file =
+        QJsonDocument::fromJson(QByteArray::fromStdString(projectFile("Корпус 2", kSmallProject)))
+            .object();
+    file.insert("details", QJsonObject{{"object", "Школа № 5"},
+                                       {"designer", "Иванов"},
+                                       {"checker", "Петров"},
+                                       {"code", "24-017-СО"},
+                                       {"stage", "Р"}});
+    const std::string project = dir + "/details.sounderplan";
+    std::ofstream(project, std::ios::binary) << QJsonDocument(file).toJson().toStdString();
+    ASSERT_EQ(run("--project " + project + " --report " + dir + "/r.pdf").code, 0);
+    const std::string text = commandOutput("pdftotext -layout '" + dir + "/r.pdf' -");
+    const std::string first = text.substr(0, text.find('\f'));
+    std::smatch count;
+    ASSERT_TRUE(std::regex_search(first, count, std::regex("Страница 1 из (\\d+)"))) << first;
+    const std::string pages = count[1];
+    for (const std::string& step :
+         {std::string("Сводка расчёта по помещениям"), std::string(R"(\n +Итого +59)"),
+          std::string(R"(\n *Разраб\. +Иванов +\d\d\.\d\d\.\d{4})"),
+          std::string(R"(\n *Пров\. +Петров\n)"), std::string("Стадия +Лист +Листов"),
+          R"(\n.* Р +1 +)" + pages + R"(\n)"}) {
+        EXPECT_TRUE(std::regex_search(first, std::regex(step))) << step << "\n" << first;
+    }
+    EXPECT_NE(first.find("Школа № 5"), std::string::npos) << first;
+    int codes = 0;
+    for (std::size_t at = 0; (at = text.find("24-017-СО", at)) != std::string::npos; ++at) {
+        ++codes;
+    }
+    EXPECT_EQ(codes, std::stoi(pages) + 1) << "the block's code and every footer's";
+    // Each room's pages: its heading, then its name again over its plan,
+    // then its table.
+    for (const std::string room : {"1. Кабинет 101", "2. Коридор"}) {
+        const std::size_t heading = text.find("\f" + room + "\n");
+        ASSERT_NE(heading, std::string::npos) << room;
+        const std::size_t caption = text.find(room.substr(3) + "\n", heading + room.size() + 2);
+        ASSERT_NE(caption, std::string::npos) << room;
+        EXPECT_LT(caption, text.find("Координаты оповещателей", heading)) << room;
     }
 }
 

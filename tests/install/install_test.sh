@@ -218,6 +218,7 @@ offers 'sounderplan-cli --economical --economical-plan ' 'a.png b.svg c.pdf fold
 offers 'sounderplan-cli --economical --eco' '--economical --economical-plan'
 offers 'sounderplan-cli --check --' "$all_options"
 offers 'sounderplan-cli --le' '--length --level0 --level90'
+offers 'sounderplan-cli --plan p.svg --pl' '--plan --plan-dimensions'
 exit $failed
 EOF
 }

@@ -22,6 +22,9 @@ Project oneRoomProject(const std::string& text) {
     room.name = text;
     room.inputs = Inputs{text, text, text, text, text, text, Mounting::Wall};
     p.rooms = {Room{"Склад", Inputs{}}, room};
+    for (const DetailField& field : kDetailFields) {
+        p.details.*field.text = text;
+    }
     return p;
 }
 
@@ -77,6 +80,46 @@ TEST(ProjectFile, IsIndentedUtf8WithItsKeysInOrder) {
               "}\n");
 }
 
+TEST(ProjectFile, WritesTheDetailsThatSaySomethingAfterTheName) {
+    Project p;
+    p.name = "Корпус 2";
+    p.details.object = "Школа № 5";
+    p.details.stage = "Р";
+    p.details.code = "24-017-СО";
+    EXPECT_EQ(projectJson(p),
+              "{\n"
+              "  \"format\": \"sounderplan-project\",\n"
+              "  \"version\": 1,\n"
+              "  \"name\": \"Корпус 2\",\n"
+              "  \"details\": {\n"
+              "    \"object\": \"Школа № 5\",\n"
+              "    \"code\": \"24-017-СО\",\n"
+              "    \"stage\": \"Р\"\n"
+              "  },\n"
+              "  \"rooms\": []\n"
+              "}\n");
+    // Each detail alone comes back as itself, the others empty.
+    for (const DetailField& field : kDetailFields) {
+        Project one;
+        one.details.*field.text = field.label;
+        const ProjectRead read = readProject(projectJson(one), "x.sounderplan");
+        ASSERT_TRUE(read.project) << read.error;
+        EXPECT_EQ(read.project->details, one.details) << field.key;
+    }
+}
+
+TEST(ProjectFile, KeepsDetailsOfTheLongestLengthInCharacters) {
+    Project p;
+    // Two bytes a character: the bound counts characters.
+    p.details.organisation.reserve(2 * kMaxDetailLength);
+    for (std::size_t i = 0; i < kMaxDetailLength; ++i) {
+        p.details.organisation += "Ж";
+    }
+    const ProjectRead read = readProject(projectJson(p), "x.sounderplan");
+    ASSERT_TRUE(read.project) << read.error;
+    EXPECT_EQ(*read.project, p);
+}
+
 TEST(ProjectFile, WritesIllFormedUtf8AsReplacementCharacters) {
     Project p;
     p.name =
@@ -105,6 +148,13 @@ TEST(ProjectFile, ReadsWhatItDoesNotWriteButMayBeGiven) {
              "rooms": [{"name": "A", "length": "5,5", "width": "3", "height": "2,6", "noise": "60",
                         "level0": "98", "level90": "90", "mounting": "ceiling", "colour": 3}]})",
          Project{"P", {Room{"A", defaults}}}},
+        {"details: unknown keys ignored, missing and empty ones empty",
+         R"({"format": "sounderplan-project", "version": 1, "name": "P", "rooms": [],
+             "details": {"code": "", "designer": "Иванов", "sheets": 3, "stamp": {"x": null}}})",
+         Project{"P", {}, ProjectDetails{.designer = "Иванов"}}},
+        {"details empty", R"({"format": "sounderplan-project", "version": 1, "name": "P",
+                              "details": {}, "rooms": []})",
+         Project{"P", {}}},
         {"a byte-order mark and CR LF",
          "\xEF\xBB\xBF{\"format\": \"sounderplan-project\",\r\n\"version\": 1, \"name\": \"P\", "
          "\"rooms\": []}\r\n",
@@ -210,6 +260,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"nameNotAString",
                 R"({"format": "sounderplan-project", "version": 1, "name": null, "rooms": []})",
                 kDamaged + "поле \"name\" не является строкой."},
+        BadFile{
+            "detailsNotAnObject",
+            R"({"format": "sounderplan-project", "version": 1, "details": "Школа", "rooms": []})",
+            kDamaged + "поле \"details\" не является объектом JSON."},
+        BadFile{"detailsNull",
+                R"({"format": "sounderplan-project", "version": 1, "details": null, "rooms": []})",
+                kDamaged + "поле \"details\" не является объектом JSON."},
+        BadFile{"detailANumber",
+                R"({"format": "sounderplan-project", "version": 1, "rooms": [],
+                    "details": {"object": "Школа", "code": 17}})",
+                kDamaged + "в поле \"details\" поле \"code\" не является строкой."},
+        BadFile{"detailAList",
+                R"({"format": "sounderplan-project", "version": 1, "rooms": [],
+                    "details": {"checker": ["Петров"]}})",
+                kDamaged + "в поле \"details\" поле \"checker\" не является строкой."},
+        BadFile{"detailTooLong",
+                R"({"format": "sounderplan-project", "version": 1, "rooms": [], "details": )"
+                R"({"address": ")" +
+                    std::string(kMaxDetailLength + 1, 'a') + "\"}}",
+                kDamaged + "в поле \"details\" поле \"address\" длиннее 500 знаков."},
+        BadFile{"badDetailsBeforeAGoodRoom",
+                withRoom(kGoodRoom).insert(1, R"("details": {"stage": false}, )"),
+                kDamaged + "в поле \"details\" поле \"stage\" не является строкой."},
         BadFile{"noRooms", R"({"format": "sounderplan-project", "version": 1, "name": "P"})",
                 kDamaged + "нет списка помещений \"rooms\"."},
         BadFile{"roomsNotAList", R"({"format": "sounderplan-project", "version": 1, "rooms": {}})",

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -36,6 +37,7 @@
 #include "app/export_commands.h"
 #include "app/help_page.h"
 #include "app/help_window.h"
+#include "app/project_details_dialog.h"
 #include "app/project_link.h"
 #include "app/project_model.h"
 #include "app/project_window.h"
@@ -137,8 +139,22 @@ enum class Step {
     EditLength,
     EditMounting,
     Import,
-    AddFromCalculator
+    AddFromCalculator,
+    Details
 };
+
+// Details as a title block says them, every one of them.
+sp::ProjectDetails schoolDetails() {
+    sp::ProjectDetails details;
+    details.object = "Школа № 5";
+    details.address = "ул. Ленина, 1";
+    details.organisation = "ООО «Сигнал»";
+    details.designer = "Иванов";
+    details.checker = "Петров";
+    details.code = "24-017-СО";
+    details.stage = "Р";
+    return details;
+}
 
 }  // namespace
 
@@ -166,6 +182,8 @@ private:
     std::unique_ptr<ModalWatch> watch_;
     QString savePath_;  // how the save dialog answers; empty: cancelled
     QString openPath_;  // how the open dialog answers
+    // How the project's details dialog answers; nothing: cancelled.
+    std::optional<sp::ProjectDetails> detailsAnswer_;
 
     sp::ProjectWindow& open(const Project& project = building()) {
         window_ =
@@ -179,7 +197,8 @@ private:
         window.setDialogs(
             {[this](QWidget&, const QString&, const QString&) { return openPath_; },
              [this](QWidget&, const QString&, const QString&, const QString&) { return savePath_; },
-             [](QWidget&, QPrinter&) { return false; }});
+             [](QWidget&, QPrinter&) { return false; },
+             [this](QWidget&, const sp::ProjectDetails&) { return detailsAnswer_; }});
     }
 
     // The project as if opened from a file.
@@ -263,6 +282,10 @@ private:
             case Step::AddFromCalculator:
                 window_->addRoom(inputs("7", "4,5", Mounting::Wall));
                 break;
+            case Step::Details:
+                detailsAnswer_ = schoolDetails();
+                action("projectDetails")->trigger();
+                break;
         }
     }
 
@@ -299,6 +322,7 @@ private Q_SLOTS:
         watch_ = std::make_unique<ModalWatch>();
         savePath_.clear();
         openPath_.clear();
+        detailsAnswer_.reset();
     }
 
     void cleanup() {
@@ -352,6 +376,7 @@ private Q_SLOTS:
         QTest::newRow("add the calculator's room")
             << Step::AddFromCalculator
             << with([](QStringList& n) { n.append(QStringLiteral("Помещение 1")); }) << corpus;
+        QTest::newRow("set the project's details") << Step::Details << start << corpus;
     }
 
     void undoAndRedoRestoreExactly() {
@@ -799,6 +824,76 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("Итого")));
         QVERIFY(text.contains(QString::number(totals.sounders)));
         QVERIFY(watch_->noneUnexpected());
+    }
+
+    // «Свойства проекта…»: one step that names itself, none for details
+    // unchanged or a cancelled dialog; saved in the file, opened again, and
+    // in the report's title block.
+    void projectDetailsAreAStepKeptInTheFileAndTheReport() {
+        open();
+        const sp::ProjectDetails details = schoolDetails();
+        doStep(Step::Details);
+        QCOMPARE(model().project().details, details);
+        QCOMPARE(window_->undoStack().count(), 1);
+        QCOMPARE(action("undo")->text(), QStringLiteral("Отменить изменение свойств проекта"));
+        action("projectDetails")->trigger();  // the same again
+        detailsAnswer_.reset();
+        action("projectDetails")->trigger();  // cancelled
+        QCOMPARE(window_->undoStack().count(), 1);
+        QCOMPARE(model().project().details, details);
+
+        savePath_ = dir_->filePath(QStringLiteral("Школа.sounderplan"));
+        action("saveProjectAs")->trigger();
+        const sp::ProjectRead read = sp::loadProject(savePath_.toStdString());
+        QVERIFY(read.project.has_value());
+        QCOMPARE(read.project->details, details);
+        sp::ProjectWindow again(sp::NumberFormat{","}, *recovery_, *settings_);
+        QVERIFY(again.openFile(savePath_));
+        QCOMPARE(again.model().project().details, details);
+
+        const QString report = dir_->filePath(QStringLiteral("Отчёт.pdf"));
+        savePath_ = report;
+        action("projectReport")->trigger();
+        const QString text = run(QStringLiteral("pdftotext"), {report, QStringLiteral("-")});
+        for (const std::string& detail : {details.object, details.code, details.checker}) {
+            QVERIFY2(text.contains(qs(detail)), detail.c_str());
+        }
+        QVERIFY(text.contains(QStringLiteral("Разраб.")));
+        QVERIFY(watch_->noneUnexpected());
+    }
+
+    // Without an answer given, the menu asks in the window's own dialog,
+    // whose lines are the details in order, trimmed and bounded.
+    void projectDetailsDialogShowsAndTakesTheDetails() {
+        open();
+        window_->setDialogs({});
+        action("projectDetails")->trigger();
+        const QList<ModalWatch::Box> boxes = watch_->take();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].title, QStringLiteral("Свойства проекта"));
+        QCOMPARE(window_->undoStack().count(), 0);
+
+        const sp::ProjectDetails details = schoolDetails();
+        sp::ProjectDetailsDialog dialog(details);
+        for (std::size_t i = 0; i < sp::kDetailFields.size(); ++i) {
+            const sp::DetailField& field = sp::kDetailFields[i];
+            QLineEdit& line = dialog.field(i);
+            QCOMPARE(line.objectName(), QLatin1String(field.key));
+            QCOMPARE(line.text(), qs(details.*field.text));
+            QCOMPARE(line.maxLength(), 500);
+            auto* label = qobject_cast<QLabel*>(
+                qobject_cast<QFormLayout*>(line.parentWidget()->layout()->itemAt(1)->layout())
+                    ->labelForField(&line));
+            QVERIFY(label != nullptr);
+            QCOMPARE(label->text(), QString::fromUtf8(field.label) + QLatin1Char(':'));
+        }
+        QCOMPARE(dialog.details(), details);
+        dialog.field(3).setText(QStringLiteral("  Сидоров С. С. "));
+        dialog.field(6).clear();
+        sp::ProjectDetails typed = details;
+        typed.designer = "Сидоров С. С.";
+        typed.stage = "";
+        QCOMPARE(dialog.details(), typed);
     }
 
     void projectLabelAndShortcutOpenTheWindow_data() {
