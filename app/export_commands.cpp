@@ -234,8 +234,18 @@ void ExportCommands::doSaveReport() {
     }
     const Calculation& run = now.run != nullptr ? *now.run : *now.calc;
     save(chosen->path, [&]() -> FileContent {
-        return reportPdf(PlanSource{now.inputs, run, *economical}, QDate::currentDate());
+        return reportPdf(reportSource(now, run, *economical), QDate::currentDate());
     });
+}
+
+PlanSource ExportCommands::reportSource(const Source& now, const Calculation& run,
+                                        const Calculation* economical) const {
+    PlanSource source{now.inputs, run, economical};
+    if (projectRoom_) {
+        source.roomName = projectRoom_->name;
+        source.details = &projectRoom_->details;
+    }
+    return source;
 }
 
 std::optional<const Calculation*> ExportCommands::reportSection() {
@@ -268,8 +278,7 @@ void ExportCommands::doPrint() {
     bool printed = false;
     {
         BusyCursor busy;
-        printed =
-            paintReport(printer, PlanSource{now.inputs, run, *economical}, QDate::currentDate());
+        printed = paintReport(printer, reportSource(now, run, *economical), QDate::currentDate());
     }
     if (!printed) {
         const QString file = printer.outputFileName();

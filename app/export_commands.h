@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/calculation.h"
+#include "project/project.h"
 #include "qt/plan_export.h"
 
 class QAction;
@@ -73,6 +74,16 @@ public:
     void setPrintChooser(PrintChooser chooser) { choosePrinter_ = std::move(chooser); }
     void setReportSection(ReportSection section) { reportSection_ = std::move(section); }
 
+    // The project's room that the window edits: the report names it over
+    // its plan and carries the project's title block. None for a room of
+    // its own.
+    struct ProjectRoom {
+        std::string name;
+        ProjectDetails details;
+    };
+    void setProjectRoom(std::optional<ProjectRoom> room) { projectRoom_ = std::move(room); }
+    const std::optional<ProjectRoom>& projectRoom() const { return projectRoom_; }
+
     QAction& copyPlan() const { return *copyPlan_; }
     QAction& savePlan() const { return *savePlan_; }
     QAction& copyTable() const { return *copyTable_; }
@@ -86,6 +97,11 @@ public:
     QMenu& tableMenu() const { return *tableMenu_; }
 
 private:
+    // The report's source for a run and its economical section.
+    PlanSource reportSource(const Source& now, const Calculation& run,
+                            const Calculation* economical) const;
+
+    std::optional<ProjectRoom> projectRoom_;
     QAction* makeAction(const QString& text, const QKeySequence& shortcut, QWidget& owner,
                         Qt::ShortcutContext context, void (ExportCommands::*handler)());
     void doCopyPlan();

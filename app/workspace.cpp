@@ -6,9 +6,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QUndoStack>
 #include <utility>
 
 #include "app/economical_view.h"
+#include "app/export_commands.h"
 #include "app/project_link.h"
 #include "app/project_model.h"
 #include "app/project_window.h"
@@ -48,9 +50,19 @@ Workspace::Workspace(NumberFormat format, const QString& recoveryFolder,
     connect(&model, &QAbstractItemModel::dataChanged, this, [this] { followLinkedRoom(); });
     connect(&model, &QAbstractItemModel::rowsInserted, this, [this] { followLinkedRoom(); });
     connect(&model, &ProjectModel::nameChanged, this, [this] { followLinkedRoom(); });
+    // The project's details, which the linked room's report carries.
+    connect(&project_->undoStack(), &QUndoStack::indexChanged, this,
+            [this] { followLinkedRoom(); });
 }
 
 Workspace::~Workspace() {
+    // The windows go one after the other: what the going one still says
+    // reaches neither the other nor the link.
+    project_->disconnect(this);
+    project_->model().disconnect(this);
+    project_->undoStack().disconnect(this);
+    calculator_->disconnect(this);
+    linked_.reset();
     // A clean end: whatever was not saved the user chose to leave, so no
     // recovery file stays behind.
     project_.reset();
@@ -123,6 +135,7 @@ void Workspace::link(quint64 key) {
 
 void Workspace::unlink(const QString& note) {
     linked_.reset();
+    calculator_->exports().setProjectRoom(std::nullopt);
     calculator_->projectLink().showUnlinked(note);
 }
 
@@ -149,6 +162,8 @@ void Workspace::followLinkedRoom() {
         return;
     }
     const Room& room = model.project().rooms[static_cast<std::size_t>(*row)];
+    calculator_->exports().setProjectRoom(
+        ExportCommands::ProjectRoom{room.name, model.project().details});
     calculator_->projectLink().showLinked(QString::fromStdString(room.name),
                                           QString::fromStdString(model.project().name));
     if (!following_ && room.inputs != calculator_->fieldInputs()) {

@@ -104,6 +104,19 @@ QStringList shownRows(const QAbstractItemModel& model) {
     return rows;
 }
 
+// A PDF's words as poppler's pdftotext reads them, one blank between any
+// two and one at each end.
+std::string pdfWords(const QString& path) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0) {
+        return "pdftotext (poppler-utils) failed on " + path.toStdString();
+    }
+    return " " + QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified().toStdString() +
+           " ";
+}
+
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -1066,6 +1079,38 @@ private Q_SLOTS:
         QVERIFY(!workspace_->linkedRoom().has_value());
         QVERIFY(!calculator.projectLink().unlink().isEnabled());
         QVERIFY(band->text().startsWith(QStringLiteral("Проект заменён")));
+    }
+
+    // The linked room's report carries its name over the plan and the
+    // project's title block; a room of its own has neither.
+    void linkedRoomsReportHasItsNameAndTheTitleBlock() {
+        openWorkspace(dir_->filePath(QStringLiteral("ws")));
+        sp::ProjectWindow& window = workspace_->projectWindow();
+        answerDialogs(window);
+        loadInto(window, building());
+        sp::ProjectDetails details;
+        details.object = "Школа № 5";
+        details.code = "ШК-05-СОУЭ";
+        window.setProjectDetails(details);
+        window.table().setCurrentIndex(window.model().index(0, ProjectModel::NameColumn));
+        findControl<QAction>(window, "openInCalculator")->trigger();
+        sp::TForm3& calculator = workspace_->calculator();
+        QVERIFY(showActive(calculator));
+        const QString report = dir_->filePath(QStringLiteral("room.pdf"));
+        calculator.exports().setPathChooser([&](QWidget&, const sp::ExportCommands::SaveRequest&) {
+            return std::optional<sp::ExportCommands::SavePath>({report, 0});
+        });
+        calculator.exports().saveReport().trigger();
+        const std::string text = pdfWords(report);
+        QVERIFY2(text.find(" Кабинет 101 ") != std::string::npos, text.c_str());
+        QVERIFY2(text.find("ШК-05-СОУЭ") != std::string::npos, text.c_str());
+        QVERIFY2(text.find("Школа № 5") != std::string::npos, text.c_str());
+
+        calculator.projectLink().unlink().trigger();
+        QVERIFY(!calculator.exports().projectRoom().has_value());
+        calculator.exports().saveReport().trigger();
+        const std::string own = pdfWords(report);
+        QVERIFY2(own.find("ШК-05-СОУЭ") == std::string::npos, own.c_str());
     }
 
     // The linked room removed, the next edit in the calculator ends the link
