@@ -26,6 +26,7 @@
 #include "qt/project_export.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/room_inputs.h"
+#include "tests/support/school_details.h"
 #include "tests/support/typical_rooms.h"
 
 namespace sp {
@@ -38,17 +39,7 @@ using testing_support::PdfWord;
 
 const QDate kDay(2026, 12, 15);
 
-ProjectDetails schoolDetails() {
-    ProjectDetails details;
-    details.object = "Школа № 5";
-    details.address = "ул. Ленина, 1";
-    details.organisation = "ООО «Сигнал»";
-    details.designer = "Иванов";
-    details.checker = "Петров";
-    details.code = "24-017-СО";
-    details.stage = "Р";
-    return details;
-}
+using testing_support::schoolDetails;
 
 // A PDF's pages as text and as words.
 struct ReadBack {

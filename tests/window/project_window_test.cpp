@@ -51,6 +51,7 @@
 #include "project/project_file.h"
 #include "project/project_results.h"
 #include "project/room_import.h"
+#include "tests/support/school_details.h"
 #include "window_support.h"
 
 namespace {
@@ -157,17 +158,7 @@ enum class Step {
 };
 
 // Details as a title block says them, every one of them.
-sp::ProjectDetails schoolDetails() {
-    sp::ProjectDetails details;
-    details.object = "Школа № 5";
-    details.address = "ул. Ленина, 1";
-    details.organisation = "ООО «Сигнал»";
-    details.designer = "Иванов";
-    details.checker = "Петров";
-    details.code = "24-017-СО";
-    details.stage = "Р";
-    return details;
-}
+using sp::testing_support::schoolDetails;
 
 }  // namespace
 
