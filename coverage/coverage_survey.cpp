@@ -27,6 +27,7 @@
 #include "model/state.h"
 #include "model/task.h"
 #include "model/truncation.h"
+#include "model/vector_state.h"
 
 namespace sp {
 
@@ -634,6 +635,7 @@ SurveyPoint SoundField::loudestPoint() const {
 }
 
 CoverageSurvey SoundField::survey() const {
+    clearUpperVectorState();
     CoverageSurvey s{};
     s.required = required_;
     if (sounders_.empty()) {

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "model/vector_state.h"
+
 namespace sp {
 
 namespace {
@@ -110,6 +112,9 @@ QImageCanvas::QImageCanvas(int width, int height)
 
 void QImageCanvas::reset() {
     image_.fill(Qt::white);
+    // Qt's fill leaves the wide vector registers in use, which slows the
+    // drawing's arithmetic that follows several times over.
+    clearUpperVectorState();
     pen_ = qRgb(0, 0, 0);
     brush_ = qRgb(255, 255, 255);
     brushSolid_ = true;
@@ -229,6 +234,7 @@ void QImageCanvas::textOut(int x, int y, std::string_view utf8) {
         p.fillRect(used, QColor(brush_));
     }
     p.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+    clearUpperVectorState();
 }
 
 }  // namespace sp
