@@ -46,6 +46,11 @@ public:
     virtual void rectangle(int x1, int y1, int x2, int y2) = 0;
     virtual void ellipse(int x1, int y1, int x2, int y2) = 0;
     virtual void textOut(int x, int y, std::string_view utf8) = 0;
+
+    // Whether a line to the current point is to be drawn all the same. It
+    // lights no pixel, so a pixel canvas may be spared the call; a canvas
+    // that records or writes its calls gets it.
+    virtual bool keepsEmptyLines() const { return true; }
 };
 
 // A canvas that draws nothing, for runs whose picture nobody looks at.

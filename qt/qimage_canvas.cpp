@@ -65,18 +65,37 @@ void forVisibleLinePixels(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
         tFirst = std::max<std::int64_t>(tFirst, major0 - (majorLimit - 1));
         tLast = std::min<std::int64_t>(tLast, major0);
     }
+    if (tFirst > tLast) {
+        return;
+    }
+    // minor = minor0 + round(t * minorDelta / steps), halves rounded up:
+    // offset = floor(n / d) with n = 2 t minorDelta + steps and d = 2 steps.
+    // The first step's quotient and remainder take a wide division; each
+    // later step adds 2 minorDelta, at most d in size, to n, which moves the
+    // quotient by one at most and keeps every value within 64 bits.
+    const std::int64_t d = 2 * steps;
+    const std::int64_t increment = 2 * minorDelta;
+    const Wide n = static_cast<Wide>(2) * tFirst * minorDelta + steps;
+    const Wide q = floorDiv(n, d);
+    std::int64_t rest = static_cast<std::int64_t>(n - q * d);  // in [0, d)
+    // The first offset is within the line's own extent from minor0.
+    std::int64_t minor = minor0 + static_cast<std::int64_t>(q);
+    std::int64_t major = major0 + tFirst * majorDir;
     for (std::int64_t t = tFirst; t <= tLast; ++t) {
-        const std::int64_t major = major0 + t * majorDir;
-        // minor = minor0 + round(t * minorDelta / steps), halves rounded up.
-        const Wide offset =
-            floorDiv(static_cast<Wide>(2) * t * minorDelta + steps, static_cast<Wide>(2) * steps);
-        const Wide minor = minor0 + offset;
-        if (minor < 0 || minor >= minorLimit) {
-            continue;
+        if (minor >= 0 && minor < minorLimit) {
+            const int mi = static_cast<int>(minor);
+            const int ma = static_cast<int>(major);
+            plot(xMajor ? ma : mi, xMajor ? mi : ma);
         }
-        const int mi = static_cast<int>(minor);
-        const int ma = static_cast<int>(major);
-        plot(xMajor ? ma : mi, xMajor ? mi : ma);
+        major += majorDir;
+        rest += increment;
+        if (rest >= d) {
+            rest -= d;
+            ++minor;
+        } else if (rest < 0) {
+            rest += d;
+            --minor;
+        }
     }
 }
 
@@ -163,8 +182,9 @@ void QImageCanvas::moveTo(int x, int y) {
 
 void QImageCanvas::lineTo(int x, int y) {
     beginPixels();
+    // Every pixel plotted lies in the image.
     forVisibleLinePixels(curX_, curY_, x, y, width(), height(),
-                         [&](int px, int py) { fillRow(py, px, px, pen_); });
+                         [&](int px, int py) { pixels_[py * stride_ + px] = pen_; });
     curX_ = x;
     curY_ = y;
 }

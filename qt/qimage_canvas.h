@@ -30,6 +30,7 @@ public:
     void rectangle(int x1, int y1, int x2, int y2) override;
     void ellipse(int x1, int y1, int x2, int y2) override;
     void textOut(int x, int y, std::string_view utf8) override;
+    bool keepsEmptyLines() const override { return false; }
 
     // The picture as drawn so far. A copy taken of it keeps what it shows:
     // the next shape takes hold of the pixels anew, and so detaches.
