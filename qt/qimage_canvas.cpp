@@ -120,6 +120,11 @@ std::int64_t rowReach(std::int64_t y, std::int64_t w, std::int64_t h) {
     return std::max(k, (w - 1) % 2);
 }
 
+// Ellipses of up to this many rows have their rows' reaches remembered, up
+// to this many sizes at a time.
+constexpr std::int64_t kRememberedHeight = 256;
+constexpr std::size_t kRememberedSizes = 32;
+
 }  // namespace
 
 QImageCanvas::QImageCanvas(int width, int height)
@@ -209,6 +214,25 @@ void QImageCanvas::rectangle(int x1, int y1, int x2, int y2) {
     }
 }
 
+const std::vector<std::int64_t>* QImageCanvas::rememberedReaches(std::int64_t w, std::int64_t h) {
+    if (h > kRememberedHeight || w > std::int64_t{1} << 30) {
+        return nullptr;
+    }
+    const std::uint64_t key = (static_cast<std::uint64_t>(w) << 16) | static_cast<std::uint64_t>(h);
+    const auto known = reaches_.find(key);
+    if (known != reaches_.end()) {
+        return &known->second;
+    }
+    if (reaches_.size() >= kRememberedSizes) {
+        reaches_.clear();
+    }
+    std::vector<std::int64_t> reach(static_cast<std::size_t>(h));
+    for (std::int64_t y = 0; y < h; ++y) {
+        reach[static_cast<std::size_t>(y)] = rowReach(y, w, h);
+    }
+    return &reaches_.emplace(key, std::move(reach)).first->second;
+}
+
 void QImageCanvas::ellipse(int x1, int y1, int x2, int y2) {
     if (x2 <= x1 || y2 <= y1 || x2 <= 0 || y2 <= 0 || x1 >= width() || y1 >= height()) {
         return;  // no pixel, or none in the image
@@ -224,10 +248,17 @@ void QImageCanvas::ellipse(int x1, int y1, int x2, int y2) {
     // rest of the shape is the outline.
     const auto left = [&](std::int64_t k) { return x1 + (w - 1 - k) / 2; };
     const auto right = [&](std::int64_t k) { return x1 + (w - 1 + k) / 2; };
-    std::int64_t above = rowReach(from - 1 - y1, w, h);
-    std::int64_t here = rowReach(from - y1, w, h);
+    const std::vector<std::int64_t>* remembered = rememberedReaches(w, h);
+    const auto reach = [&](std::int64_t row) {
+        if (remembered == nullptr) {
+            return rowReach(row, w, h);
+        }
+        return row < 0 || row >= h ? -1 : (*remembered)[static_cast<std::size_t>(row)];
+    };
+    std::int64_t above = reach(from - 1 - y1);
+    std::int64_t here = reach(from - y1);
     for (std::int64_t y = from; y <= to; ++y) {
-        const std::int64_t below = rowReach(y + 1 - y1, w, h);
+        const std::int64_t below = reach(y + 1 - y1);
         const std::int64_t inner = std::min({here - 2, above, below});
         if (inner >= 0) {
             fillRow(y, left(here), left(inner) - 1, pen_);

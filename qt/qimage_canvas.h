@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QRgb>
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "drawing/canvas.h"
 
@@ -45,6 +47,10 @@ private:
     void beginPixels();
     // Sets the pixels from..to (inclusive) of row y that lie in the image.
     void fillRow(std::int64_t y, std::int64_t from, std::int64_t to, QRgb colour);
+    // The rows' reaches of the ellipse in a w x h box (see rowReach), for
+    // boxes of up to kRememberedHeight rows: a plan draws thousands of
+    // ellipses of a few sizes.
+    const std::vector<std::int64_t>* rememberedReaches(std::int64_t w, std::int64_t h);
 
     QImage image_;
     QRgb pen_ = qRgb(0, 0, 0);
@@ -56,6 +62,7 @@ private:
     // many short lines, and taking hold anew for each of them cost as much
     // as drawing them. Null once image() may have shared the image.
     mutable QRgb* pixels_ = nullptr;
+    std::unordered_map<std::uint64_t, std::vector<std::int64_t>> reaches_;
     std::int64_t stride_ = 0;  // pixels from one row to the next
     int width_ = 0;
     int height_ = 0;
