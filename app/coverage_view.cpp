@@ -4,15 +4,22 @@
 #include <QAction>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QMetaObject>
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
+#include <new>
+#include <utility>
+#include <vector>
 
 #include "app/plan_picture.h"
 #include "core/calculation.h"
 #include "coverage/coverage_text.h"
+#include "model/state.h"
 #include "model/truncation.h"
+#include "model/vector_state.h"
 
 namespace sp {
 
@@ -29,6 +36,43 @@ constexpr int kLegendLeft = 40;
 // the axes.
 constexpr int kLinksBand = 26;
 constexpr int kTopLegendLeft = 100;
+constexpr int kLineHeight = 18;
+// How long the overlay of the layout before stays on show while the next
+// one's survey runs: most surveys end well within it.
+constexpr int kHoldMs = 250;
+
+// Where the legend goes: below the room, where the plan is white, or above
+// it when the room leaves too little room for it there.
+struct LegendPlace {
+    int top;
+    int left;
+};
+
+LegendPlace legendPlace(const PlanScale& scale, QSize size) {
+    const bool fitsBelow = scale.usedHeight() + 2 * kLineHeight <= size.height() - kLinksBand;
+    return fitsBelow ? LegendPlace{scale.usedHeight(), kLegendLeft}
+                     : LegendPlace{2, kTopLegendLeft};
+}
+
+QFont legendFont(const QPainter& painter) {
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    return font;
+}
+
+// The alternative's count, bold, where the legend's first line goes on.
+void drawNote(QPainter& painter, int x, int top, int width, const QString& note) {
+    if (note.isEmpty()) {
+        return;
+    }
+    QFont bold = painter.font();
+    bold.setBold(true);
+    const QFont font = painter.font();
+    painter.setFont(bold);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(x, top, width - x, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter, note);
+    painter.setFont(font);
+}
 
 QPoint pixelPoint(const PlanScale& scale, double x, double y) {
     const PlanScale::Pixel p = scale.pixelOf(x, y);
@@ -45,15 +89,20 @@ void mark(QPainter& painter, QPoint at, const QColor& colour) {
 
 }  // namespace
 
-QImage coverageOverlay(const SoundField& field, const PlanScale& scale,
-                       const CoverageSurvey& survey, const std::string& verdict, QSize size,
-                       const QString& note) {
+QImage shortfallShading(const SoundField& field, const PlanScale& scale, QSize size,
+                        const std::atomic<bool>* cancel) {
     QImage overlay(size, QImage::Format_ARGB32_Premultiplied);
     overlay.fill(Qt::transparent);
+    // After Qt's fill, the levels' arithmetic.
+    clearUpperVectorState();
     const QRgb shortfall = kShortfall.rgba();
     const QRgb premultiplied = qPremultiply(
         qRgba(qRed(shortfall), qGreen(shortfall), qBlue(shortfall), qAlpha(shortfall)));
     for (int py = 0; py < size.height(); ++py) {
+        // An atomic, read with no ordering: it carries no data.
+        if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+            return QImage();
+        }
         auto* row = reinterpret_cast<QRgb*>(overlay.scanLine(py));
         for (int px = 0; px < size.width(); ++px) {
             const auto point = scale.roomPointAt(px, py);
@@ -62,22 +111,21 @@ QImage coverageOverlay(const SoundField& field, const PlanScale& scale,
             }
         }
     }
+    return overlay;
+}
 
-    QPainter painter(&overlay);
+void markCoverage(QImage& shading, const PlanScale& scale, const CoverageSurvey& survey,
+                  const std::string& verdict, const QString& note) {
+    QPainter painter(&shading);
     painter.setRenderHint(QPainter::Antialiasing, true);
     mark(painter, pixelPoint(scale, survey.loudest.x, survey.loudest.y), kLoudestMark);
     mark(painter, pixelPoint(scale, survey.weakest.x, survey.weakest.y), kWeakestMark);
 
-    // The legend goes below the room, where the plan is white, or above it
-    // when the room leaves too little room for it there: what the marks
-    // mean, then what the check found.
-    constexpr int kLineHeight = 18;
-    const bool fitsBelow = scale.usedHeight() + 2 * kLineHeight <= size.height() - kLinksBand;
-    const int top = fitsBelow ? scale.usedHeight() : 2;
-    const int left = fitsBelow ? kLegendLeft : kTopLegendLeft;
-    QFont font = painter.font();
-    font.setPixelSize(12);
-    painter.setFont(font);
+    // The legend: what the marks mean, then what the check found.
+    const LegendPlace place = legendPlace(scale, shading.size());
+    const int top = place.top;
+    const int left = place.left;
+    painter.setFont(legendFont(painter));
     int x = left;
     const auto entry = [&](const QColor& colour, bool ring, const QString& text) {
         const QPoint centre(x + 6, top + 9);
@@ -95,22 +143,63 @@ QImage coverageOverlay(const SoundField& field, const PlanScale& scale,
     entry(kShortfall, false, QStringLiteral("ниже требуемого уровня"));
     entry(kWeakestMark, true, QStringLiteral("наименьший уровень"));
     entry(kLoudestMark, true, QStringLiteral("наибольший уровень"));
+    drawNote(painter, x, top, shading.width(), note);
     painter.setPen(Qt::black);
-    if (!note.isEmpty()) {
-        QFont bold = font;
-        bold.setBold(true);
-        painter.setFont(bold);
-        painter.drawText(QRect(x, top, size.width() - x, kLineHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, note);
-        painter.setFont(font);
-    }
-    painter.drawText(QRect(left, top + kLineHeight, size.width() - left, kLineHeight),
+    painter.drawText(QRect(left, top + kLineHeight, shading.width() - left, kLineHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(verdict));
+}
+
+QImage coverageOverlay(const SoundField& field, const PlanScale& scale,
+                       const CoverageSurvey& survey, const std::string& verdict, QSize size,
+                       const QString& note) {
+    QImage overlay = shortfallShading(field, scale, size);
+    markCoverage(overlay, scale, survey, verdict, note);
     return overlay;
 }
 
+QImage coverageInProgress(const PlanScale& scale, QSize size, const QString& note) {
+    QImage overlay(size, QImage::Format_ARGB32_Premultiplied);
+    overlay.fill(Qt::transparent);
+    QPainter painter(&overlay);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const LegendPlace place = legendPlace(scale, size);
+    painter.setFont(legendFont(painter));
+    painter.setPen(Qt::black);
+    QRect used;
+    painter.drawText(QRect(place.left, place.top, size.width() - place.left, kLineHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Проверка покрытия: идёт расчёт…"), &used);
+    drawNote(painter, used.right() + 24, place.top, size.width(), note);
+    return overlay;
+}
+
+// What one survey needs, copied from the calculation on the window's
+// thread: the worker reads nothing else.
+struct CoverageView::Job {
+    std::uint64_t ticket;
+    CalcState state;
+    std::vector<Placement> sounders;
+    PlanScale scale;
+    QSize size;
+    std::shared_ptr<std::atomic<bool>> cancel;
+};
+
+struct CoverageView::Result {
+    CoverageSurvey survey;
+    QImage shading;
+};
+
+// The survey asked for last and not started yet. One worker task at a time
+// takes the jobs from here, so that of the surveys asked for while it is busy
+// only the last one runs.
+struct CoverageView::Queue {
+    std::mutex mutex;
+    std::optional<Job> next;
+    bool draining = false;  // a worker task takes from the queue
+};
+
 CoverageView::CoverageView(PlanPicture& plan, QMenu& planMenu, const Calculation& calc)
-    : QObject(&plan), plan_(plan), calc_(&calc) {
+    : QObject(&plan), plan_(plan), calc_(&calc), queue_(std::make_shared<Queue>()) {
     overlay_ = new QAction(QStringLiteral("Проверка покрытия"), &plan_);
     overlay_->setCheckable(true);
     overlay_->setChecked(false);
@@ -118,6 +207,15 @@ CoverageView::CoverageView(PlanPicture& plan, QMenu& planMenu, const Calculation
     planMenu.addAction(overlay_);
     connect(overlay_, &QAction::toggled, this, [this] { refreshOverlay(); });
     plan_.installEventFilter(this);
+    hold_.setSingleShot(true);
+    hold_.setInterval(kHoldMs);
+    connect(&hold_, &QTimer::timeout, this, [this] { showInProgress(); });
+    pool_.setMaxThreadCount(1);
+}
+
+CoverageView::~CoverageView() {
+    cancelJob();
+    pool_.waitForDone();
 }
 
 void CoverageView::show(const Calculation& calc) {
@@ -136,23 +234,113 @@ const SoundField* CoverageView::field() {
     return field_ ? &*field_ : nullptr;
 }
 
+namespace {
+
+// Short, to fit the marks' line whichever band it is in.
+QString noteOf(const Calculation& calc) {
+    return calc.alternative()
+               ? QStringLiteral("Экономный вариант: %1 шт.").arg(calc.placements().size())
+               : QString();
+}
+
+}  // namespace
+
 void CoverageView::refreshOverlay() {
-    const SoundField* f = overlay_->isChecked() ? field() : nullptr;
+    cancelJob();
+    ++ticket_;
     const auto scale = planScaleOf(*calc_);
-    if (f == nullptr || !scale) {
-        verdict_.clear();
-        note_.clear();
-        plan_.setOverlay(QImage());
+    if (!overlay_->isChecked() || !scale || calc_->placements().empty()) {
+        hold_.stop();
+        computing_ = false;
+        setOverlay(QImage(), {}, {});
         return;
     }
-    const CoverageSurvey& survey = f->survey();
-    const std::string verdict = overlayVerdict(survey, calc_->numberFormat());
-    verdict_ = QString::fromStdString(verdict);
-    // Short, to fit the marks' line whichever band it is in.
-    note_ = calc_->alternative()
-                ? QStringLiteral("Экономный вариант: %1 шт.").arg(calc_->placements().size())
-                : QString();
-    plan_.setOverlay(coverageOverlay(*f, *scale, survey, verdict, plan_.size(), note_));
+    Job job{ticket_, calc_->state(), calc_->placements(),
+            *scale,  plan_.size(),   std::make_shared<std::atomic<bool>>(false)};
+    cancel_ = job.cancel;
+    computing_ = true;
+    // What is on show stays for a moment; then the legend says that the
+    // check is being computed.
+    hold_.start();
+    bool start = false;
+    {
+        // A std::mutex: the job crosses to the worker through the queue.
+        const std::lock_guard lock(queue_->mutex);
+        queue_->next = std::move(job);
+        start = !queue_->draining;
+        queue_->draining = true;
+    }
+    if (start) {
+        // The task holds the queue, made before it, and this view, which
+        // waits for its tasks before it goes.
+        pool_.start([queue = queue_, self = this] {
+            for (;;) {
+                std::optional<Job> next;
+                {
+                    const std::lock_guard lock(queue->mutex);
+                    if (!queue->next) {
+                        queue->draining = false;
+                        return;
+                    }
+                    next.swap(queue->next);
+                }
+                std::optional<Result> result = surveyed(*next);
+                // A queued call: the result crosses to the window's thread as
+                // an event and lands there.
+                QMetaObject::invokeMethod(
+                    self,
+                    [self, ticket = next->ticket, result = std::move(result)]() mutable {
+                        self->landed(ticket, std::move(result));
+                    },
+                    Qt::QueuedConnection);
+            }
+        });
+    }
+}
+
+void CoverageView::cancelJob() {
+    if (cancel_) {
+        // An atomic: the running survey reads it between its steps.
+        cancel_->store(true, std::memory_order_relaxed);
+        cancel_.reset();
+    }
+    // The std::mutex again: a job not started yet is taken back.
+    const std::lock_guard lock(queue_->mutex);
+    queue_->next.reset();
+}
+
+void CoverageView::landed(std::uint64_t ticket, std::optional<Result> result) {
+    if (ticket != ticket_) {
+        return;  // the survey of a layout that the plan no longer shows
+    }
+    hold_.stop();
+    computing_ = false;
+    cancel_.reset();
+    const auto scale = planScaleOf(*calc_);
+    if (!result || !scale) {
+        setOverlay(QImage(), {}, {});
+        return;
+    }
+    const std::string verdict = overlayVerdict(result->survey, calc_->numberFormat());
+    const QString note = noteOf(*calc_);
+    markCoverage(result->shading, *scale, result->survey, verdict, note);
+    setOverlay(result->shading, QString::fromStdString(verdict), note);
+}
+
+void CoverageView::showInProgress() {
+    const auto scale = planScaleOf(*calc_);
+    if (!computing_ || !scale) {
+        return;
+    }
+    const QString note = noteOf(*calc_);
+    setOverlay(coverageInProgress(*scale, plan_.size(), note), {}, note);
+}
+
+void CoverageView::setOverlay(const QImage& overlay, const QString& verdict, const QString& note) {
+    verdict_ = verdict;
+    note_ = note;
+    plan_.setOverlay(overlay);
+    Q_EMIT overlayChanged();
 }
 
 bool CoverageView::eventFilter(QObject* watched, QEvent* event) {
@@ -172,6 +360,27 @@ bool CoverageView::eventFilter(QObject* watched, QEvent* event) {
                                              f->requiredLevel(), calc_->numberFormat());
     QToolTip::showText(help->globalPos(), QString::fromStdString(text), &plan_);
     return true;
+}
+
+std::optional<CoverageView::Result> CoverageView::surveyed(const Job& job) {
+    try {
+        const std::optional<SoundField> field = SoundField::of(job.state, job.sounders);
+        if (!field) {
+            return std::nullopt;
+        }
+        const std::optional<CoverageSurvey> survey = field->survey(*job.cancel);
+        if (!survey) {
+            return std::nullopt;
+        }
+        QImage shading = shortfallShading(*field, job.scale, job.size, job.cancel.get());
+        if (shading.isNull()) {
+            return std::nullopt;
+        }
+        return Result{*survey, std::move(shading)};
+    } catch (const std::bad_alloc&) {
+        // No overlay: the plan stays as it is.
+        return std::nullopt;
+    }
 }
 
 }  // namespace sp

@@ -5,6 +5,11 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QThreadPool>
+#include <QTimer>
+#include <atomic>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,17 +34,37 @@ QImage coverageOverlay(const SoundField& field, const PlanScale& scale,
                        const CoverageSurvey& survey, const std::string& verdict, QSize size,
                        const QString& note = {});
 
+// The same in two steps, for a worker thread and then the window's: the
+// shading alone (a null image once cancel is set, which is read row by row),
+// then the marks and the legend drawn over it.
+QImage shortfallShading(const SoundField& field, const PlanScale& scale, QSize size,
+                        const std::atomic<bool>* cancel = nullptr);
+void markCoverage(QImage& shading, const PlanScale& scale, const CoverageSurvey& survey,
+                  const std::string& verdict, const QString& note = {});
+
+// The overlay while the survey runs: transparent, with the legend's place
+// saying so.
+QImage coverageInProgress(const PlanScale& scale, QSize size, const QString& note = {});
+
 // The coverage check in the window: the levels at the point under the mouse
 // as a tooltip over the plan, and the overlay that "Проверка покрытия" in the
 // plan's menu switches on and off. Nothing is computed until it is asked for:
 // the field of a run is built at the first tooltip, the survey only while the
 // overlay is on.
+//
+// The survey and the overlay's shading run on a worker thread, so that the
+// window answers at once however large the layout. Meanwhile the overlay of
+// the layout before stays on show for a moment, so that quick surveys do not
+// make the plan flicker; a survey that takes longer shows the legend saying
+// that the check is being computed. A survey of a layout that the plan no
+// longer shows is cancelled, and its result dropped.
 class CoverageView : public QObject {
     Q_OBJECT
 
 public:
     // calc: what the plan shows first.
     CoverageView(PlanPicture& plan, QMenu& planMenu, const Calculation& calc);
+    ~CoverageView() override;
 
     // The plan shows calc now (the window's run again, or its economical
     // alternative): what was known of the last one is dropped, and the
@@ -48,19 +73,41 @@ public:
     void show(const Calculation& calc);
 
     QAction& overlayAction() const { return *overlay_; }
-    // The survey's figures that the overlay's legend states; empty while the
-    // overlay is off.
+    // The survey's figures that the overlay on show states; empty while the
+    // overlay is off or says that it is being computed.
     const QString& verdict() const { return verdict_; }
     // What the legend says of the layout: "Экономный вариант: N шт." while
     // the alternative is shown; empty otherwise, or while the overlay is off.
     const QString& note() const { return note_; }
+    // Whether the overlay's survey of what the plan shows runs still: the
+    // overlay on show is then the layout before's, held for a moment, or
+    // says that the check is being computed.
+    bool computing() const { return computing_; }
+
+Q_SIGNALS:
+    // The overlay on show changed: the survey's figures, or the note that
+    // they are being computed.
+    void overlayChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Job;
+    struct Result;
+    struct Queue;
+
+    // On a worker thread: the survey and the shading of the job's layout;
+    // nothing when the job was cancelled (or memory ran out).
+    static std::optional<Result> surveyed(const Job& job);
+
     const SoundField* field();
+    // Starts the survey of what the plan shows, or takes the overlay away.
     void refreshOverlay();
+    void cancelJob();
+    void landed(std::uint64_t ticket, std::optional<Result> result);
+    void showInProgress();
+    void setOverlay(const QImage& overlay, const QString& verdict, const QString& note);
 
     PlanPicture& plan_;
     const Calculation* calc_;
@@ -71,6 +118,16 @@ private:
     bool fieldKnown_ = false;
     QString verdict_;
     QString note_;
+
+    // Every survey asked for takes the next ticket; a result with another
+    // ticket than the last one is stale.
+    std::uint64_t ticket_ = 0;
+    bool computing_ = false;
+    // The cancel flag of the last survey asked for.
+    std::shared_ptr<std::atomic<bool>> cancel_;
+    std::shared_ptr<Queue> queue_;
+    QTimer hold_;
+    QThreadPool pool_;
 };
 
 }  // namespace sp

@@ -42,9 +42,7 @@ EconomicalView::EconomicalView(QWidget& window, QMenu& planMenu, QMenu& tableMen
     : QObject(&window),
       window_(window),
       run_(run),
-      canvas_(kPlanWidth, kPlanHeight),
-      alternative_(run.numberFormat(), canvas_) {
-    alternative_.setHeader();
+      alternative_(std::make_shared<Shown>(run.numberFormat())) {
     toggle_ = new QAction(QStringLiteral("Экономный вариант"), &window_);
     toggle_->setCheckable(true);
     toggle_->setToolTip(
@@ -95,7 +93,7 @@ EconomicalView::~EconomicalView() {
 }
 
 void EconomicalView::runChanged() {
-    const bool wasShowingAlternative = &shown() == &alternative_;
+    const bool wasShowingAlternative = &shown() == &alternative_->calc;
     ++ticket_;
     stopJob();
     holding_ = false;
@@ -125,7 +123,7 @@ void EconomicalView::setMargin(double margin) {
 
 const Calculation& EconomicalView::shown() const {
     if (toggle_->isChecked() && (found() || holding_)) {
-        return alternative_;
+        return alternative_->calc;
     }
     return run_;
 }
@@ -151,34 +149,44 @@ void EconomicalView::cancelSearch() {
 }
 
 void EconomicalView::start() {
-    std::optional<EconomyTask> task = economyTask(run_);
-    if (!task) {
+    if (!hasLayout(run_)) {
         return;
     }
+    // A copy of the run for the worker, which reads it and nothing of the
+    // window's: it lays the alternative out and draws it as the run's own
+    // (and never draws through the copy, whose canvas is the window's).
+    auto run = std::make_shared<const Calculation>(run_);
     Job job{ticket_, std::make_shared<std::atomic<bool>>(false),
             std::make_shared<std::atomic<double>>(0)};
     QPointer<EconomicalView> self(this);
-    pool_.start([self, task = std::move(*task), margin = margin_, job] {
+    pool_.start([self, run = std::move(run), margin = margin_, job] {
         EconomySearch search;
         search.safetyMargin = margin;
+        // Atomics: the cancel flag that the window sets, and the progress
+        // that it reads.
         search.cancel = job.cancel.get();
         search.progress = [progress = job.progress](double share) {
             progress->store(share, std::memory_order_relaxed);
         };
-        std::optional<EconomicalLayout> layout;
+        std::shared_ptr<Shown> found;
         try {
-            layout = economicalLayout(task, search);
+            if (const auto layout = economicalLayout(*run, search)) {
+                found = std::make_shared<Shown>(run->numberFormat());
+                showEconomical(found->calc, *run, *layout);
+            }
         } catch (const std::bad_alloc&) {
             // Nothing found: the window goes on showing the run's layout.
+            found.reset();
         }
-        // The view waits for its workers before it goes, so it is still
-        // there to take the result; the result is dropped if it has gone
-        // by the time the event loop delivers it.
+        // A queued call: the result crosses to the window's thread as an
+        // event. The view waits for its workers before it goes, so it is
+        // still there to take the result; the result is dropped if it has
+        // gone by the time the event loop delivers it.
         QMetaObject::invokeMethod(
             self.data(),
-            [self, ticket = job.ticket, layout = std::move(layout)]() mutable {
+            [self, ticket = job.ticket, found = std::move(found)]() mutable {
                 if (self) {
-                    self->landed(ticket, std::move(layout));
+                    self->landed(ticket, std::move(found));
                 }
             },
             Qt::QueuedConnection);
@@ -195,7 +203,7 @@ void EconomicalView::stopJob() {
     progressTimer_.stop();
 }
 
-void EconomicalView::landed(std::uint64_t ticket, std::optional<EconomicalLayout> layout) {
+void EconomicalView::landed(std::uint64_t ticket, std::shared_ptr<Shown> found) {
     if (!job_ || job_->ticket != ticket || ticket != ticket_) {
         return;  // a search cancelled, or one for a room gone by
     }
@@ -203,8 +211,11 @@ void EconomicalView::landed(std::uint64_t ticket, std::optional<EconomicalLayout
     progressTimer_.stop();
     holding_ = false;
     hold_.stop();
-    if (layout) {
-        showEconomical(alternative_, run_, *layout);
+    // The alternative on show lives on until the window has taken the new
+    // one's table and plan.
+    std::shared_ptr<Shown> before = alternative_;
+    if (found) {
+        alternative_ = std::move(found);
         foundFor_ = ticket;
     }
     Q_EMIT changed();
@@ -242,7 +253,7 @@ std::optional<const Calculation*> EconomicalView::forReport(QWidget& parent) {
         return std::nullopt;
     }
     if (toggle_->isChecked() && hasLayout(run_) && found()) {
-        return &alternative_;
+        return &alternative_->calc;
     }
     return nullptr;
 }

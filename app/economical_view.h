@@ -27,7 +27,8 @@ namespace sp {
 // экономного варианта: 0 дБ…" sets the search's safety margin.
 //
 // The search runs on a worker thread, only while the alternative is on or a
-// report asks for it, so typing never waits for it. Each run of the window
+// report asks for it, so typing never waits for it; the worker also lays out
+// and draws what it found, and the window takes it over whole. Each run of the window
 // starts it anew for the new room (a search still busy with the room before
 // is cancelled). Meanwhile the window goes on showing the alternative of the
 // room before for a moment, so that quick searches do not make the plan
@@ -48,7 +49,7 @@ public:
     // What the window shows now: the run, or the alternative.
     const Calculation& shown() const;
     // The plan of the alternative, when it is shown.
-    const QImage& picture() const { return canvas_.image(); }
+    const QImage& picture() const { return alternative_->canvas.image(); }
     // Whether what is shown belongs to the last run (not the room before,
     // held for a moment while its successor's search runs).
     bool current() const { return !holding_; }
@@ -90,10 +91,17 @@ private:
         std::shared_ptr<std::atomic<bool>> cancel;
         std::shared_ptr<std::atomic<double>> progress;
     };
+    // An alternative shown as a calculation of its own, drawn on its own
+    // canvas (which goes after it).
+    struct Shown {
+        QImageCanvas canvas{kPlanWidth, kPlanHeight};
+        Calculation calc;
+        explicit Shown(const NumberFormat& format) : calc(format, canvas) { calc.setHeader(); }
+    };
 
     void start();
     void stopJob();
-    void landed(std::uint64_t ticket, std::optional<EconomicalLayout> layout);
+    void landed(std::uint64_t ticket, std::shared_ptr<Shown> found);
     bool found() const { return foundFor_ == ticket_; }
     void askMargin();
     // The margin's command states the margin set.
@@ -101,8 +109,7 @@ private:
 
     QWidget& window_;
     const Calculation& run_;
-    QImageCanvas canvas_;
-    Calculation alternative_;
+    std::shared_ptr<Shown> alternative_;
     QAction* toggle_ = nullptr;
     QAction* marginAction_ = nullptr;
     double margin_ = kLeastSafetyMargin;

@@ -81,6 +81,19 @@ BENCHMARK_CAPTURE(survey, ceiling10000, room("1000", "640", Mounting::Ceiling))
 BENCHMARK_CAPTURE(survey, wall10000, room("120000", "3", Mounting::Wall))
     ->Unit(benchmark::kMillisecond);
 
+// About 100000 sounders: the 3000 x 2000 m room of 93744, and 99944 just
+// within the bound.
+BENCHMARK_CAPTURE(survey, ceiling3000x2000, room("3000", "2000", Mounting::Ceiling))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(survey, ceilingNearTheBound, room("3200", "2000", Mounting::Ceiling))
+    ->Unit(benchmark::kMillisecond);
+// Elongated layouts of about 11000 sounders: a grid of 2199 x 5 along a
+// 17,6 km hall 40 m wide, and facing pairs along a 21 km hall 25 m wide.
+BENCHMARK_CAPTURE(survey, ceilingElongated, room("17600", "40", Mounting::Ceiling))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(survey, wallElongated, room("21000", "25", Mounting::Wall))
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(planeHighest, ceilingDefaults, room("5,5", "3", Mounting::Ceiling))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(planeHighest, wallDefaults, room("5,5", "3", Mounting::Wall))

@@ -5,21 +5,27 @@
 //
 // Each measured keystroke types "0" in front of the room length, which keeps
 // its value and so its layout; an unmeasured Delete takes it away again.
+// The floor is what any keystroke costs for its plan at the least: the
+// plan's image filled white and drawn into the window's image.
 
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QBackingStore>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTableView>
 #include <QWindow>
 #include <chrono>
 #include <ctime>
 #include <string>
 
+#include "app/coverage_view.h"
 #include "app/economical_view.h"
+#include "app/plan_picture.h"
 #include "app/tform3.h"
 #include "app/visual_style.h"
 #include "bench/offscreen_application.h"
@@ -154,6 +160,92 @@ void typedCharacterEconomical(benchmark::State& state, const sp::Inputs& inputs)
         benchmark::Counter(untilShown * 1e3, benchmark::Counter::kAvgIterations);
 }
 
+// The same keystroke with the coverage overlay on: the keystroke's time to
+// the repainted window is measured, then, as a counter, the time until the
+// overlay states the figures of the room, surveyed on a worker thread. The
+// keystroke does not wait for the survey.
+void typedCharacterCoverage(benchmark::State& state, const sp::Inputs& inputs) {
+    bench::offscreenApplication();
+    sp::TForm3 window(sp::NumberFormat{","}, inputs);
+    window.show();
+    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
+        QApplication::processEvents();
+    }
+    sp::CoverageView& coverage = window.coverage();
+    const auto waitForFigures = [&] {
+        while (coverage.computing()) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        }
+    };
+    coverage.overlayAction().trigger();
+    waitForFigures();
+    repaintWindow(window);
+    if (coverage.verdict().isEmpty()) {
+        state.SkipWithError("the overlay states no figures");
+        return;
+    }
+    auto* length = window.findChild<QLineEdit*>(QStringLiteral("aP"));
+    const QString original = length->text();
+    const QString verdict = coverage.verdict();
+
+    double cpuSeconds = 0;
+    double untilShown = 0;
+    for (auto _ : state) {
+        length->setCursorPosition(0);
+        const double cpuStart = threadSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        strike(*length, Qt::Key_0, QStringLiteral("0"));
+        repaintWindow(window);
+        const auto typed = std::chrono::steady_clock::now();
+        cpuSeconds += threadSeconds() - cpuStart;
+        state.SetIterationTime(std::chrono::duration<double>(typed - start).count());
+        waitForFigures();
+        repaintWindow(window);
+        untilShown +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (coverage.verdict() != verdict || length->text() != QStringLiteral("0") + original) {
+            state.SkipWithError("the keystroke did not give the same figures");
+            break;
+        }
+        length->setCursorPosition(0);
+        strike(*length, Qt::Key_Delete, QString());
+        waitForFigures();
+    }
+    state.counters["sounders"] =
+        window.findChild<QTableView*>(QStringLiteral("Tab"))->model()->rowCount();
+    state.counters["cpu_ms"] =
+        benchmark::Counter(cpuSeconds * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["shown_ms"] =
+        benchmark::Counter(untilShown * 1e3, benchmark::Counter::kAvgIterations);
+}
+
+// The floor: the plan's image filled white, as every run starts, and drawn
+// into the window's image where the plan lies, as the plan's repaint draws
+// it.
+void floorOfAKeystroke(benchmark::State& state) {
+    bench::offscreenApplication();
+    sp::TForm3 window(sp::NumberFormat{","}, sp::Inputs{});
+    window.show();
+    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
+        QApplication::processEvents();
+    }
+    repaintWindow(window);
+    // The offscreen platform keeps the window's pixels in an image.
+    auto* windowImage = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+    if (windowImage == nullptr) {
+        state.SkipWithError("the window's pixels are not an image");
+        return;
+    }
+    const auto* plan = window.findChild<sp::PlanPicture*>(QStringLiteral("Image1"));
+    const QPoint at = plan->mapTo(&window, QPoint(0, 0));
+    sp::QImageCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
+    for (auto _ : state) {
+        canvas.reset();
+        QPainter painter(windowImage);
+        painter.drawImage(at, canvas.image());
+    }
+}
+
 // The same run without the window: what the window adds is the difference.
 void coreRun(benchmark::State& state, const sp::Inputs& inputs) {
     bench::offscreenApplication();
@@ -214,6 +306,28 @@ BENCHMARK_CAPTURE(typedCharacterEconomical, ceilingNearTheBound,
                   sp::roomInputs("3200", "2000", kCeiling))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(typedCharacterCoverage, ceilingDefaults, sp::Inputs{})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(typedCharacterCoverage, wallDefaults, sp::roomInputs("5,5", "3", kWall))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(typedCharacterCoverage, ceiling800x800, sp::roomInputs("800", "800", kCeiling))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(typedCharacterCoverage, wall120000x5, sp::roomInputs("120000", "5", kWall))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(typedCharacterCoverage, ceilingNearTheBound,
+                  sp::roomInputs("3200", "2000", kCeiling))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(typedCharacterCoverage, wallNearTheBound, sp::roomInputs("1195000", "5", kWall))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(floorOfAKeystroke)->Name("floor")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(coreRun, ceilingDefaults, sp::Inputs{})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(coreRun, wallDefaults, sp::roomInputs("5,5", "3", kWall))

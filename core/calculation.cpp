@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "drawing/plan_canvas.h"
+#include "model/vector_state.h"
 #include "planning/ceiling_layout.h"
 #include "planning/wall_planner.h"
 
@@ -77,6 +78,8 @@ double Calculation::cellValue(int column, int row) const {
 }
 
 RunOutcome Calculation::Raschet(const Inputs& in) {
+    // The window's event handling goes through Qt's vector code just before.
+    clearUpperVectorState();
     using Kind = RunOutcome::Kind;
     mounting_ = in.mounting;
     resetOutputs();

@@ -27,6 +27,7 @@
 #include "model/state.h"
 #include "model/task.h"
 #include "model/truncation.h"
+#include "model/vector_state.h"
 
 namespace sp {
 
@@ -84,6 +85,12 @@ double gridCoordinate(double length, std::int64_t n, std::int64_t i) {
         return length;
     }
     return length / static_cast<double>(n) * static_cast<double>(i);
+}
+
+// Read with no ordering: the flag carries no data, and a late read only
+// makes the work stop a step later.
+bool cancelled(const std::atomic<bool>* cancel) {
+    return cancel != nullptr && cancel->load(std::memory_order_relaxed);
 }
 
 double middle(double lo, double hi) {
@@ -434,7 +441,8 @@ void SoundField::split(const Cell& c, double leaf, Out&& out, Seen&& seen) const
     }
 }
 
-std::vector<SoundField::Cell> SoundField::coarseCells(double leaf) const {
+std::vector<SoundField::Cell> SoundField::coarseCells(double leaf,
+                                                      const std::atomic<bool>* cancel) const {
     const double target =
         std::clamp(4 * static_cast<double>(sounders_.size()), kFewestCoarseCells, kMostCoarseCells);
     const double step = std::sqrt(a_ / target) * std::sqrt(b_);
@@ -456,6 +464,9 @@ std::vector<SoundField::Cell> SoundField::coarseCells(double leaf) const {
         return hits[static_cast<std::size_t>(j * (nx + 1) + i)];
     };
     for (std::int64_t j = 0; j <= ny; ++j) {
+        if (cancelled(cancel)) {
+            return {};
+        }
         for (std::int64_t i = 0; i <= nx; ++i) {
             hit(i, j) =
                 highestHit(xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(j)]);
@@ -478,7 +489,8 @@ SurveyPoint SoundField::surveyPoint(double x, double y) const {
     return {x, y, levels.highest, levels.combined};
 }
 
-SurveyPoint SoundField::weakestPoint(const std::vector<Cell>& coarse, double leaf) const {
+SurveyPoint SoundField::weakestPoint(const std::vector<Cell>& coarse, double leaf,
+                                     const std::atomic<bool>* cancel) const {
     double lowest = kInfinity;
     double wx = 0;
     double wy = 0;
@@ -518,8 +530,11 @@ SurveyPoint SoundField::weakestPoint(const std::vector<Cell>& coarse, double lea
         if (!(candidate->low < lowest - kLevelTolerance) || points >= kMostRefinedPoints) {
             break;  // sorted: no later candidate can go lower either
         }
+        if (cancelled(cancel)) {
+            break;
+        }
         open.push_back(*candidate);
-        while (!open.empty() && points < kMostRefinedPoints) {
+        while (!open.empty() && points < kMostRefinedPoints && !cancelled(cancel)) {
             const Cell c = open.back();
             open.pop_back();
             if (!(c.low < lowest - kLevelTolerance)) {
@@ -542,7 +557,8 @@ SurveyPoint SoundField::weakestPoint(const std::vector<Cell>& coarse, double lea
     return surveyPoint(wx, wy);
 }
 
-double SoundField::shareBelow(const std::vector<Cell>& coarse, double leaf) const {
+double SoundField::shareBelow(const std::vector<Cell>& coarse, double leaf,
+                              const std::atomic<bool>* cancel) const {
     double below = 0;
     std::int64_t points = 0;
     auto count = [&](double, double, const Hit&) { ++points; };
@@ -577,8 +593,11 @@ double SoundField::shareBelow(const std::vector<Cell>& coarse, double leaf) cons
             c, leaf, [&](const Cell& child) { open.push_back(child); }, count);
     };
     for (const Cell& c : coarse) {
+        if (cancelled(cancel)) {
+            break;
+        }
         settle(c);
-        while (!open.empty()) {
+        while (!open.empty() && !cancelled(cancel)) {
             const Cell child = open.back();
             open.pop_back();
             settle(child);
@@ -634,6 +653,15 @@ SurveyPoint SoundField::loudestPoint() const {
 }
 
 CoverageSurvey SoundField::survey() const {
+    return *surveyUnless(nullptr);
+}
+
+std::optional<CoverageSurvey> SoundField::survey(const std::atomic<bool>& cancel) const {
+    return surveyUnless(&cancel);
+}
+
+std::optional<CoverageSurvey> SoundField::surveyUnless(const std::atomic<bool>* cancel) const {
+    clearUpperVectorState();
     CoverageSurvey s{};
     s.required = required_;
     if (sounders_.empty()) {
@@ -643,9 +671,18 @@ CoverageSurvey SoundField::survey() const {
         return s;
     }
     const double leaf = std::max(kFinestCell, kFinestShareOfRoom * std::max(a_, b_));
-    const std::vector<Cell> coarse = coarseCells(leaf);
-    s.weakest = weakestPoint(coarse, leaf);
-    s.shareBelow = shareBelow(coarse, leaf);
+    const std::vector<Cell> coarse = coarseCells(leaf, cancel);
+    if (cancelled(cancel)) {
+        return std::nullopt;
+    }
+    s.weakest = weakestPoint(coarse, leaf, cancel);
+    if (cancelled(cancel)) {
+        return std::nullopt;
+    }
+    s.shareBelow = shareBelow(coarse, leaf, cancel);
+    if (cancelled(cancel)) {
+        return std::nullopt;
+    }
     s.loudest = loudestPoint();
     return s;
 }

@@ -7,6 +7,7 @@
 // is given beside it. The survey of a room finds its weakest point, the share
 // of its floor below the required level and its loudest point.
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -62,6 +63,9 @@ public:
     // below the required level is measured on squares of that size along the
     // edge of the covered area.
     CoverageSurvey survey() const;
+    // The same survey, given up once cancel is set (it is read between the
+    // steps of the refinement, from any thread): nothing then.
+    std::optional<CoverageSurvey> survey(const std::atomic<bool>& cancel) const;
 
     const Acoustics& acoustics() const { return acoustics_; }
     double requiredLevel() const { return required_; }
@@ -102,9 +106,13 @@ private:
     // each half or quarter and seen(x, y, hit) for each new corner.
     template <typename Out, typename Seen>
     void split(const Cell& c, double leaf, Out&& out, Seen&& seen) const;
-    std::vector<Cell> coarseCells(double leaf) const;
-    SurveyPoint weakestPoint(const std::vector<Cell>& coarse, double leaf) const;
-    double shareBelow(const std::vector<Cell>& coarse, double leaf) const;
+    // Each stops early once cancel, when given, is set.
+    std::optional<CoverageSurvey> surveyUnless(const std::atomic<bool>* cancel) const;
+    std::vector<Cell> coarseCells(double leaf, const std::atomic<bool>* cancel) const;
+    SurveyPoint weakestPoint(const std::vector<Cell>& coarse, double leaf,
+                             const std::atomic<bool>* cancel) const;
+    double shareBelow(const std::vector<Cell>& coarse, double leaf,
+                      const std::atomic<bool>* cancel) const;
     SurveyPoint loudestPoint() const;
     SurveyPoint surveyPoint(double x, double y) const;
 

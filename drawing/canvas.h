@@ -50,6 +50,10 @@ public:
     // Whether anything drawn here is seen. A plan for a surface that shows
     // nothing sets its scale and margins and computes no geometry at all.
     virtual bool shows() const { return true; }
+    // Whether a line to the current point is to be drawn all the same. It
+    // lights no pixel, so a pixel canvas may be spared the call; a canvas
+    // that records or writes its calls gets it.
+    virtual bool keepsEmptyLines() const { return true; }
 };
 
 // A canvas that draws nothing, for runs whose picture nobody looks at: the

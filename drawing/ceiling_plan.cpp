@@ -2,10 +2,10 @@
 #include "drawing/ceiling_plan.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
 #include <vector>
 
 #include "model/truncation.h"
@@ -137,6 +137,27 @@ std::uint64_t pixelKey(int x, int y) {
     return (std::uint64_t{static_cast<std::uint32_t>(x)} << 32) | static_cast<std::uint32_t>(y);
 }
 
+// Whether each of the keys 1 .. n is the last of its value: an open
+// addressing set of the keys seen, walked from the last key back.
+std::vector<bool> lastOfTheirValue(const std::vector<std::uint64_t>& keys, int n) {
+    std::vector<bool> last(static_cast<std::size_t>(n) + 1);
+    const std::size_t size = std::bit_ceil(2 * static_cast<std::size_t>(n) + 2);
+    std::vector<std::uint64_t> seen(size);
+    std::vector<bool> used(size);
+    for (int t = n; t >= 1; --t) {
+        const std::uint64_t key = keys[static_cast<std::size_t>(t)];
+        std::size_t slot =
+            static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 20) & (size - 1);
+        while (used[slot] && seen[slot] != key) {
+            slot = (slot + 1) & (size - 1);
+        }
+        last[static_cast<std::size_t>(t)] = !used[slot];
+        used[slot] = true;
+        seen[slot] = key;
+    }
+    return last;
+}
+
 }  // namespace
 
 void DrowP(PlanSurface& plan) {
@@ -155,20 +176,17 @@ void DrowP(PlanSurface& plan) {
     // Pixel positions, read back from the table's text.
     std::vector<int> xs(static_cast<std::size_t>(n) + 1);
     std::vector<int> ys(static_cast<std::size_t>(n) + 1);
-    std::unordered_map<std::uint64_t, int> lastAt;
-    lastAt.reserve(static_cast<std::size_t>(n));
+    std::vector<std::uint64_t> pixels(static_cast<std::size_t>(n) + 1);
     for (int t = 1; t <= n; ++t) {
         const auto k = static_cast<std::size_t>(t);
         xs[k] = truncToInt(plan.cellValue(1, t) * st.kof);
         ys[k] = truncToInt(plan.cellValue(2, t) * st.kof);
-        lastAt[pixelKey(xs[k], ys[k])] = t;
+        pixels[k] = pixelKey(xs[k], ys[k]);
     }
     // Sounders on one pixel draw the same shapes: only the last of them
     // leaves anything that is not drawn over again.
-    const auto lastOnItsPixel = [&](int t) {
-        const auto k = static_cast<std::size_t>(t);
-        return lastAt.at(pixelKey(xs[k], ys[k])) == t;
-    };
+    const std::vector<bool> last = lastOfTheirValue(pixels, n);
+    const auto lastOnItsPixel = [&](int t) { return last[static_cast<std::size_t>(t)]; };
 
     const double ringCount = kRingsPerRadiusAndLength * st.rP / st.a;
     const std::int64_t lin = ringCount >= kFewestRings ? truncToInt64(ringCount) : kFewestRings;

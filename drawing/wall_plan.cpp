@@ -62,12 +62,13 @@ void drawDotAndZone(PlanSurface& plan, const ZoneContours& zone, double x1, doub
 }  // namespace
 
 void OffsetPath::draw(Canvas& canvas, std::int64_t x0, std::int64_t y0) const {
-    if (points_.empty()) {
+    const std::vector<PixelOffset>& points = canvas.keepsEmptyLines() ? points_ : distinct_;
+    if (points.empty()) {
         return;
     }
-    canvas.moveTo(addSaturated(x0, points_.front().dx), addSaturated(y0, points_.front().dy));
-    for (std::size_t i = 1; i < points_.size(); ++i) {
-        canvas.lineTo(addSaturated(x0, points_[i].dx), addSaturated(y0, points_[i].dy));
+    canvas.moveTo(addSaturated(x0, points.front().dx), addSaturated(y0, points.front().dy));
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        canvas.lineTo(addSaturated(x0, points[i].dx), addSaturated(y0, points[i].dy));
     }
 }
 

@@ -115,21 +115,31 @@ inline constexpr int kLevelLines = 10;
 struct PixelOffset {
     std::int64_t dx = 0;
     std::int64_t dy = 0;
+    friend bool operator==(const PixelOffset&, const PixelOffset&) = default;
 };
 
 // A polyline: a move to the first point and a line to each further one.
 class OffsetPath {
 public:
-    void add(PixelOffset p) { points_.push_back(p); }
+    void add(PixelOffset p) {
+        if (points_.empty() || !(p == points_.back())) {
+            distinct_.push_back(p);
+        }
+        points_.push_back(p);
+    }
     bool empty() const { return points_.empty(); }
     const std::vector<PixelOffset>& points() const { return points_; }
 
     // Draws the path with its offsets added to the pixel (x0, y0), every
-    // coordinate saturated.
+    // coordinate saturated. A canvas that keeps no empty lines gets no line
+    // to a point that repeats the one before: on a huge layout most of a
+    // sounder's few pixels wide lines are such repeats.
     void draw(Canvas& canvas, std::int64_t x0, std::int64_t y0) const;
 
 private:
     std::vector<PixelOffset> points_;
+    // The points without those that repeat the one before.
+    std::vector<PixelOffset> distinct_;
 };
 
 struct ZoneContours {

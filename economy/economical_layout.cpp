@@ -12,6 +12,7 @@
 #include "economy/ceiling_economy.h"
 #include "economy/search_control.h"
 #include "economy/wall_economy.h"
+#include "model/vector_state.h"
 
 namespace sp {
 
@@ -45,6 +46,8 @@ std::optional<EconomicalLayout> economicalLayout(const EconomyTask& task,
     if (task.specified.empty()) {
         return std::nullopt;
     }
+    // A worker thread of the window may come from Qt's vector code.
+    clearUpperVectorState();
     const SearchControl control(search);
     const double margin = heldMargin(search.safetyMargin);
     const double target = task.required + margin;

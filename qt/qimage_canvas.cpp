@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "model/truncation.h"
+#include "model/vector_state.h"
 
 namespace sp {
 
@@ -66,18 +67,37 @@ void forVisibleLinePixels(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
         tFirst = std::max<std::int64_t>(tFirst, major0 - (majorLimit - 1));
         tLast = std::min<std::int64_t>(tLast, major0);
     }
+    if (tFirst > tLast) {
+        return;
+    }
+    // minor = minor0 + round(t * minorDelta / steps), halves rounded up:
+    // offset = floor(n / d) with n = 2 t minorDelta + steps and d = 2 steps.
+    // The first step's quotient and remainder take a wide division; each
+    // later step adds 2 minorDelta, at most d in size, to n, which moves the
+    // quotient by one at most and keeps every value within 64 bits.
+    const std::int64_t d = 2 * steps;
+    const std::int64_t increment = 2 * minorDelta;
+    const Wide n = static_cast<Wide>(2) * tFirst * minorDelta + steps;
+    const Wide q = floorDiv(n, d);
+    std::int64_t rest = static_cast<std::int64_t>(n - q * d);  // in [0, d)
+    // The first offset is within the line's own extent from minor0.
+    std::int64_t minor = minor0 + static_cast<std::int64_t>(q);
+    std::int64_t major = major0 + tFirst * majorDir;
     for (std::int64_t t = tFirst; t <= tLast; ++t) {
-        const std::int64_t major = major0 + t * majorDir;
-        // minor = minor0 + round(t * minorDelta / steps), halves rounded up.
-        const Wide offset =
-            floorDiv(static_cast<Wide>(2) * t * minorDelta + steps, static_cast<Wide>(2) * steps);
-        const Wide minor = minor0 + offset;
-        if (minor < 0 || minor >= minorLimit) {
-            continue;
+        if (minor >= 0 && minor < minorLimit) {
+            const int mi = static_cast<int>(minor);
+            const int ma = static_cast<int>(major);
+            plot(xMajor ? ma : mi, xMajor ? mi : ma);
         }
-        const int mi = static_cast<int>(minor);
-        const int ma = static_cast<int>(major);
-        plot(xMajor ? ma : mi, xMajor ? mi : ma);
+        major += majorDir;
+        rest += increment;
+        if (rest >= d) {
+            rest -= d;
+            ++minor;
+        } else if (rest < 0) {
+            rest += d;
+            --minor;
+        }
     }
 }
 
@@ -101,6 +121,11 @@ std::int64_t rowReach(std::int64_t y, std::int64_t w, std::int64_t h) {
     }
     return std::max(k, (w - 1) % 2);
 }
+
+// Ellipses of up to this many rows have their rows' reaches remembered, up
+// to this many sizes at a time.
+constexpr std::int64_t kRememberedHeight = 256;
+constexpr std::size_t kRememberedSizes = 32;
 
 }  // namespace
 
@@ -127,6 +152,9 @@ std::int64_t QImageCanvas::device(int x) const {
 
 void QImageCanvas::reset() {
     image_.fill(Qt::white);
+    // Qt's fill leaves the wide vector registers in use, which slows the
+    // drawing's arithmetic that follows several times over.
+    clearUpperVectorState();
     pen_ = qRgb(0, 0, 0);
     brush_ = qRgb(255, 255, 255);
     brushSolid_ = true;
@@ -175,13 +203,19 @@ void QImageCanvas::moveTo(int x, int y) {
 
 void QImageCanvas::lineTo(int x, int y) {
     beginPixels();
-    const std::int64_t pen = penWidth_;
-    forVisibleLinePixels(device(curX_), device(curY_), device(x), device(y), deviceWidth_,
-                         deviceHeight_, [&](int px, int py) {
-                             for (std::int64_t row = py; row < py + pen; ++row) {
-                                 fillRow(row, px, px + pen - 1, pen_);
-                             }
-                         });
+    if (scale_ == 1.0) {
+        // Every pixel plotted lies in the image.
+        forVisibleLinePixels(curX_, curY_, x, y, width(), height(),
+                             [&](int px, int py) { pixels_[py * stride_ + px] = pen_; });
+    } else {
+        const std::int64_t pen = penWidth_;
+        forVisibleLinePixels(device(curX_), device(curY_), device(x), device(y), deviceWidth_,
+                             deviceHeight_, [&](int px, int py) {
+                                 for (std::int64_t row = py; row < py + pen; ++row) {
+                                     fillRow(row, px, px + pen - 1, pen_);
+                                 }
+                             });
+    }
     curX_ = x;
     curY_ = y;
 }
@@ -212,6 +246,25 @@ void QImageCanvas::rectangle(int x1, int y1, int x2, int y2) {
     }
 }
 
+const std::vector<std::int64_t>* QImageCanvas::rememberedReaches(std::int64_t w, std::int64_t h) {
+    if (h > kRememberedHeight || w > std::int64_t{1} << 30) {
+        return nullptr;
+    }
+    const std::uint64_t key = (static_cast<std::uint64_t>(w) << 16) | static_cast<std::uint64_t>(h);
+    const auto known = reaches_.find(key);
+    if (known != reaches_.end()) {
+        return &known->second;
+    }
+    if (reaches_.size() >= kRememberedSizes) {
+        reaches_.clear();
+    }
+    std::vector<std::int64_t> reach(static_cast<std::size_t>(h));
+    for (std::int64_t y = 0; y < h; ++y) {
+        reach[static_cast<std::size_t>(y)] = rowReach(y, w, h);
+    }
+    return &reaches_.emplace(key, std::move(reach)).first->second;
+}
+
 void QImageCanvas::ellipse(int x1, int y1, int x2, int y2) {
     if (x2 <= x1 || y2 <= y1 || x2 <= 0 || y2 <= 0 || x1 >= width() || y1 >= height()) {
         return;  // no pixel, or none in the image
@@ -231,22 +284,14 @@ void QImageCanvas::ellipseRows(std::int64_t x1, std::int64_t y1, std::int64_t x2
     // rest of the shape is the outline.
     const auto left = [&](std::int64_t k) { return x1 + (w - 1 - k) / 2; };
     const auto right = [&](std::int64_t k) { return x1 + (w - 1 + k) / 2; };
-    // The reaches of the rows within a pen's width above and below the row
-    // drawn, kept as the rows go down.
-    const std::int64_t pen = penWidth_;
-    std::array<std::int64_t, 2 * kMaxPenWidth + 1> reach{};
-    const std::size_t span = static_cast<std::size_t>(2 * pen + 1);
-    for (std::size_t k = 0; k < span; ++k) {
-        reach[k] = rowReach(from - pen + static_cast<std::int64_t>(k) - y1, w, h);
-    }
-    for (std::int64_t y = from; y <= to; ++y) {
-        const std::int64_t here = reach[static_cast<std::size_t>(pen)];
-        std::int64_t inner = here - 2 * pen;
-        for (std::size_t k = 0; k < span; ++k) {
-            if (k != static_cast<std::size_t>(pen)) {
-                inner = std::min(inner, reach[k]);
-            }
+    const std::vector<std::int64_t>* remembered = rememberedReaches(w, h);
+    const auto reach = [&](std::int64_t row) {
+        if (remembered == nullptr) {
+            return rowReach(row, w, h);
         }
+        return row < 0 || row >= h ? -1 : (*remembered)[static_cast<std::size_t>(row)];
+    };
+    const auto fill = [&](std::int64_t y, std::int64_t here, std::int64_t inner) {
         if (inner >= 0) {
             fillRow(y, left(here), left(inner) - 1, pen_);
             if (brushSolid_) {
@@ -256,9 +301,38 @@ void QImageCanvas::ellipseRows(std::int64_t x1, std::int64_t y1, std::int64_t x2
         } else {
             fillRow(y, left(here), right(here), pen_);
         }
-        std::copy(reach.begin() + 1, reach.begin() + static_cast<std::ptrdiff_t>(span),
-                  reach.begin());
-        reach[span - 1] = rowReach(y + 1 + pen - y1, w, h);
+    };
+    const std::int64_t pen = penWidth_;
+    if (pen == 1) {
+        std::int64_t above = reach(from - 1 - y1);
+        std::int64_t here = reach(from - y1);
+        for (std::int64_t y = from; y <= to; ++y) {
+            const std::int64_t below = reach(y + 1 - y1);
+            fill(y, here, std::min({here - 2, above, below}));
+            above = here;
+            here = below;
+        }
+        return;
+    }
+    // The reaches of the rows within a pen's width above and below the row
+    // drawn, kept as the rows go down.
+    std::array<std::int64_t, 2 * kMaxPenWidth + 1> window{};
+    const std::size_t span = static_cast<std::size_t>(2 * pen + 1);
+    for (std::size_t k = 0; k < span; ++k) {
+        window[k] = reach(from - pen + static_cast<std::int64_t>(k) - y1);
+    }
+    for (std::int64_t y = from; y <= to; ++y) {
+        const std::int64_t here = window[static_cast<std::size_t>(pen)];
+        std::int64_t inner = here - 2 * pen;
+        for (std::size_t k = 0; k < span; ++k) {
+            if (k != static_cast<std::size_t>(pen)) {
+                inner = std::min(inner, window[k]);
+            }
+        }
+        fill(y, here, inner);
+        std::copy(window.begin() + 1, window.begin() + static_cast<std::ptrdiff_t>(span),
+                  window.begin());
+        window[span - 1] = reach(y + 1 + pen - y1);
     }
 }
 
@@ -273,6 +347,7 @@ void QImageCanvas::textOut(int x, int y, std::string_view utf8) {
         p.fillRect(used, QColor(brush_));
     }
     p.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+    clearUpperVectorState();
 }
 
 }  // namespace sp

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QRgb>
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "drawing/canvas.h"
 
@@ -39,6 +41,7 @@ public:
     void rectangle(int x1, int y1, int x2, int y2) override;
     void ellipse(int x1, int y1, int x2, int y2) override;
     void textOut(int x, int y, std::string_view utf8) override;
+    bool keepsEmptyLines() const override { return false; }
 
     // The picture as drawn so far. A copy taken of it keeps what it shows:
     // the next shape takes hold of the pixels anew, and so detaches.
@@ -56,6 +59,10 @@ private:
     // The device pixel of a canvas coordinate.
     std::int64_t device(int x) const;
     void ellipseRows(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    // The rows' reaches of the ellipse in a w x h box (see rowReach), for
+    // boxes of up to kRememberedHeight rows: a plan draws thousands of
+    // ellipses of a few sizes.
+    const std::vector<std::int64_t>* rememberedReaches(std::int64_t w, std::int64_t h);
 
     QImage image_;
     QRgb pen_ = qRgb(0, 0, 0);
@@ -67,6 +74,7 @@ private:
     // many short lines, and taking hold anew for each of them cost as much
     // as drawing them. Null once image() may have shared the image.
     mutable QRgb* pixels_ = nullptr;
+    std::unordered_map<std::uint64_t, std::vector<std::int64_t>> reaches_;
     std::int64_t stride_ = 0;  // pixels from one row to the next
     int width_ = 0;            // logical pixels
     int height_ = 0;

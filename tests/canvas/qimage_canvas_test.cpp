@@ -7,12 +7,15 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "core/calculation.h"
 #include "qt/qimage_canvas.h"
 
 namespace sp {
@@ -377,6 +380,135 @@ TEST(QImageCanvas, ACopyTakenKeepsWhatItShows) {
     canvas.moveTo(0, 28);
     canvas.lineTo(10, 28);
     EXPECT_EQ(pixelsOf(beforeText, kBlack), outline(20, 20, 24, 24));
+}
+
+// The pixels of a line by its rule, each step on its own: along the major
+// axis every step from the start to before the end, the minor coordinate
+// minor0 + t minorDelta / steps rounded with halves up, exactly, in 128
+// bits. Only the steps whose major coordinate lies in the picture.
+PixelSet linePixelsByTheRule(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                             int width, int height) {
+    __extension__ using Wide = __int128;
+    const std::int64_t dx = x1 - x0;
+    const std::int64_t dy = y1 - y0;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const std::int64_t steps = std::max(std::abs(dx), std::abs(dy));
+    const std::int64_t major0 = xMajor ? x0 : y0;
+    const std::int64_t minor0 = xMajor ? y0 : x0;
+    const std::int64_t dir = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const std::int64_t minorDelta = xMajor ? dy : dx;
+    PixelSet out;
+    for (std::int64_t major = 0; major < (xMajor ? width : height); ++major) {
+        const std::int64_t t = (major - major0) * dir;
+        if (t < 0 || t >= steps) {
+            continue;
+        }
+        const Wide n = Wide{2} * t * minorDelta + steps;
+        const Wide d = Wide{2} * steps;
+        Wide q = n / d;
+        if (n % d != 0 && n < 0) {
+            --q;
+        }
+        const Wide minor = minor0 + q;
+        if (minor >= 0 && minor < (xMajor ? height : width)) {
+            const int mi = static_cast<int>(minor);
+            const int ma = static_cast<int>(major);
+            out.insert(xMajor ? Pixel{ma, mi} : Pixel{mi, ma});
+        }
+    }
+    return out;
+}
+
+// Lines of every slope and length, short ones inside the picture, long ones
+// through it and ones from the ends of the int range, each drawn on its own.
+TEST(QImageCanvas, LinesLightThePixelsOfTheirRule) {
+    std::mt19937_64 rng(20261229);
+    auto near = [&](int span) { return static_cast<int>(rng() % (2 * span + 1)) - span; };
+    auto far = [&] {
+        return static_cast<int>(static_cast<std::int64_t>(rng() % (std::uint64_t{1} << 32)) -
+                                (std::int64_t{1} << 31));
+    };
+    constexpr int kWidth = 37;
+    constexpr int kHeight = 23;
+    QImageCanvas canvas(kWidth, kHeight);
+    for (int i = 0; i < 3000; ++i) {
+        int x0 = 18 + near(30);
+        int y0 = 11 + near(30);
+        int x1 = 18 + near(30);
+        int y1 = 11 + near(30);
+        if (i % 3 == 1) {
+            x1 = 18 + near(4000);
+            y1 = 11 + near(4000);
+        } else if (i % 3 == 2) {
+            x0 = far();
+            y1 = far();
+        }
+        canvas.reset();
+        canvas.moveTo(x0, y0);
+        canvas.lineTo(x1, y1);
+        ASSERT_EQ(pixelsOf(canvas.image(), kBlack),
+                  linePixelsByTheRule(x0, y0, x1, y1, kWidth, kHeight))
+            << "(" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")";
+    }
+}
+
+// The QImage canvas, handed every line all the same, those to the current
+// point included.
+class EveryLineCanvas : public Canvas {
+public:
+    explicit EveryLineCanvas(QImageCanvas& pixels) : pixels_(pixels) {}
+    int width() const override { return pixels_.width(); }
+    int height() const override { return pixels_.height(); }
+    void reset() override { pixels_.reset(); }
+    void setPenColor(Rgb color) override { pixels_.setPenColor(color); }
+    void setBrushColor(Rgb color) override { pixels_.setBrushColor(color); }
+    void setBrushClear() override { pixels_.setBrushClear(); }
+    void moveTo(int x, int y) override { pixels_.moveTo(x, y); }
+    void lineTo(int x, int y) override { pixels_.lineTo(x, y); }
+    void rectangle(int x1, int y1, int x2, int y2) override { pixels_.rectangle(x1, y1, x2, y2); }
+    void ellipse(int x1, int y1, int x2, int y2) override { pixels_.ellipse(x1, y1, x2, y2); }
+    void textOut(int x, int y, std::string_view utf8) override { pixels_.textOut(x, y, utf8); }
+
+private:
+    QImageCanvas& pixels_;
+};
+
+// The wall plan spares the QImage canvas the lines to the point it stands
+// on, most of a huge layout's level lines: the picture stays the same.
+TEST(QImageCanvas, WallPlansAreTheSameWithoutTheLinesToTheCurrentPoint) {
+    std::mt19937_64 rng(20261230);
+    auto between = [&](double lo, double hi) {
+        return lo + (hi - lo) * (static_cast<double>(rng() >> 11) * 0x1.0p-53);
+    };
+    auto typed = [](double value) {
+        return formatReal(std::round(value * 100) / 100, NumberFormat{","});
+    };
+    std::vector<Inputs> rooms = {{"120000", "5", "2,6", "60", "98", "90", Mounting::Wall},
+                                 {"6000", "5", "2,6", "60", "98", "90", Mounting::Wall},
+                                 {"30,5", "23,5", "2,6", "60", "98", "90", Mounting::Wall}};
+    while (rooms.size() < 150) {
+        const double level0 = std::round(between(90, 115));
+        // Rooms of a few metres to corridors of some kilometres.
+        const double length = std::exp(between(std::log(2.0), std::log(20000.0)));
+        rooms.push_back(Inputs{typed(length), typed(between(2, 30)), typed(between(1.6, 6)),
+                               typed(std::round(between(40, 75))), typed(level0),
+                               typed(level0 - std::round(between(0, 15))), Mounting::Wall});
+    }
+    QImageCanvas fewer(sp::kPlanWidth, sp::kPlanHeight);
+    QImageCanvas every(sp::kPlanWidth, sp::kPlanHeight);
+    EveryLineCanvas everyLine(every);
+    Calculation spared(NumberFormat{","}, fewer);
+    Calculation full(NumberFormat{","}, everyLine);
+    spared.setHeader();
+    full.setHeader();
+    int layouts = 0;
+    for (const Inputs& in : rooms) {
+        const RunOutcome outcome = spared.Raschet(in);
+        ASSERT_EQ(full.Raschet(in).kind, outcome.kind);
+        layouts += outcome.kind == RunOutcome::Kind::Layout ? 1 : 0;
+        ASSERT_TRUE(fewer.image() == every.image()) << in.length << " x " << in.width;
+    }
+    EXPECT_GT(layouts, 100);
 }
 
 }  // namespace

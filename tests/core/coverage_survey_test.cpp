@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/calculation.h"
@@ -495,6 +497,39 @@ TEST(Survey, LoudestPointOfACeilingLayoutIsBelowASounder) {
     EXPECT_EQ(survey.loudest.y, first.y);
     EXPECT_DOUBLE_EQ(survey.loudest.level, 100 - 20 * std::log10(2.5));
     EXPECT_GT(survey.loudest.combined, survey.loudest.level);
+}
+
+// A survey that may be cancelled gives the same figures while it is not;
+// cancelled, before or while it runs on another thread, it gives nothing.
+TEST(Survey, ACancelledSurveyGivesNothing) {
+    Fixture f;
+    ASSERT_EQ(f.calc.Raschet(roomInputs("30", "12", Mounting::Ceiling)).kind,
+              RunOutcome::Kind::Layout);
+    const SoundField small = *soundFieldOf(f.calc);
+    std::atomic<bool> cancel{false};
+    const CoverageSurvey whole = small.survey();
+    const std::optional<CoverageSurvey> same = small.survey(cancel);
+    ASSERT_TRUE(same.has_value());
+    EXPECT_EQ(same->weakest.x, whole.weakest.x);
+    EXPECT_EQ(same->weakest.y, whole.weakest.y);
+    EXPECT_EQ(same->weakest.level, whole.weakest.level);
+    EXPECT_EQ(same->shareBelow, whole.shareBelow);
+    EXPECT_EQ(same->loudest.level, whole.loudest.level);
+    cancel = true;
+    EXPECT_FALSE(small.survey(cancel).has_value());
+
+    // Some 94 000 sounders take a good part of a second; the survey is
+    // cancelled a twentieth of a second after it starts.
+    ASSERT_EQ(f.calc.Raschet(roomInputs("3000", "2000", Mounting::Ceiling)).kind,
+              RunOutcome::Kind::Layout);
+    const SoundField large = *soundFieldOf(f.calc);
+    std::atomic<bool> stop{false};
+    std::optional<CoverageSurvey> result = CoverageSurvey{};
+    std::thread survey([&] { result = large.survey(stop); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    stop = true;
+    survey.join();
+    EXPECT_FALSE(result.has_value());
 }
 
 // Rooms from a millimetre to a thousand kilometres, heights up to 10 km,

@@ -2,14 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core/calculation.h"
 #include "drawing/level_lines.h"
+#include "model/task.h"
+#include "model/truncation.h"
 #include "tests/core/wall_test_support.h"
 
 namespace sp {
@@ -215,6 +220,179 @@ TEST(LevelLines, FarAwayPositionsSaturate) {
         for (const Point& p : line.points) {
             // Far to the right, a few metres' worth of pixels from the limit.
             EXPECT_GT(p.x, std::numeric_limits<int>::max() - 10000);
+        }
+    }
+}
+
+// --- the lines as a trace with a pow at every point draws them ---
+
+// The trace with a pow, a sine and a cosine for every value it takes, each
+// as often as the trace takes it, and the pixels of every point for every
+// wall: the trace that computes each value once gives the same frame points
+// to the last bit, and the plan the same pixels.
+LevelLineTraces powEveryPointTraces(const CalcState& st) {
+    const double k = st.Delta / 90;
+    const double q = std::log(10.0) * k / 20;
+    const double arccot = q == 0 ? std::numbers::pi / 2 : std::atan(1 / q);
+    const double fimin = arccot * 180 / std::numbers::pi;
+    const double fmin = 10 * std::log10(st.h0 * st.h0 * (1 + q * q)) + k * fimin;
+    const double required = st.P0 - st.N - kRequiredMargin;
+    LevelLineTraces traces;
+    for (int r = 1; r <= kLevelLines; ++r) {
+        traces.greys[r - 1] = grey(static_cast<std::uint8_t>(truncToInt(200.0 * r / 10)));
+        const double M = required + (fmin - required) * r / kLevelLines;
+        auto V = [&](double fi) { return Vspomogat(st, fi, M, k); };
+        auto X = [&](double fi) {
+            return std::pow(10.0, (M - k * fi) / 20) * std::cos(fi * std::numbers::pi / 180);
+        };
+        std::vector<FramePoint>& trace = traces.lines[r - 1];
+        double fi = 90;
+        double y2 = V(fi);
+        while (fi > 0 && y2 < 0) {
+            fi = fi - 1;
+            y2 = V(fi);
+        }
+        if (fi <= 0) {
+            continue;
+        }
+        double y = std::sqrt(y2);
+        double x = X(fi);
+        trace.push_back({x, y});
+        while (fi > 0 && y2 >= 0 && x <= st.a) {
+            y = std::sqrt(y2);
+            trace.push_back({x, y});
+            fi = fi - 1;
+            y2 = V(fi);
+            x = X(fi);
+        }
+        if (x > st.a && y2 > 0) {
+            y = std::sqrt(y2);
+            trace.push_back({x, y});
+            trace.push_back({x, -y});
+        }
+        fi = fi + 1;
+        y2 = V(fi);
+        while (fi <= 90 && y2 >= 0) {
+            y = std::sqrt(y2);
+            x = X(fi);
+            trace.push_back({x, -y});
+            fi = fi + 1;
+            y2 = V(fi);
+        }
+        fi = fi - 1;
+        y2 = V(fi);
+        y = std::sqrt(y2);
+        x = X(fi);
+        trace.push_back({x, y});
+    }
+    return traces;
+}
+
+std::vector<PixelOffset> powEveryPointPixels(const CalcState& st,
+                                             const std::vector<FramePoint>& trace, int wall) {
+    constexpr std::array<double, kWalls> orientation = {0, 180, -90, 90};
+    const double phi = orientation[static_cast<std::size_t>(wall)] * std::numbers::pi / 180;
+    const double sinPhi = std::sin(phi);
+    const double cosPhi = std::cos(phi);
+    std::vector<PixelOffset> pixels;
+    for (const FramePoint& p : trace) {
+        pixels.push_back(
+            {-static_cast<std::int64_t>(truncToInt(st.kof * (p.u * sinPhi + p.v * cosPhi))),
+             truncToInt(st.kof * (p.u * cosPhi - p.v * sinPhi))});
+    }
+    return pixels;
+}
+
+// Bit for bit, so that a NaN equals itself and 0 is not -0.
+bool sameBits(double x, double y) {
+    return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+}
+
+// The states of many wall sounders: from runs of seeded rooms, and wider
+// than any run gives, with scales up to the saturation of the pixels.
+std::vector<CalcState> seededWallStates() {
+    std::vector<CalcState> states;
+    std::mt19937_64 rng(20261231);
+    auto between = [&](double lo, double hi) {
+        return lo + (hi - lo) * (static_cast<double>(rng() >> 11) * 0x1.0p-53);
+    };
+    auto typed = [](double value, double step) {
+        return formatReal(std::round(value / step) * step, NumberFormat{","});
+    };
+    Fixture f;
+    while (states.size() < 2000) {
+        const double level0 = std::round(between(80, 130));
+        const Inputs in = wall(typed(between(0.5, 300), 0.01), typed(between(0.5, 60), 0.01),
+                               typed(between(1.6, 8), 0.1), typed(between(30, 90), 1),
+                               typed(level0, 1), typed(level0 - between(0, 30), 0.1));
+        if (f.run(in).kind == RunOutcome::Kind::Layout) {
+            states.push_back(f.st);
+        }
+    }
+    for (int i = 0; i < 2000; ++i) {
+        CalcState st;
+        st.P0 = between(20, 400);
+        st.N = between(-20, st.P0);
+        st.Delta = i % 7 == 0 ? 0 : between(0, i % 5 == 0 ? 400 : 40);
+        st.h0 = std::exp(between(std::log(1e-3), std::log(50.0)));
+        st.a = std::exp(between(std::log(0.1), std::log(1e6)));
+        st.kof = std::exp(between(std::log(1e-4), std::log(1e10)));
+        states.push_back(st);
+    }
+    return states;
+}
+
+TEST(LevelLines, TraceGivesThePointsAndPixelsOfAPowAtEveryPoint) {
+    std::size_t points = 0;
+    std::size_t lines = 0;
+    for (const CalcState& st : seededWallStates()) {
+        const LevelLineTraces expected = powEveryPointTraces(st);
+        const LevelLineTraces traces = levelLineTraces(st);
+        const LevelLines drawn = levelLines(st, 0b1111);
+        for (std::size_t r = 0; r < kLevelLines; ++r) {
+            SCOPED_TRACE(testing::Message()
+                         << "P0 " << st.P0 << ", N " << st.N << ", Delta " << st.Delta << ", h0 "
+                         << st.h0 << ", a " << st.a << ", kof " << st.kof << ", line " << r + 1);
+            EXPECT_EQ(traces.greys[r], expected.greys[r]);
+            EXPECT_EQ(drawn.greys[r], expected.greys[r]);
+            const auto& want = expected.lines[r];
+            const auto& got = traces.lines[r];
+            ASSERT_EQ(got.size(), want.size());
+            for (std::size_t i = 0; i < want.size(); ++i) {
+                ASSERT_TRUE(sameBits(got[i].u, want[i].u) && sameBits(got[i].v, want[i].v))
+                    << "point " << i << ": " << got[i].u << ", " << got[i].v << " instead of "
+                    << want[i].u << ", " << want[i].v;
+            }
+            for (int w = 0; w < kWalls; ++w) {
+                const std::vector<PixelOffset> pixels = powEveryPointPixels(st, want, w);
+                const auto& path = drawn.byWall[static_cast<std::size_t>(w)][r].points();
+                ASSERT_EQ(path.size(), pixels.size()) << "wall " << w;
+                for (std::size_t i = 0; i < pixels.size(); ++i) {
+                    ASSERT_TRUE(path[i].dx == pixels[i].dx && path[i].dy == pixels[i].dy)
+                        << "wall " << w << ", point " << i << " (" << want[i].u << ", " << want[i].v
+                        << "): " << path[i].dx << ", " << path[i].dy << " instead of "
+                        << pixels[i].dx << ", " << pixels[i].dy;
+                }
+            }
+            points += want.size();
+            lines += want.empty() ? 0 : 1;
+        }
+    }
+    // The seeded states draw lines, not only empty ones.
+    EXPECT_GT(lines, 20000u);
+    EXPECT_GT(points, 1000000u);
+}
+
+// Only the walls asked for get their pixels.
+TEST(LevelLines, OnlyTheWallsAskedForAreTraced) {
+    Fixture f;
+    f.run(kWorked);
+    const LevelLines all = levelLines(f.st, 0b1111);
+    const LevelLines two = levelLines(f.st, 0b0101);
+    for (std::size_t r = 0; r < kLevelLines; ++r) {
+        for (std::size_t w = 0; w < kWalls; ++w) {
+            EXPECT_FALSE(all.byWall[w][r].empty());
+            EXPECT_EQ(two.byWall[w][r].empty(), w % 2 == 1);
         }
     }
 }

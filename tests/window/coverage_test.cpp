@@ -1,19 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The coverage check in the window: the tooltip over the plan, the overlay
 // that the plan's menu switches, off until asked for, and the overlay's
-// shading of a room that a layout leaves short.
+// shading of a room that a layout leaves short; the survey on a worker
+// thread, so that the window answers every event at once, however large the
+// layout, and the overlay of a layout gone by never shows.
 
 #include <QAction>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
+#include <QThread>
 #include <QToolTip>
+#include <chrono>
+#include <ctime>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "app/coverage_view.h"
+#include "app/economical_view.h"
 #include "app/plan_picture.h"
 #include "app/tform3.h"
 #include "app/visual_style.h"
@@ -21,6 +30,7 @@
 #include "coverage/coverage_survey.h"
 #include "coverage/coverage_text.h"
 #include "drawing/plan_scale.h"
+#include "economy/economical_layout.h"
 #include "modal_watch.h"
 #include "tests/support/room_inputs.h"
 #include "window_support.h"
@@ -33,6 +43,72 @@ bool shaded(QRgb premultiplied) {
     return qAlpha(pixel) > 60 && qAlpha(pixel) < 120 && qRed(pixel) > 150 && qGreen(pixel) < 40;
 }
 
+// Processor time of the calling thread, s.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The application, timing every event that the window's thread handles from
+// the outside in (an event sent while another is handled counts with it):
+// input, paint, timer and the results that workers post alike. Processor
+// time measures the work of the thread, which other programs on a busy
+// machine do not stretch; wall time is reported beside it.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    struct Longest {
+        double cpu = 0;    // s
+        double wall = 0;   // s
+        QString what;      // the event and its receiver
+        QString wallWhat;  // the same, of the longest in wall time
+    };
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (depth_ > 0 || QThread::currentThread() != thread()) {
+            return QApplication::notify(receiver, event);
+        }
+        ++depth_;
+        const double cpu = threadSeconds();
+        const auto wall = std::chrono::steady_clock::now();
+        const QEvent::Type type = event->type();
+        const bool done = QApplication::notify(receiver, event);
+        const double cpuSpent = threadSeconds() - cpu;
+        const double wallSpent =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+        --depth_;
+        const auto what = [&] {
+            return QStringLiteral("event %1 to %2")
+                .arg(static_cast<int>(type))
+                .arg(QString::fromLatin1(receiver->metaObject()->className()));
+        };
+        if (cpuSpent > longest_.cpu) {
+            longest_.cpu = cpuSpent;
+            longest_.what = what();
+        }
+        if (wallSpent > longest_.wall) {
+            longest_.wall = wallSpent;
+            longest_.wallWhat = what();
+        }
+        ++events_;
+        return done;
+    }
+
+    void restartTiming() {
+        longest_ = {};
+        events_ = 0;
+    }
+    const Longest& longest() const { return longest_; }
+    int events() const { return events_; }
+
+private:
+    int depth_ = 0;
+    Longest longest_;
+    int events_ = 0;
+};
+
 }  // namespace
 
 class CoverageTest : public QObject {
@@ -40,6 +116,11 @@ class CoverageTest : public QObject {
 
 private:
     sp::PlanPicture& plan() const { return *window_->findChild<sp::PlanPicture*>("Image1"); }
+
+    // Waits until the overlay states the survey of what the plan shows.
+    bool surveyed() {
+        return QTest::qWaitFor([&] { return !window_->coverage().computing(); }, 20000);
+    }
 
     // The tooltip that hovering at the plan's pixel brings up; empty when none.
     QString tooltipAt(QPoint pixel) {
@@ -89,6 +170,7 @@ private Q_SLOTS:
         const QImage picture = plan().picture();
 
         overlay.trigger();
+        QVERIFY(surveyed());
         QVERIFY(!plan().overlay().isNull());
         QCOMPARE(plan().overlay().size(), picture.size());
         QCOMPARE(plan().picture(), picture);
@@ -114,6 +196,7 @@ private Q_SLOTS:
         QVERIFY(!overlay.isEnabled());
         window_->findChild<QLineEdit*>("aP")->setText(QStringLiteral("20"));
         QVERIFY(overlay.isEnabled());
+        QVERIFY(surveyed());
         QVERIFY(!plan().overlay().isNull());
         overlay.trigger();
         QVERIFY(plan().overlay().isNull());
@@ -153,6 +236,21 @@ private Q_SLOTS:
                 }
             }
             QVERIFY(inked > 200);
+            // While the survey runs, the legend's first line says so and
+            // nothing else is drawn.
+            const QImage computing = sp::coverageInProgress(*scale, size);
+            int said = 0;
+            for (int y = 0; y < sp::kPlanHeight; ++y) {
+                for (int x = 0; x < sp::kPlanWidth; ++x) {
+                    if (qAlpha(computing.pixel(x, y)) != 0) {
+                        const int first = below ? scale->usedHeight() : 2;
+                        QVERIFY2(y >= first && y < first + 18 && x >= (below ? 40 : 100),
+                                 qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+                        ++said;
+                    }
+                }
+            }
+            QVERIFY(said > 200);
             // The marks' line keeps off the links' band too.
             for (int y = sp::kPlanHeight - 26; y < sp::kPlanHeight; ++y) {
                 for (int x = 0; x < sp::kPlanWidth; ++x) {
@@ -160,6 +258,119 @@ private Q_SLOTS:
                 }
             }
         }
+    }
+
+    // Typed faster than the surveys run: a survey of a room gone by never
+    // shows, and the overlay ends on the figures of the last room.
+    void surveysOfRoomsGoneByAreDropped() {
+        window_ = std::make_unique<sp::TForm3>(sp::NumberFormat{","},
+                                               sp::roomInputs("60", "40", sp::Mounting::Ceiling));
+        QVERIFY(showActive(*window_));
+        window_->coverage().overlayAction().trigger();
+        QVERIFY(surveyed());
+        QStringList verdicts;
+        connect(&window_->coverage(), &sp::CoverageView::overlayChanged, this, [&] {
+            if (!window_->coverage().verdict().isEmpty()) {
+                verdicts.append(window_->coverage().verdict());
+            }
+        });
+        // Noise 7, then 70: no event is handled between the keys, so that
+        // every survey but the last is of a room gone by when it lands.
+        auto* noise = findControl<QLineEdit>(*window_, "sP");
+        noise->setFocus();
+        noise->selectAll();
+        QTest::keyClicks(noise, QStringLiteral("70"));
+        QCOMPARE(noise->text(), QStringLiteral("70"));
+        QVERIFY(window_->coverage().computing());
+        QVERIFY(surveyed());
+
+        sp::NullCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
+        sp::Calculation calc(sp::NumberFormat{","}, canvas);
+        calc.setHeader();
+        sp::Inputs last = sp::roomInputs("60", "40", sp::Mounting::Ceiling);
+        last.noise = "70";
+        calc.Raschet(last);
+        const QString expected = QString::fromStdString(
+            sp::overlayVerdict(*sp::surveyCoverage(calc), calc.numberFormat()));
+        last.noise = "7";
+        calc.Raschet(last);
+        QVERIFY(QString::fromStdString(sp::overlayVerdict(*sp::surveyCoverage(calc),
+                                                          calc.numberFormat())) != expected);
+        QCOMPARE(verdicts, QStringList{expected});
+        QCOMPARE(window_->coverage().verdict(), expected);
+    }
+
+    // A layout near the size bound with both overlays on, the survey and the
+    // search on worker threads: every event that the window's thread
+    // handles, the mounting's click and each typed key included, ends within
+    // a tenth of a second; then the overlay states the figures of the
+    // alternative on show.
+    void windowAnswersEveryEventAtOnceWithBothOverlaysOn() {
+        window_ = std::make_unique<sp::TForm3>(
+            sp::NumberFormat{","}, sp::roomInputs("3000", "2000", sp::Mounting::Ceiling));
+        QVERIFY(showActive(*window_));
+        window_->coverage().overlayAction().trigger();
+        window_->economical().toggle().trigger();
+        QVERIFY(window_->coverage().overlayAction().isChecked());
+        const auto settled = [&] {
+            const sp::EconomicalView& economical = window_->economical();
+            return economical.shown().alternative() && economical.current() &&
+                   !window_->coverage().computing();
+        };
+        QVERIFY(QTest::qWaitFor(settled, 60000));
+        // While the legend says that the check is being computed, it states
+        // no figures.
+        int inProgress = 0;
+        connect(&window_->coverage(), &sp::CoverageView::overlayChanged, this, [&] {
+            if (window_->coverage().computing()) {
+                ++inProgress;
+                QVERIFY(window_->coverage().verdict().isEmpty());
+                QVERIFY(!plan().overlay().isNull());
+            }
+        });
+
+        // To the wall, where the room gets no layout, and back; then ",24"
+        // typed after the length, each key a run of some 94 000 sounders.
+        auto& app = static_cast<TimedApplication&>(*qApp);
+        app.restartTiming();
+        for (const char* name : {"PotolokItem1", "PotolokItem0"}) {
+            auto* item = findControl<QRadioButton>(*window_, name);
+            QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, QPoint(8, item->height() / 2));
+            QVERIFY(item->isChecked());
+        }
+        auto* length = findControl<QLineEdit>(*window_, "aP");
+        length->setFocus();
+        length->end(false);
+        QTest::keyClicks(length, QStringLiteral(",24"));
+        QCOMPARE(length->text(), QStringLiteral("3000,24"));
+        QVERIFY(QTest::qWaitFor(settled, 60000));
+        const TimedApplication::Longest longest = app.longest();
+        qInfo(
+            "%d events; the longest took %.1f ms of processor time (%s), the longest %.1f ms "
+            "of wall time (%s); the legend said %d times that the check was being computed",
+            app.events(), longest.cpu * 1000, qPrintable(longest.what), longest.wall * 1000,
+            qPrintable(longest.wallWhat), inProgress);
+        QVERIFY2(longest.cpu < 0.1, qPrintable(longest.what));
+
+        // The overlay states the survey of the alternative of the last room.
+        const sp::Inputs typed{"3000,24", "2000", "2,6", "60", "98", "90", sp::Mounting::Ceiling};
+        sp::NullCanvas runCanvas(sp::kPlanWidth, sp::kPlanHeight);
+        sp::NullCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
+        sp::Calculation run(sp::NumberFormat{","}, runCanvas);
+        sp::Calculation alternative(sp::NumberFormat{","}, canvas);
+        run.setHeader();
+        alternative.setHeader();
+        QCOMPARE(run.Raschet(typed).kind, sp::RunOutcome::Kind::Layout);
+        const std::optional<sp::EconomicalLayout> layout = sp::economicalLayout(run);
+        QVERIFY(layout);
+        sp::showEconomical(alternative, run, *layout);
+        QCOMPARE(findControl<QLabel>(*window_, "Label6")->text(),
+                 QString::fromStdString(alternative.status()));
+        QCOMPARE(window_->coverage().verdict(),
+                 QString::fromStdString(sp::overlayVerdict(*sp::surveyCoverage(alternative),
+                                                           alternative.numberFormat())));
+        QCOMPARE(window_->coverage().note(),
+                 QStringLiteral("Экономный вариант: %1 шт.").arg(layout->sounders.size()));
     }
 
     void overlayShadesExactlyWhereTheLevelFallsShort() {
@@ -204,7 +415,7 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
-    return windowTestMain<CoverageTest>(argc, argv);
+    return windowTestMain<CoverageTest, TimedApplication>(argc, argv);
 }
 
 #include "coverage_test.moc"

@@ -290,11 +290,16 @@ private Q_SLOTS:
     void overlayLegendAndExportsFollowWhatIsShown() {
         const sp::Inputs inputs = sp::roomInputs("30,5", "23,5", sp::Mounting::Wall);
         open(inputs);
+        const auto surveyed = [&] {
+            return QTest::qWaitFor([&] { return !window_->coverage().computing(); }, 20000);
+        };
         window_->coverage().overlayAction().trigger();
+        QVERIFY(surveyed());
         QCOMPARE(window_->coverage().note(), QString());
         const QString runVerdict = window_->coverage().verdict();
         toggle().trigger();
         QVERIFY(waitForAlternative());
+        QVERIFY(surveyed());
         const CoreAlternative core(inputs);
         QCOMPARE(core.layout->sounders.size(), 9u);
         QCOMPARE(window_->coverage().note(), QStringLiteral("Экономный вариант: 9 шт."));
@@ -315,6 +320,7 @@ private Q_SLOTS:
         QCOMPARE(drawing.readAll(), sp::planDxfFile(core.shown));
 
         toggle().trigger();
+        QVERIFY(surveyed());
         QCOMPARE(window_->coverage().note(), QString());
         QCOMPARE(window_->coverage().verdict(), runVerdict);
     }

@@ -33,11 +33,11 @@ inline bool showActive(QWidget& window) {
 }
 
 // Window tests run without a display, under the pinned desktop locale.
-template <typename Test>
+template <typename Test, typename Application = QApplication>
 int windowTestMain(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", sp::testing_support::offscreenPlatform());
     const auto pinned = sp::testing_support::pinLocale();
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     if (const std::string problem = sp::testing_support::localeProblem(pinned); !problem.empty()) {
         std::fprintf(stderr, "FAIL: %s\n", problem.c_str());
         return 1;

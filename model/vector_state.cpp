@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/vector_state.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define SP_CLEARS_VECTOR_STATE 1
+#endif
+
+namespace sp {
+
+#ifdef SP_CLEARS_VECTOR_STATE
+
+namespace {
+
+// VZEROUPPER exists only where the processor and the system support AVX.
+__attribute__((target("avx"))) void zeroUpper() {
+    _mm256_zeroupper();
+}
+
+}  // namespace
+
+void clearUpperVectorState() {
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx) {
+        zeroUpper();
+    }
+}
+
+#else
+
+void clearUpperVectorState() {}
+
+#endif
+
+}  // namespace sp
