@@ -126,9 +126,12 @@ private Q_SLOTS:
         QToolTip::hideText();
 
         window.coverage().overlayAction().trigger();
-        QCOMPARE(window.coverage().verdict(),
-                 local(QStringLiteral("Наименьший уровень 82{d}5 дБ, запас +2{d}5 дБ; ниже "
-                                      "требуемого 0 % площади; наибольший уровень 101{d}5 дБ")));
+        // The survey runs on a worker; its figures come back to the window.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            window.coverage().verdict(),
+            local(QStringLiteral("Наименьший уровень 82{d}5 дБ, запас +2{d}5 дБ; ниже "
+                                 "требуемого 0 % площади; наибольший уровень 101{d}5 дБ")),
+            10000);
     }
 
     void copiedAndSavedTable() {
