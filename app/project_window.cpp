@@ -720,8 +720,12 @@ void ProjectWindow::askProjectName() {
     dialog.setLabelText(QStringLiteral("Название проекта:"));
     dialog.setTextValue(qs(model_->project().name));
     // Wide enough for its title beside the title bar's buttons, which a
-    // dialog sized to its field would cut.
-    dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) * 2 + 160);
+    // dialog sized to its field would cut. The dialog's layout sizes it to
+    // its contents: the field is made that wide.
+    if (auto* field = dialog.findChild<QLineEdit*>()) {
+        field->setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) * 2 +
+                               120);
+    }
     if (dialog.exec() == QDialog::Accepted) {
         renameProject(dialog.textValue());
     }

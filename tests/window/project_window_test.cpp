@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 #include <QUndoStack>
 #include <functional>
@@ -485,6 +487,29 @@ private Q_SLOTS:
         const QModelIndex met = model().index(1, ProjectModel::MarginColumn);
         QVERIFY(!met.data().toString().startsWith(QLatin1Char('-')));
         QVERIFY(!met.data(Qt::BackgroundRole).isValid());
+    }
+
+    // The rename dialog is wide enough for its whole title.
+    void renameDialogShowsItsWholeTitle() {
+        open();
+        QVERIFY(showActive(*window_));
+        QString title;
+        int width = 0;
+        int needed = 0;
+        QTimer::singleShot(0, this, [&] {
+            if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+                title = dialog->windowTitle();
+                width = dialog->width();
+                needed = dialog->fontMetrics().horizontalAdvance(title);
+                dialog->reject();
+            }
+        });
+        findControl<QAction>(*window_, "renameProject")->trigger();
+        QCOMPARE(title, QStringLiteral("Переименовать проект"));
+        // The title bar's buttons and frame take about as much again.
+        QVERIFY2(width >= 2 * needed,
+                 qPrintable(QStringLiteral("%1 < 2 × %2").arg(width).arg(needed)));
+        QCOMPARE(qs(window_->model().project().name), QStringLiteral("Корпус 2"));
     }
 
     void f1ShowsTheHelpPage() {
