@@ -163,7 +163,8 @@ void typedCharacterEconomical(benchmark::State& state, const sp::Inputs& inputs)
 // The same keystroke with the coverage overlay on: the keystroke's time to
 // the repainted window is measured, then, as a counter, the time until the
 // overlay states the figures of the room, surveyed on a worker thread. The
-// keystroke does not wait for the survey.
+// keystroke does not wait for the survey. Ten keystrokes a repetition: each
+// waits for the figures, up to a second near the size bound.
 void typedCharacterCoverage(benchmark::State& state, const sp::Inputs& inputs) {
     bench::offscreenApplication();
     sp::TForm3 window(sp::NumberFormat{","}, inputs);
@@ -309,22 +310,28 @@ BENCHMARK_CAPTURE(typedCharacterEconomical, ceilingNearTheBound,
 
 BENCHMARK_CAPTURE(typedCharacterCoverage, ceilingDefaults, sp::Inputs{})
     ->UseManualTime()
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(typedCharacterCoverage, wallDefaults, sp::roomInputs("5,5", "3", kWall))
     ->UseManualTime()
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(typedCharacterCoverage, ceiling800x800, sp::roomInputs("800", "800", kCeiling))
     ->UseManualTime()
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(typedCharacterCoverage, wall120000x5, sp::roomInputs("120000", "5", kWall))
     ->UseManualTime()
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(typedCharacterCoverage, ceilingNearTheBound,
                   sp::roomInputs("3200", "2000", kCeiling))
     ->UseManualTime()
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(typedCharacterCoverage, wallNearTheBound, sp::roomInputs("1195000", "5", kWall))
     ->UseManualTime()
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(floorOfAKeystroke)->Name("floor")->Unit(benchmark::kMillisecond);
