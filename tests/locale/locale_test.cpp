@@ -126,6 +126,8 @@ private Q_SLOTS:
         QToolTip::hideText();
 
         window.coverage().overlayAction().trigger();
+        // The survey runs on a worker thread.
+        QVERIFY(QTest::qWaitFor([&] { return !window.coverage().computing(); }, 20000));
         QCOMPARE(window.coverage().verdict(),
                  local(QStringLiteral("Наименьший уровень 82{d}5 дБ, запас +2{d}5 дБ; ниже "
                                       "требуемого 0 % площади; наибольший уровень 101{d}5 дБ")));
