@@ -64,6 +64,25 @@ void repaintWindow(QWidget& window) {
     QApplication::processEvents();
 }
 
+// A "0" typed in front of the room length and the window repainted, as the
+// iteration's time; the window thread's processor time is added to
+// cpuSeconds where given. Returns when the keystroke began.
+std::chrono::steady_clock::time_point typeZero(QLineEdit& length, QWidget& window,
+                                               benchmark::State& state,
+                                               double* cpuSeconds = nullptr) {
+    length.setCursorPosition(0);
+    const double cpuStart = threadSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    strike(length, Qt::Key_0, QStringLiteral("0"));
+    repaintWindow(window);
+    const auto typed = std::chrono::steady_clock::now();
+    if (cpuSeconds != nullptr) {
+        *cpuSeconds += threadSeconds() - cpuStart;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(typed - start).count());
+    return start;
+}
+
 void typedCharacter(benchmark::State& state, const sp::Inputs& inputs) {
     bench::offscreenApplication();
     sp::TForm3 window(sp::NumberFormat{","}, inputs);
@@ -85,14 +104,7 @@ void typedCharacter(benchmark::State& state, const sp::Inputs& inputs) {
 
     double cpuSeconds = 0;
     for (auto _ : state) {
-        length->setCursorPosition(0);
-        const double cpuStart = threadSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        strike(*length, Qt::Key_0, QStringLiteral("0"));
-        repaintWindow(window);
-        const auto end = std::chrono::steady_clock::now();
-        cpuSeconds += threadSeconds() - cpuStart;
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        typeZero(*length, window, state, &cpuSeconds);
 
         if (table->rowCount() != sounders || length->text() != QStringLiteral("0") + original) {
             state.SkipWithError("the keystroke did not give the same layout");
@@ -133,12 +145,7 @@ void typedCharacterEconomical(benchmark::State& state, const sp::Inputs& inputs)
 
     double untilShown = 0;
     for (auto _ : state) {
-        length->setCursorPosition(0);
-        const auto start = std::chrono::steady_clock::now();
-        strike(*length, Qt::Key_0, QStringLiteral("0"));
-        repaintWindow(window);
-        const auto typed = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(typed - start).count());
+        const auto start = typeZero(*length, window, state);
         while (!alternativeShown()) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
         }
@@ -192,14 +199,7 @@ void typedCharacterCoverage(benchmark::State& state, const sp::Inputs& inputs) {
     double cpuSeconds = 0;
     double untilShown = 0;
     for (auto _ : state) {
-        length->setCursorPosition(0);
-        const double cpuStart = threadSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        strike(*length, Qt::Key_0, QStringLiteral("0"));
-        repaintWindow(window);
-        const auto typed = std::chrono::steady_clock::now();
-        cpuSeconds += threadSeconds() - cpuStart;
-        state.SetIterationTime(std::chrono::duration<double>(typed - start).count());
+        const auto start = typeZero(*length, window, state, &cpuSeconds);
         waitForFigures();
         repaintWindow(window);
         untilShown +=

@@ -17,18 +17,22 @@
 
 namespace sp::testing_support {
 
-// The pages of a PDF as pdftotext lays them out.
-inline std::vector<std::string> pdfPageTexts(const QByteArray& pdf) {
+// What poppler's pdftotext with the option writes of a PDF.
+inline QByteArray pdftotextOutput(const QByteArray& pdf, const QString& option) {
     const QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("report.pdf")));
+    QFile file(dir.filePath(QStringLiteral("read.pdf")));
     EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
     file.close();
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")});
+    pdftotext.start(QStringLiteral("pdftotext"), {option, file.fileName(), QStringLiteral("-")});
     EXPECT_TRUE(pdftotext.waitForFinished(60000) && pdftotext.exitCode() == 0)
         << "pdftotext (poppler-utils) is needed";
-    const std::string text = pdftotext.readAllStandardOutput().toStdString();
+    return pdftotext.readAllStandardOutput();
+}
+
+// The pages of a PDF as pdftotext lays them out.
+inline std::vector<std::string> pdfPageTexts(const QByteArray& pdf) {
+    const std::string text = pdftotextOutput(pdf, QStringLiteral("-layout")).toStdString();
     std::vector<std::string> pages;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1) {
@@ -48,16 +52,7 @@ struct PdfWord {
 
 // The words of each page of a PDF, as pdftotext -bbox finds them.
 inline std::vector<std::vector<PdfWord>> pdfPageWords(const QByteArray& pdf) {
-    const QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("words.pdf")));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
-    file.close();
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-bbox"), file.fileName(), QStringLiteral("-")});
-    EXPECT_TRUE(pdftotext.waitForFinished(60000) && pdftotext.exitCode() == 0)
-        << "pdftotext (poppler-utils) is needed";
-    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QString html = QString::fromUtf8(pdftotextOutput(pdf, QStringLiteral("-bbox")));
     static const QRegularExpression tag(
         QStringLiteral("<page |<word xMin=\"([^\"]+)\" yMin=\"([^\"]+)\" xMax=\"([^\"]+)\" "
                        "yMax=\"([^\"]+)\">([^<]*)</word>"));
