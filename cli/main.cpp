@@ -3,6 +3,7 @@
 // field texts are taken as given (as if pasted: no keystroke filter) and run
 // through the same core as the window.
 
+#include <unistd.h>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QGuiApplication>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "cli/json_out.h"
+#include "cli/line_reader.h"
 #include "cli/ordered_map.h"
 #include "core/calculation.h"
 #include "coverage/coverage_survey.h"
@@ -589,19 +591,30 @@ std::optional<sp::Inputs> batchInputs(std::string line) {
 int runBatch(const sp::NumberFormat& format, const Options& opt) {
     // Set by whichever thread meets a malformed line; read once all are done.
     std::atomic<bool> malformed{false};
-    const auto read = []() -> std::optional<std::string> {
-        std::string line;
-        if (!std::getline(std::cin, line)) {
-            return std::nullopt;
+    // The threads take the lines in bundles of those already read (the first
+    // waits for the input, the others do not), so that handing them over
+    // costs little beside their calculation; a bundle is its lines joined
+    // by '\n', which no line holds.
+    constexpr int kLinesPerBundle = 16;
+    sp::cli::LineReader input(STDIN_FILENO);
+    const auto read = [&input]() -> std::optional<std::string> {
+        std::optional<std::string> bundle = input.next();
+        for (int i = 1; bundle && i < kLinesPerBundle; ++i) {
+            const std::optional<std::string> line = input.nextReady();
+            if (!line) {
+                break;
+            }
+            *bundle += '\n';
+            *bundle += *line;
         }
-        return line;
+        return bundle;
     };
     const auto makeConverter = [&]() -> sp::cli::Converter {
         auto canvas = std::make_shared<sp::NullCanvas>(sp::kPlanWidth, sp::kPlanHeight);
         auto calc = std::make_shared<sp::Calculation>(format, *canvas);
         calc->setHeader();
-        return [canvas, calc, &opt, &malformed](const std::string& line) {
-            const auto inputs = batchInputs(line);
+        const auto convertLine = [canvas, calc, &opt, &malformed](std::string_view line) {
+            const auto inputs = batchInputs(std::string(line));
             if (!inputs) {
                 malformed = true;
                 return JsonObject()
@@ -619,11 +632,25 @@ int runBatch(const sp::NumberFormat& format, const Options& opt) {
             }
             return result.text() + '\n';
         };
+        return [convertLine](const std::string& bundle) {
+            std::string out;
+            std::string_view rest = bundle;
+            while (true) {
+                const std::size_t end = rest.find('\n');
+                out += convertLine(rest.substr(0, end));
+                if (end == std::string_view::npos) {
+                    return out;
+                }
+                rest.remove_prefix(end + 1);
+            }
+        };
     };
-    // A few lines a thread in hand keep every thread busy past a slow line.
+    // Some thousands of lines a thread in hand keep every thread busy past a
+    // slow line (a large room's rows take as long as two thousand ordinary
+    // lines), and the outputs waiting for it are bounded in bytes.
     sp::cli::mapInOrder(
         read, makeConverter, [](const std::string& out) { printOut(out); }, opt.jobs,
-        std::size_t{32} * opt.jobs);
+        std::size_t{4096 / kLinesPerBundle} * opt.jobs);
     return malformed ? kExitUsage : 0;
 }
 
