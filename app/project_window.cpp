@@ -361,20 +361,10 @@ QString ProjectWindow::footerText() const {
                        .arg(totals.sounders)
                        .arg(totals.withMessage);
     if (model_->economical()) {
-        // The economical counts add up; of the margins, the weakest room's
-        // is the building's.
-        long long sounders = 0;
-        std::optional<double> weakest;
-        for (const RoomResult& r : results) {
-            sounders += r.economicalCount.value_or(0);
-            if (r.economicalMargin) {
-                weakest = std::min(weakest.value_or(*r.economicalMargin), *r.economicalMargin);
-            }
-        }
-        text += QStringLiteral("   Экономный вариант: %1").arg(sounders);
-        if (weakest) {
+        text += QStringLiteral("   Экономный вариант: %1").arg(totals.economicalSounders);
+        if (totals.weakestEconomicalMargin) {
             text += QStringLiteral(", наименьший запас %1 дБ")
-                        .arg(qs(formatReal(shownMargin(*weakest), format_)));
+                        .arg(qs(formatReal(shownMargin(*totals.weakestEconomicalMargin), format_)));
         }
     }
     return text;

@@ -111,12 +111,13 @@ constexpr std::string_view kHelp =
   --project FILE рассчитать все помещения файла проекта (.sounderplan); с ним
                  --report записывает отчёт по проекту: сводку, на первой
                  странице — основную надпись из свойств проекта (если они
-                 заданы), и отчёт каждого помещения (без экономных
-                 вариантов); поля, --mounting,
+                 заданы), и отчёт каждого помещения (с --economical за
+                 каждым — раздел его экономного варианта); поля, --mounting,
                  --plan, --table и --batch с ним не задаются
   --summary FILE записать сводку проекта (с --project); вид файла — по
                  расширению: .csv (как --table) или .xlsx (книга Excel:
-                 количества числами)
+                 количества числами); с --economical ещё столбцы экономного
+                 варианта: количество и запас
   --help         эта справка
   --version      номер версии программы
 
@@ -829,33 +830,27 @@ int runProject(const Options& opt, const sp::NumberFormat& format) {
 
     std::vector<sp::RoomResult> results;
     std::vector<JsonObject> rooms;
-    // The economical counts for the text output; nothing for a room without
-    // a layout.
-    std::vector<std::optional<std::size_t>> economicalCounts(project.rooms.size());
+    const std::optional<double> economicalMargin =
+        opt.economical ? std::optional<double>(opt.safetyMargin) : std::nullopt;
     if (opt.json) {
         // Each room's object is made while its calculation is alive, on the
         // thread that ran it, from the survey that its margin came from.
         rooms.resize(project.rooms.size());
         results = sp::calculateRooms(
-            project.rooms, format, [&](std::size_t i, const sp::RoomCalculation& run) {
+            project.rooms, format,
+            [&](std::size_t i, const sp::RoomCalculation& run) {
                 JsonObject room = jsonResult(run.calc, run.outcome, false);
                 if (opt.check) {
                     room.add("check", jsonCheck(run.survey));
                 }
                 if (opt.economical) {
-                    room.add("economical", jsonEconomical(economicalOf(run.calc, opt)));
+                    room.add("economical", jsonEconomical(run.economical));
                 }
                 rooms[i] = std::move(room);
-            });
-    } else if (opt.economical) {
-        results = sp::calculateRooms(project.rooms, format,
-                                     [&](std::size_t i, const sp::RoomCalculation& run) {
-                                         if (const auto layout = economicalOf(run.calc, opt)) {
-                                             economicalCounts[i] = layout->sounders.size();
-                                         }
-                                     });
+            },
+            economicalMargin);
     } else {
-        results = sp::calculateRooms(project.rooms, format);
+        results = sp::calculateRooms(project.rooms, format, nullptr, economicalMargin);
     }
 
     int code = kExitLayout;
@@ -893,8 +888,8 @@ int runProject(const Options& opt, const sp::NumberFormat& format) {
             }
             if (opt.economical) {
                 out += "\t";
-                if (economicalCounts[i]) {
-                    out += std::to_string(*economicalCounts[i]);
+                if (r.economicalCount) {
+                    out += std::to_string(*r.economicalCount);
                 }
             }
             out += "\n";
@@ -902,11 +897,8 @@ int runProject(const Options& opt, const sp::NumberFormat& format) {
         out += "Итого\t" + std::to_string(totals.sounders);
         if (opt.economical) {
             // The total stands in the rooms' column of the economical counts.
-            std::size_t economicalTotal = 0;
-            for (const auto& count : economicalCounts) {
-                economicalTotal += count.value_or(0);
-            }
-            out += std::string(opt.check ? "\t\t\t" : "\t\t") + std::to_string(economicalTotal);
+            out += std::string(opt.check ? "\t\t\t" : "\t\t") +
+                   std::to_string(totals.economicalSounders);
         }
         out += "\n";
         printOut(out);
@@ -926,11 +918,11 @@ int runProject(const Options& opt, const sp::NumberFormat& format) {
     };
     const QDate today = QDate::currentDate();
     if (opt.summary) {
-        save(*opt.summary,
-             sp::summaryFile(*sp::summaryFormatOf(*opt.summary), project, results, format, today));
+        save(*opt.summary, sp::summaryFile(*sp::summaryFormatOf(*opt.summary), project, results,
+                                           format, today, opt.economical));
     }
     if (opt.report) {
-        save(*opt.report, sp::projectReportPdf(project, results, format, today));
+        save(*opt.report, sp::projectReportPdf(project, results, format, today, economicalMargin));
     }
     return written ? code : kExitUnwritable;
 }
