@@ -370,6 +370,10 @@ QString ProjectWindow::footerText() const {
     return text;
 }
 
+std::optional<double> ProjectWindow::reportedEconomicalMargin() const {
+    return economical_->isChecked() ? std::optional<double>(economicalMargin_) : std::nullopt;
+}
+
 void ProjectWindow::setEconomical(bool on) {
     economical_->setChecked(on);
     table_->setColumnHidden(ProjectModel::EconomicalCountColumn, !on);
@@ -644,8 +648,9 @@ void ProjectWindow::exportSummary() {
     std::optional<QString> error;
     {
         BusyCursor busy;
-        error = writeFileAtomically(
-            path, summaryFile(format, model_->project(), *results, format_, QDate::currentDate()));
+        error =
+            writeFileAtomically(path, summaryFile(format, model_->project(), *results, format_,
+                                                  QDate::currentDate(), economical_->isChecked()));
     }
     if (error) {
         QMessageBox::critical(this, kErrorTitle, *error);
@@ -668,7 +673,8 @@ void ProjectWindow::saveReport() {
     {
         BusyCursor busy;
         error = writeFileAtomically(
-            path, projectReportPdf(model_->project(), *results, format_, QDate::currentDate()));
+            path, projectReportPdf(model_->project(), *results, format_, QDate::currentDate(),
+                                   reportedEconomicalMargin()));
     }
     if (error) {
         QMessageBox::critical(this, kErrorTitle, *error);
@@ -690,8 +696,8 @@ void ProjectWindow::print() {
     bool printed = false;
     {
         BusyCursor busy;
-        printed =
-            paintProjectReport(printer, model_->project(), *results, format_, QDate::currentDate());
+        printed = paintProjectReport(printer, model_->project(), *results, format_,
+                                     QDate::currentDate(), reportedEconomicalMargin());
     }
     if (!printed) {
         const QString file = printer.outputFileName();

@@ -66,6 +66,9 @@ public:
     bool isModified() const;
     // The totals as the footer shows them.
     QString footerText() const;
+    // The safety margin of the economical layouts for the report, while
+    // they are on.
+    std::optional<double> reportedEconomicalMargin() const;
 
     // The project in the file replaces the one shown, unless the file is bad:
     // then a box says why and nothing changes. Asks nothing.
@@ -98,7 +101,8 @@ public:
     // The margin as the user chooses it in this window: the calculator takes
     // it too.
     void chooseEconomicalMargin(double margin);
-    // Switches the rooms' economical layouts and their columns on or off.
+    // Switches the rooms' economical layouts and their columns on or off;
+    // while on, the summary has their columns and the report their sections.
     void setEconomical(bool on);
 
 Q_SIGNALS:
