@@ -22,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/floor_plan.h"
 #include "cli/json_out.h"
 #include "cli/ordered_map.h"
 #include "core/calculation.h"
@@ -115,6 +116,34 @@ constexpr std::string_view kHelp =
   --summary FILE записать сводку проекта (с --project); вид файла — по
                  расширению: .csv (как --table) или .xlsx (книга Excel:
                  количества числами)
+  --building-dxf FILE
+                 с --project: записать расстановку на плане — один чертёж DXF
+                 в координатах и единицах плана, из которого импортированы
+                 помещения (слои ROOM: контуры и строки состояния, SOUNDERS:
+                 блок SOUNDER с атрибутами N и ROOM, ZONES: зоны); с
+                 --economical — экономные варианты; помещения, введённые
+                 вручную, в чертёж не входят и перечисляются в stderr
+  --import-plan FILE
+                 импортировать помещения из поэтажного плана DXF (AutoCAD R12
+                 — 2018): каждый замкнутый прямоугольный контур на слоях
+                 помещений — помещение, его название — тексты внутри контура;
+                 вывод text: по строке на помещение (название, длина, ширина,
+                 X и Y начала координат в единицах плана, угол оси X в
+                 градусах против часовой стрелки), контуры, не ставшие
+                 помещениями, — в stderr; вывод json: {"units", "rooms":
+                 [{"name", "length", "width", "origin": [x, y], "angle"}],
+                 "problems": [{"name", "reason"}]}; --height, --noise,
+                 --level0, --level90 и --mounting задают остальные поля
+                 каждого помещения
+  --layer NAME   с --import-plan: слой помещений (можно несколько раз); без
+                 него — слой с наибольшим числом замкнутых контуров (о нём
+                 сказано в stderr)
+  --plan-units mm|cm|m|in|ft
+                 с --import-plan: единицы чертежа, если в нём они не указаны
+                 ($INSUNITS) или указаны неверно
+  --save-project FILE
+                 с --import-plan: записать помещения в файл проекта
+                 (.sounderplan) с их размещением на плане
   --help         эта справка
   --version      номер версии программы
 
@@ -149,6 +178,9 @@ constexpr std::string_view kHelp =
 2 — текст поля не является числом; 3 — файл не удалось записать;
 4 — файл проекта не прочитан или не является проектом; 64 — неверный вызов.
 С --project — наибольший из кодов помещений, 3 или 4.
+С --import-plan: 0 — импортировано хотя бы одно помещение; 3 — файл проекта
+не удалось записать; 4 — план не прочитан или в нём нет ни одного помещения;
+64 — единицы чертежа не указаны ни в нём, ни в --plan-units.
 )";
 
 // SP_VERSION is the project's version, handed in by the build.
@@ -174,8 +206,17 @@ struct Options {
     std::optional<QString> table;
     std::optional<QString> project;
     std::optional<QString> summary;
+    // Floor plans: a plan's rooms into a project, a project's sounders on
+    // its plan.
+    std::optional<QString> importPlan;
+    std::optional<QString> saveProject;
+    std::optional<QString> buildingDxf;
+    std::vector<std::string> layers;
+    std::optional<sp::PlanUnits> planUnits;
 
-    bool writesFiles() const { return plan || economicalPlan || report || table || summary; }
+    bool writesFiles() const {
+        return plan || economicalPlan || report || table || summary || buildingDxf;
+    }
     // Whether a plan is drawn, and fonts are needed.
     bool drawsPlans() const { return plan || economicalPlan || report; }
 };
@@ -199,10 +240,15 @@ struct FileOption {
     const char* name;
     std::optional<QString> Options::*path;
 };
-constexpr FileOption kFileOptions[] = {
-    {"plan", &Options::plan},       {"economical-plan", &Options::economicalPlan},
-    {"report", &Options::report},   {"table", &Options::table},
-    {"project", &Options::project}, {"summary", &Options::summary}};
+constexpr FileOption kFileOptions[] = {{"plan", &Options::plan},
+                                       {"economical-plan", &Options::economicalPlan},
+                                       {"report", &Options::report},
+                                       {"table", &Options::table},
+                                       {"project", &Options::project},
+                                       {"summary", &Options::summary},
+                                       {"import-plan", &Options::importPlan},
+                                       {"save-project", &Options::saveProject},
+                                       {"building-dxf", &Options::buildingDxf}};
 
 std::optional<sp::Mounting> parseMounting(std::string_view text) {
     if (text == "ceiling") {
@@ -238,7 +284,8 @@ std::string parseFailure(const QCommandLineParser& parser, const QStringList& va
 // The options that take a value, by name.
 QStringList valuedOptions() {
     QStringList names{QStringLiteral("mounting"), QStringLiteral("format"),
-                      QStringLiteral("margin"), QStringLiteral("jobs")};
+                      QStringLiteral("margin"),   QStringLiteral("jobs"),
+                      QStringLiteral("layer"),    QStringLiteral("plan-units")};
     for (const FieldOption& field : kFieldOptions) {
         names.append(QString::fromLatin1(field.name));
     }
@@ -246,6 +293,42 @@ QStringList valuedOptions() {
         names.append(QString::fromLatin1(file.name));
     }
     return names;
+}
+
+// The floor plan's options: --import-plan with its layers, units and
+// project, and --building-dxf with --project.
+std::optional<UsageError> readPlanValues(const QCommandLineParser& parser, Options& opt) {
+    for (const QString& layer : parser.values(QStringLiteral("layer"))) {
+        opt.layers.push_back(layer.toStdString());
+    }
+    if (parser.isSet(QStringLiteral("plan-units"))) {
+        opt.planUnits =
+            sp::planUnitsOfKey(parser.value(QStringLiteral("plan-units")).toStdString());
+        if (!opt.planUnits) {
+            return UsageError{"--plan-units принимает mm, cm, m, in или ft"};
+        }
+    }
+    if (opt.importPlan) {
+        if (opt.batch || opt.project || opt.check || opt.economical || opt.planDimensions ||
+            opt.plan || opt.economicalPlan || opt.report || opt.table || opt.buildingDxf) {
+            return UsageError{
+                "--import-plan задаётся только с --layer, --plan-units, --save-project, "
+                "--format и полями --height, --noise, --level0, --level90, --mounting"};
+        }
+        if (opt.inputs.length != sp::Inputs{}.length || opt.inputs.width != sp::Inputs{}.width) {
+            return UsageError{
+                "длина и ширина помещений берутся из плана; с --import-plan они не "
+                "задаются"};
+        }
+    } else if (opt.saveProject || !opt.layers.empty() || opt.planUnits) {
+        return UsageError{"--layer, --plan-units и --save-project задаются только с --import-plan"};
+    }
+    if (opt.buildingDxf && !opt.project) {
+        return UsageError{
+            "--building-dxf записывает расстановку проекта на плане и задаётся только с "
+            "--project"};
+    }
+    return std::nullopt;
 }
 
 // Takes the values of a parsed command line into the options; of a repeated
@@ -341,6 +424,9 @@ std::optional<UsageError> readValues(const QCommandLineParser& parser, Options& 
         }
     } else if (opt.summary) {
         return UsageError{"--summary записывает сводку проекта и задаётся только с --project"};
+    }
+    if (auto error = readPlanValues(parser, opt)) {
+        return error;
     }
     if (opt.summary && !sp::summaryFormatOf(*opt.summary)) {
         return UsageError{"вид сводки задаётся расширением файла: .csv или .xlsx"};
@@ -646,7 +732,7 @@ std::unique_ptr<QCoreApplication> startQt(const Options& opt) {
         });
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
-    } else if (opt.table || opt.summary) {
+    } else if (opt.table || opt.summary || opt.buildingDxf) {
         app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
     }
     if (app) {
@@ -905,6 +991,11 @@ int runProject(const Options& opt, const sp::NumberFormat& format) {
     if (opt.report) {
         save(*opt.report, sp::projectReportPdf(project, results, format, today));
     }
+    if (opt.buildingDxf && !sp::cli::writeBuildingDxf(
+                               *opt.buildingDxf, project, format,
+                               opt.economical ? std::optional(opt.safetyMargin) : std::nullopt)) {
+        written = false;
+    }
     return written ? code : kExitUnwritable;
 }
 
@@ -929,6 +1020,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     const sp::NumberFormat format = sp::systemNumberFormat();
+    if (opt.importPlan) {
+        const QCoreApplication app(argc, argv);
+        sp::installRussianTranslations();
+        return sp::cli::importPlan(
+            {*opt.importPlan, opt.layers, opt.planUnits, opt.inputs, opt.json, opt.saveProject},
+            format);
+    }
     if (opt.project) {
         return runProject(opt, format);
     }

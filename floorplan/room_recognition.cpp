@@ -48,10 +48,11 @@ double turn(PlanPoint u, PlanPoint v) {
     return degrees(std::atan2(cross(u, v), dot(u, v)));
 }
 
-// An angle snapped to the multiple of 90 degrees it is within a trace of.
+// An angle to a billionth of a degree, which moves a point 100 m away by
+// less than 2 nm: the trace that a drawing's rounded coordinates leave in a
+// round angle goes.
 double snapped(double angle) {
-    const double quarter = std::round(angle / 90) * 90;
-    return std::abs(angle - quarter) < 1e-9 ? quarter + 0.0 : angle;
+    return std::round(angle * 1e9) / 1e9 + 0.0;
 }
 
 struct Rectangle {

@@ -37,11 +37,11 @@ struct RoomPlacement {
 };
 
 // The floor plan the project's placed rooms came from.
-struct PlanSource {
+struct FloorPlan {
     std::string file;  // its name as the user chose it
     PlanUnits units = PlanUnits::Millimetres;
     std::vector<std::string> layers;
-    friend bool operator==(const PlanSource&, const PlanSource&) = default;
+    friend bool operator==(const FloorPlan&, const FloorPlan&) = default;
 };
 
 }  // namespace sp

@@ -74,7 +74,7 @@ struct Project {
     ProjectDetails details{};
     // The floor plan that the placed rooms came from; nothing when none
     // did.
-    std::optional<PlanSource> plan{};
+    std::optional<FloorPlan> plan{};
     friend bool operator==(const Project&, const Project&) = default;
 };
 

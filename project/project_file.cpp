@@ -176,7 +176,7 @@ std::optional<RoomPlacement> readPlacement(const Json& value) {
     return RoomPlacement{*x, *y, *a};
 }
 
-std::variant<PlanSource, std::string> readPlanSource(const Json& value) {
+std::variant<FloorPlan, std::string> readPlanSource(const Json& value) {
     const std::string shape =
         "поле \"plan\" должно быть объектом {\"file\": имя, \"units\": \"mm\", \"cm\", "
         "\"m\", \"in\" или \"ft\", \"layers\": [слои]}";
@@ -190,7 +190,7 @@ std::variant<PlanSource, std::string> readPlanSource(const Json& value) {
         !file->is_string() || !units->is_string() || !layers->is_array()) {
         return shape;
     }
-    PlanSource plan;
+    FloorPlan plan;
     plan.file = file->get<std::string>();
     const auto key = planUnitsOfKey(units->get_ref<const std::string&>());
     if (!key) {
@@ -322,7 +322,7 @@ ProjectRead readProject(std::string_view bytes, std::string_view fileName) {
         if (const auto* fault = std::get_if<std::string>(&read)) {
             return damaged(fileName, *fault);
         }
-        project.plan = std::get<PlanSource>(std::move(read));
+        project.plan = std::get<FloorPlan>(std::move(read));
     }
 
     const auto rooms = file.find("rooms");

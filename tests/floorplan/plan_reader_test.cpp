@@ -24,9 +24,9 @@ struct PlanCase {
     std::optional<PlanUnits> units;
 };
 
-class FloorPlan : public testing::TestWithParam<PlanCase> {};
+class PlanFiles : public testing::TestWithParam<PlanCase> {};
 
-TEST_P(FloorPlan, GivesEveryRoomWithItsNameSizeAndPlacementAndEveryProblem) {
+TEST_P(PlanFiles, GivesEveryRoomWithItsNameSizeAndPlacementAndEveryProblem) {
     const auto folder = test::planFolder();
     const PlanRead read = loadPlan(folder / (std::string(GetParam().name) + ".dxf"));
     ASSERT_EQ(read.error, "");
@@ -78,7 +78,7 @@ TEST_P(FloorPlan, GivesEveryRoomWithItsNameSizeAndPlacementAndEveryProblem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Plans, FloorPlan,
+INSTANTIATE_TEST_SUITE_P(Plans, PlanFiles,
                          testing::Values(PlanCase{"russian_r2000", PlanUnits::Millimetres},
                                          PlanCase{"metres_r2018", PlanUnits::Metres},
                                          PlanCase{"unitless_r12", std::nullopt}),

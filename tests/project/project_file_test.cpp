@@ -401,7 +401,7 @@ namespace {
 Project placedProject() {
     Project p;
     p.name = "Этаж 1";
-    p.plan = PlanSource{"Этаж 1.dxf", PlanUnits::Feet, {"Помещения", "A-AREA"}};
+    p.plan = FloorPlan{"Этаж 1.dxf", PlanUnits::Feet, {"Помещения", "A-AREA"}};
     Room placed{"Зал", Inputs{"12,345", "6", "3", "60", "98", "90", Mounting::Wall}};
     // Values whose shortest text is long, or tiny, or negative.
     placed.placement = RoomPlacement{1.0 / 3, -1e-300, -137.00000000000003};
