@@ -361,38 +361,52 @@ std::string unplacedRoomsText(const std::vector<std::string>& names) {
     return text + ".";
 }
 
-BuildingDrawing buildingDxf(const Project& project, const NumberFormat& format,
-                            std::optional<double> economicalMargin,
-                            const std::atomic<bool>* cancel) {
-    BuildingDrawing drawing;
-    std::vector<const Room*> placed;
-    for (const Room& room : project.rooms) {
+namespace {
+
+// The placed rooms and their shapes, calculated on all hardware threads;
+// nothing when cancelled.
+struct PlacedShapes {
+    std::vector<const Room*> rooms;
+    std::vector<std::size_t> indices;
+    std::vector<RoomShapes> shapes;
+    std::vector<std::string> unplaced;
+};
+
+std::optional<PlacedShapes> placedShapes(const Project& project, const NumberFormat& format,
+                                         std::optional<double> economicalMargin,
+                                         const std::atomic<bool>* cancel) {
+    PlacedShapes placed;
+    for (std::size_t i = 0; i < project.rooms.size(); ++i) {
+        const Room& room = project.rooms[i];
         if (room.placement && project.plan) {
-            placed.push_back(&room);
+            placed.rooms.push_back(&room);
+            placed.indices.push_back(i);
         } else {
-            drawing.unplaced.push_back(room.name);
+            placed.unplaced.push_back(room.name);
         }
     }
-    std::vector<RoomShapes> shapes(placed.size());
+    placed.shapes.resize(placed.rooms.size());
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::mutex failureMutex;
     const auto work = [&] {
         try {
-            for (std::size_t i = next++; i < placed.size(); i = next++) {
+            for (std::size_t i = next++; i < placed.rooms.size(); i = next++) {
                 if (cancel != nullptr && *cancel) {
                     return;
                 }
-                shapes[i] = shapesOf(*placed[i], format, economicalMargin);
+                placed.shapes[i] = shapesOf(*placed.rooms[i], format, economicalMargin);
             }
         } catch (...) {
             const std::lock_guard lock(failureMutex);
             failure = std::current_exception();
-            next = placed.size();
+            next = placed.rooms.size();
         }
     };
-    const std::size_t threads =
-        std::min<std::size_t>(std::max(1U, std::thread::hardware_concurrency()), placed.size());
+    // Rooms differ a thousandfold in their cost: each thread takes the next
+    // room not yet taken.
+    const std::size_t threads = std::min<std::size_t>(
+        std::max(1U, std::thread::hardware_concurrency()), placed.rooms.size());
     {
         std::vector<std::jthread> pool;
         for (std::size_t t = 1; t < threads; ++t) {
@@ -404,13 +418,58 @@ BuildingDrawing buildingDxf(const Project& project, const NumberFormat& format,
         std::rethrow_exception(failure);
     }
     if (cancel != nullptr && *cancel) {
+        return std::nullopt;
+    }
+    return placed;
+}
+
+}  // namespace
+
+BuildingDrawing buildingDxf(const Project& project, const NumberFormat& format,
+                            std::optional<double> economicalMargin,
+                            const std::atomic<bool>* cancel) {
+    BuildingDrawing drawing;
+    std::optional<PlacedShapes> placed = placedShapes(project, format, economicalMargin, cancel);
+    if (!placed) {
         drawing.cancelled = true;
         return drawing;
     }
     const PlanUnits units = project.plan ? project.plan->units : PlanUnits::Millimetres;
-    drawing.bytes = BuildingWriter(units).write(placed, shapes);
-    drawing.placedRooms = placed.size();
+    drawing.bytes = BuildingWriter(units).write(placed->rooms, placed->shapes);
+    drawing.placedRooms = placed->rooms.size();
+    drawing.unplaced = std::move(placed->unplaced);
     return drawing;
+}
+
+std::optional<std::vector<FloorRoom>> floorRooms(const Project& project, const NumberFormat& format,
+                                                 std::optional<double> economicalMargin,
+                                                 const std::atomic<bool>* cancel) {
+    std::optional<PlacedShapes> placed = placedShapes(project, format, economicalMargin, cancel);
+    if (!placed) {
+        return std::nullopt;
+    }
+    std::vector<FloorRoom> rooms;
+    rooms.reserve(placed->rooms.size());
+    for (std::size_t i = 0; i < placed->rooms.size(); ++i) {
+        const Room& room = *placed->rooms[i];
+        const RoomShapes& shapes = placed->shapes[i];
+        const RoomFrame frame(*room.placement, project.plan->units);
+        FloorRoom floor;
+        floor.index = placed->indices[i];
+        if (shapes.outline) {
+            floor.contour = {frame(0, 0), frame(shapes.a, 0), frame(shapes.a, shapes.b),
+                             frame(0, shapes.b)};
+        }
+        floor.sounders.reserve(shapes.sounders.size());
+        for (const Point& p : shapes.sounders) {
+            floor.sounders.push_back(frame(p.x, p.y));
+        }
+        floor.circleRadius = frame.length(shapes.circle);
+        floor.name = room.name;
+        floor.status = shapes.status;
+        rooms.push_back(std::move(floor));
+    }
+    return rooms;
 }
 
 }  // namespace sp

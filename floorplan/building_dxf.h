@@ -17,11 +17,13 @@
 // extents of everything drawn; texts are in Windows-1251 as in the room's
 // own drawing.
 
+#include <array>
 #include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "floorplan/plan_reader.h"
 #include "project/project.h"
 
 namespace sp {
@@ -47,6 +49,26 @@ struct BuildingDrawing {
 BuildingDrawing buildingDxf(const Project& project, const NumberFormat& format,
                             std::optional<double> economicalMargin = std::nullopt,
                             const std::atomic<bool>* cancel = nullptr);
+
+// A placed room as the floor plan shows it, in the plan's coordinates and
+// units: its contour (when its sides are numbers), its sounders where their
+// table rows put them, the ceiling sounders' coverage radius (0 for wall
+// sounders), its name and status line.
+struct FloorRoom {
+    std::size_t index = 0;  // in the project's rooms
+    std::optional<std::array<PlanPoint, 4>> contour;
+    std::vector<PlanPoint> sounders;
+    double circleRadius = 0;
+    std::string name;
+    std::string status;
+};
+
+// Every placed room of the project, calculated as buildingDxf calculates
+// them; nothing when cancelled.
+std::optional<std::vector<FloorRoom>> floorRooms(
+    const Project& project, const NumberFormat& format,
+    std::optional<double> economicalMargin = std::nullopt,
+    const std::atomic<bool>* cancel = nullptr);
 
 // That the rooms named are not on the plan, in Russian; empty when none.
 std::string unplacedRoomsText(const std::vector<std::string>& names);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -107,6 +108,37 @@ INSTANTIATE_TEST_SUITE_P(Plans, BuildingDrawingOfAPlan,
                          [](const testing::TestParamInfo<BuildingCase>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST(FloorRooms, AreThePlacedRoomsWithTheirSoundersOnThePlan) {
+    const PlanRead read = loadPlan(test::planFolder() / "metres_r2018.dxf");
+    ASSERT_TRUE(read.drawing) << read.error;
+    const Project project = projectOf(*read.drawing);
+    const NumberFormat format;
+    const auto rooms = floorRooms(project, format);
+    ASSERT_TRUE(rooms);
+    ASSERT_EQ(rooms->size(), project.rooms.size() - 1);
+    for (const FloorRoom& floor : *rooms) {
+        const Room& room = project.rooms[floor.index];
+        SCOPED_TRACE(room.name);
+        EXPECT_EQ(floor.name, room.name);
+        const nlohmann::json rows = rowsOf(room, format, false);
+        EXPECT_EQ(floor.status, rows["status"].get<std::string>());
+        ASSERT_EQ(floor.sounders.size(), rows["rows"].size());
+        const double a = room.placement->angle * std::acos(-1.0) / 180;
+        for (std::size_t i = 0; i < floor.sounders.size(); ++i) {
+            const double x = rows["rows"][i][1].get<double>();
+            const double y = rows["rows"][i][2].get<double>();
+            EXPECT_NEAR(floor.sounders[i].x, room.placement->x + x * std::cos(a) - y * std::sin(a),
+                        1e-9);
+            EXPECT_NEAR(floor.sounders[i].y, room.placement->y + x * std::sin(a) + y * std::cos(a),
+                        1e-9);
+        }
+        ASSERT_TRUE(floor.contour);
+        EXPECT_NEAR((*floor.contour)[0].x, room.placement->x, 1e-9);
+        EXPECT_NEAR((*floor.contour)[0].y, room.placement->y, 1e-9);
+        EXPECT_EQ(floor.circleRadius > 0, room.inputs.mounting == Mounting::Ceiling);
+    }
+}
 
 TEST(BuildingDrawingOfNoPlan, LeavesEveryRoomOut) {
     Project project;
