@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QGraphicsView>
+#include <QHash>
+#include <vector>
+
+#include "floorplan/building_dxf.h"
+
+class QGraphicsPolygonItem;
+class QGraphicsScene;
+
+namespace sp {
+
+// The imported floor as the plan draws it, in the drawing's coordinates
+// (its Y up the screen): every placed room's contour and name, its sounders
+// and, for ceiling mounting, their coverage circles. The wheel zooms about
+// the pointer, a drag pans, a click selects the room and a double click
+// opens it. Rooms are known by the project window's keys, so that a room
+// moved in the table stays itself here.
+class FloorPlanView : public QGraphicsView {
+    Q_OBJECT
+
+public:
+    explicit FloorPlanView(QWidget* parent = nullptr);
+
+    // The floor anew: the rooms with the key of each (keys[i] for rooms[i]).
+    // The view keeps its zoom, unless it showed nothing before.
+    void showFloor(const std::vector<FloorRoom>& rooms, const std::vector<quint64>& keys);
+    // Marks the room with the key as the current one; 0 for none.
+    void setCurrentRoom(quint64 key);
+    quint64 currentRoom() const { return current_; }
+    // The rooms shown.
+    int roomCount() const { return static_cast<int>(contours_.size()); }
+    // Where a room's contour is on the screen, in the viewport's pixels.
+    QPoint viewPointOf(quint64 key) const;
+
+Q_SIGNALS:
+    void roomClicked(quint64 key);
+    void roomActivated(quint64 key);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    quint64 roomAt(const QPoint& viewPoint) const;
+    void styleRoom(quint64 key);
+
+    QGraphicsScene* scene_ = nullptr;
+    QHash<quint64, QGraphicsPolygonItem*> contours_;
+    quint64 current_ = 0;
+};
+
+}  // namespace sp
