@@ -5,6 +5,7 @@
 // their layers, and every contour on the busiest layers is a room with a
 // finite placement and sides that read as positive numbers, or a problem.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
