@@ -10,6 +10,8 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "qt/floor_picture.h"
+
 namespace sp {
 
 namespace {
@@ -29,13 +31,11 @@ QPen cosmetic(const QColor& colour, qreal width) {
     return pen;
 }
 
-const QColor kRoomColour(0x20, 0x20, 0x20);
-const QColor kCurrentColour(0x00, 0x5a, 0xc8);
-const QColor kSounderColour(0xc0, 0x10, 0x10);
-const QColor kCircleColour(0x30, 0x80, 0xe0);
-
-// The sounder's mark: a few pixels whatever the zoom.
-constexpr qreal kMarkRadius = 3;
+const QColor& kRoomColour = kFloorColours.room;
+const QColor& kCurrentColour = kFloorColours.current;
+const QColor& kSounderColour = kFloorColours.sounder;
+const QColor& kCircleColour = kFloorColours.circle;
+constexpr qreal kMarkRadius = kFloorMarkRadius;
 
 }  // namespace
 
@@ -75,8 +75,8 @@ void FloorPlanView::showFloor(const std::vector<FloorRoom>& rooms,
             for (const PlanPoint& p : *room.contour) {
                 polygon << onScreen(p);
             }
-            auto* contour = scene_->addPolygon(polygon, cosmetic(kRoomColour, 1.5),
-                                               QColor(0xff, 0xff, 0xff, 0x80));
+            auto* contour =
+                scene_->addPolygon(polygon, cosmetic(kRoomColour, 1.5), kFloorColours.roomFill);
             contour->setZValue(1);
             contour->setData(0, key);
             contour->setToolTip(qs(room.name) + QLatin1Char('\n') + qs(room.status));
@@ -123,7 +123,7 @@ void FloorPlanView::styleRoom(quint64 key) {
     }
     const bool current = key == current_;
     contour->setPen(cosmetic(current ? kCurrentColour : kRoomColour, current ? 3 : 1.5));
-    contour->setBrush(current ? QColor(0x00, 0x5a, 0xc8, 0x30) : QColor(0xff, 0xff, 0xff, 0x80));
+    contour->setBrush(current ? kFloorColours.currentFill : kFloorColours.roomFill);
 }
 
 QPoint FloorPlanView::viewPointOf(quint64 key) const {

@@ -11,6 +11,7 @@
 #include "floorplan/plan_reader.h"
 #include "floorplan/room_recognition.h"
 #include "project/project_file.h"
+#include "qt/floor_picture.h"
 #include "qt/plan_export.h"
 
 namespace sp::cli {
@@ -163,6 +164,18 @@ bool writeBuildingDxf(const QString& path, const Project& project, const NumberF
         std::cerr << "sounderplan-cli: " << left << '\n';
     }
     if (const auto error = writeFileAtomically(path, QByteArray::fromStdString(drawing.bytes))) {
+        std::cerr << "sounderplan-cli: " << error->toStdString() << '\n';
+        return false;
+    }
+    return true;
+}
+
+bool writeBuildingPlan(const QString& path, const Project& project, const NumberFormat& format,
+                       std::optional<double> economicalMargin) {
+    const auto rooms = floorRooms(project, format, economicalMargin);
+    const QImage picture =
+        floorPicture(rooms.value_or(std::vector<FloorRoom>{}), QSize(1600, 1000));
+    if (const auto error = writeFileAtomically(path, planPng(picture))) {
         std::cerr << "sounderplan-cli: " << error->toStdString() << '\n';
         return false;
     }

@@ -35,4 +35,9 @@ int importPlan(const PlanImportRequest& request, const NumberFormat& format);
 bool writeBuildingDxf(const QString& path, const Project& project, const NumberFormat& format,
                       std::optional<double> economicalMargin);
 
+// The picture of the project's placed rooms as the project window's floor
+// view shows them, as PNG; false when it could not be written.
+bool writeBuildingPlan(const QString& path, const Project& project, const NumberFormat& format,
+                       std::optional<double> economicalMargin);
+
 }  // namespace sp::cli

@@ -123,6 +123,11 @@ constexpr std::string_view kHelp =
                  блок SOUNDER с атрибутами N и ROOM, ZONES: зоны); с
                  --economical — экономные варианты; помещения, введённые
                  вручную, в чертёж не входят и перечисляются в stderr
+  --building-plan FILE.png
+                 с --project: нарисовать расстановку на плане в файл PNG
+                 (1600 × 1000): контуры и названия помещений, оповещатели и
+                 круги зон потолочных оповещателей, как на плане этажа окна
+                 проекта
   --import-plan FILE
                  импортировать помещения из поэтажного плана DXF (AutoCAD R12
                  — 2018): каждый замкнутый прямоугольный контур на слоях
@@ -211,14 +216,15 @@ struct Options {
     std::optional<QString> importPlan;
     std::optional<QString> saveProject;
     std::optional<QString> buildingDxf;
+    std::optional<QString> buildingPlan;
     std::vector<std::string> layers;
     std::optional<sp::PlanUnits> planUnits;
 
     bool writesFiles() const {
-        return plan || economicalPlan || report || table || summary || buildingDxf;
+        return plan || economicalPlan || report || table || summary || buildingDxf || buildingPlan;
     }
     // Whether a plan is drawn, and fonts are needed.
-    bool drawsPlans() const { return plan || economicalPlan || report; }
+    bool drawsPlans() const { return plan || economicalPlan || report || buildingPlan; }
 };
 
 // What is wrong with a command line, for the user.
@@ -248,7 +254,8 @@ constexpr FileOption kFileOptions[] = {{"plan", &Options::plan},
                                        {"summary", &Options::summary},
                                        {"import-plan", &Options::importPlan},
                                        {"save-project", &Options::saveProject},
-                                       {"building-dxf", &Options::buildingDxf}};
+                                       {"building-dxf", &Options::buildingDxf},
+                                       {"building-plan", &Options::buildingPlan}};
 
 std::optional<sp::Mounting> parseMounting(std::string_view text) {
     if (text == "ceiling") {
@@ -323,10 +330,14 @@ std::optional<UsageError> readPlanValues(const QCommandLineParser& parser, Optio
     } else if (opt.saveProject || !opt.layers.empty() || opt.planUnits) {
         return UsageError{"--layer, --plan-units и --save-project задаются только с --import-plan"};
     }
-    if (opt.buildingDxf && !opt.project) {
+    if ((opt.buildingDxf || opt.buildingPlan) && !opt.project) {
         return UsageError{
-            "--building-dxf записывает расстановку проекта на плане и задаётся только с "
-            "--project"};
+            "--building-dxf и --building-plan записывают расстановку проекта на плане и "
+            "задаются только с --project"};
+    }
+    if (opt.buildingPlan &&
+        !opt.buildingPlan->endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+        return UsageError{"--building-plan записывает рисунок PNG: имя файла с расширением .png"};
     }
     return std::nullopt;
 }
@@ -991,9 +1002,12 @@ int runProject(const Options& opt, const sp::NumberFormat& format) {
     if (opt.report) {
         save(*opt.report, sp::projectReportPdf(project, results, format, today));
     }
-    if (opt.buildingDxf && !sp::cli::writeBuildingDxf(
-                               *opt.buildingDxf, project, format,
-                               opt.economical ? std::optional(opt.safetyMargin) : std::nullopt)) {
+    const auto margin = opt.economical ? std::optional(opt.safetyMargin) : std::nullopt;
+    if (opt.buildingDxf && !sp::cli::writeBuildingDxf(*opt.buildingDxf, project, format, margin)) {
+        written = false;
+    }
+    if (opt.buildingPlan &&
+        !sp::cli::writeBuildingPlan(*opt.buildingPlan, project, format, margin)) {
         written = false;
     }
     return written ? code : kExitUnwritable;

@@ -35,6 +35,10 @@ _sounderplan_cli() {
             _filedir dxf
             return
             ;;
+        --building-plan)
+            _filedir png
+            return
+            ;;
         --save-project)
             _filedir sounderplan
             return
@@ -66,7 +70,7 @@ _sounderplan_cli() {
         COMPREPLY=($(compgen -W '--length= --width= --height= --noise= --level0=
             --level90= --mounting= --format= --plan= --plan-dimensions --report= --table= --check
             --economical --margin= --economical-plan= --batch --jobs= --project= --summary=
-            --building-dxf= --import-plan= --layer= --plan-units= --save-project=
+            --building-dxf= --building-plan= --import-plan= --layer= --plan-units= --save-project=
             --help --version' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
     fi

@@ -190,8 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"unknownUnits", "--import-plan a.dxf --plan-units km", 64,
                 "--plan-units принимает mm, cm, m, in или ft"},
         Refusal{"buildingWithoutProject", "--building-dxf b.dxf", 64,
-                "--building-dxf записывает расстановку проекта на плане и задаётся только с "
-                "--project"}),
+                "--building-dxf и --building-plan записывают расстановку проекта на плане и "
+                "задаются только с --project"},
+        Refusal{"buildingPlanNotPng", "--project p.sounderplan --building-plan b.svg", 64,
+                "--building-plan записывает рисунок PNG: имя файла с расширением .png"}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 TEST(CliBuildingDxf, WritesThePlacedRoomsAndNamesTheOthers) {
@@ -216,6 +218,14 @@ TEST(CliBuildingDxf, WritesThePlacedRoomsAndNamesTheOthers) {
     const std::string dxf = fileText(drawing);
     EXPECT_NE(dxf.find("  0\nSECTION\n  2\nHEADER\n"), std::string::npos) << dxf.substr(0, 80);
     EXPECT_NE(dxf.find("$INSUNITS\n 70\n6\n"), std::string::npos);
+    // The picture of the floor, as the project window's view draws it.
+    const std::string picture = (folder() / "building.png").string();
+    ASSERT_EQ(run("--project '" + project + "' --building-plan '" + picture + "'").code, 0);
+    const std::string png = fileText(picture);
+    ASSERT_GE(png.size(), 24U);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    // Its width and height, from the header: 1600 × 1000.
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x06\x40\0\0\x03\xe8", 8));
     // Unwritable: code 3 with the reason.
     const Result unwritable = run("--project '" + project + "' --building-dxf '" +
                                   (folder() / "нет" / "b.dxf").string() + "'");

@@ -104,7 +104,8 @@ TEST_P(BuildingDrawingOfAPlan, PutsEverySounderWhereItsRowSaysOnThePlan) {
 INSTANTIATE_TEST_SUITE_P(Plans, BuildingDrawingOfAPlan,
                          testing::Values(BuildingCase{"millimetres", "russian_r2000", false},
                                          BuildingCase{"metres", "metres_r2018", false},
-                                         BuildingCase{"economical", "russian_r2000", true}),
+                                         BuildingCase{"economical", "russian_r2000", true},
+                                         BuildingCase{"wallToWall", "school_floor", false}),
                          [](const testing::TestParamInfo<BuildingCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -182,13 +182,45 @@ def unitless_r12(folder):
     p.save(folder, "unitless_r12")
 
 
+def school_floor(folder):
+    """A floor as architects draw it, in millimetres: classrooms on both
+    sides of a corridor, wall to wall, and a hall in a wing turned by 30°,
+    with walls and furniture on layers of their own."""
+    p = Plan("R2018", 4, 0.001)
+    p.room("Коридор", (0, 6000), 36, 3, 0, texts=["Коридор"])
+    for i in range(4):
+        p.room(f"Класс 10{i + 1}", (i * 9000, 0), 9, 6, 0, start=i % 4,
+               texts=[f"Класс 10{i + 1}"])
+        p.room(f"Класс 20{i + 1}", (i * 9000, 9000), 9, 6, 0, clockwise=True,
+               texts=[f"Класс 20{i + 1}"])
+    p.room("Актовый зал", (46000, 0), 18, 12, 30, mtext="{\\LАктовый} зал")
+    p.polyline([(-250, -250), (36250, -250), (36250, 15250), (-250, 15250)], layer="Стены")
+    for i in range(4):
+        p.polyline([(i * 9000 + 1000, 1000), (i * 9000 + 2200, 1000), (i * 9000 + 2200, 1600),
+                    (i * 9000 + 1000, 1600)], layer="Мебель")
+    p.save(folder, "school_floor")
+
+
 def large(folder, count):
+    """count rooms of 3 to 24 by 3 to 12 m (seeded), every third one drawn
+    upright, in a grid of 26 m cells, each with its number inside; walls
+    around each on a layer of their own."""
+    import random
+
+    rng = random.Random(20261215)
     p = Plan("R2018", 4, 0.001)
     columns = int(math.ceil(math.sqrt(count)))
     for i in range(count):
-        x, y = (i % columns) * 7000, (i // columns) * 5000
-        p.polyline([(x, y), (x + 6000, y), (x + 6000, y + 4000), (x, y + 4000)])
-        p.text(f"Кабинет {i + 1}", (x + 1000, y + 2000))
+        x, y = (i % columns) * 26000, (i // columns) * 26000
+        length = rng.randint(3000, 24000)
+        width = rng.randint(3000, min(length, 12000))
+        if i % 3 == 2:
+            length, width = width, length
+        p.polyline([(x, y), (x + length, y), (x + length, y + width), (x, y + width)])
+        p.polyline([(x - 200, y - 200), (x + length + 200, y - 200),
+                    (x + length + 200, y + width + 200), (x - 200, y + width + 200)],
+                   layer="Стены", closed=False)
+        p.text(f"Кабинет {i + 1}", (x + 1000, y + 1000))
     p.doc.saveas(f"{folder}/large.dxf")
 
 
@@ -200,3 +232,4 @@ if __name__ == "__main__":
         russian_r2000(out)
         metres_r2018(out)
         unitless_r12(out)
+        school_floor(out)

@@ -81,7 +81,8 @@ TEST_P(PlanFiles, GivesEveryRoomWithItsNameSizeAndPlacementAndEveryProblem) {
 INSTANTIATE_TEST_SUITE_P(Plans, PlanFiles,
                          testing::Values(PlanCase{"russian_r2000", PlanUnits::Millimetres},
                                          PlanCase{"metres_r2018", PlanUnits::Metres},
-                                         PlanCase{"unitless_r12", std::nullopt}),
+                                         PlanCase{"unitless_r12", std::nullopt},
+                                         PlanCase{"school_floor", PlanUnits::Millimetres}),
                          [](const testing::TestParamInfo<PlanCase>& info) {
                              return std::string(info.param.name);
                          });

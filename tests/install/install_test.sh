@@ -219,6 +219,7 @@ offers 'sounderplan-cli --import-plan ' 'h.dxf folder'
 offers 'sounderplan-cli --import-plan h.dxf --save-project ' 'f.sounderplan folder'
 offers 'sounderplan-cli --import-plan h.dxf --plan-units ' 'mm cm m in ft'
 offers 'sounderplan-cli --project f.sounderplan --building-dxf ' 'h.dxf folder'
+offers 'sounderplan-cli --project f.sounderplan --building-plan ' 'a.png folder'
 offers 'sounderplan-cli --economical --eco' '--economical --economical-plan'
 offers 'sounderplan-cli --check --' "$all_options"
 offers 'sounderplan-cli --le' '--length --level0 --level90'
