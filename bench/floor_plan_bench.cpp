@@ -51,6 +51,9 @@ sp::Project importedProject(const fs::path& path) {
     settings.layers = sp::busiestLayers(*read.drawing);
     settings.units = *read.drawing->units;
     settings.format = sp::NumberFormat{","};
+    // The worked ceiling room's sounder, 4 m high in 70 dB: some tens of
+    // sounders a room.
+    settings.defaults = sp::Inputs{"", "", "4", "70", "100", "88", sp::Mounting::Ceiling};
     sp::Project project;
     project.plan = sp::FloorPlan{path.filename().string(), settings.units, settings.layers};
     project.rooms = sp::recognizeRooms(*read.drawing, settings).rooms;
@@ -63,6 +66,7 @@ void planToBuilding(benchmark::State& state) {
     const fs::path plan = planOf(state.range(0));
     const QString out = QString::fromStdString((folder() / "building.dxf").string());
     std::size_t rooms = 0;
+    long long sounders = 0;
     for (auto _ : state) {
         const sp::Project project = importedProject(plan);
         const std::vector<sp::RoomResult> results =
@@ -72,11 +76,12 @@ void planToBuilding(benchmark::State& state) {
             state.SkipWithError("the building drawing was not written");
         }
         rooms = project.rooms.size();
-        benchmark::DoNotOptimize(results.data());
+        sounders = sp::projectTotals(results).sounders;
     }
     state.counters["rooms"] = static_cast<double>(rooms);
+    state.counters["sounders"] = static_cast<double>(sounders);
 }
-BENCHMARK(planToBuilding)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(planToBuilding)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Its parts: the drawing read, its rooms found, the building drawing made.
 void readPlan(benchmark::State& state) {
