@@ -680,6 +680,13 @@ void ProjectWindow::addRoomsOf(const QString& path) {
         QMessageBox::critical(this, kErrorTitle, qs(read.error));
         return;
     }
+    // Placements are on this project's plan, in its units, or nowhere.
+    const auto& plan = model_->project().plan;
+    if (!plan || !read.project->plan || read.project->plan->units != plan->units) {
+        for (Room& room : read.project->rooms) {
+            room.placement.reset();
+        }
+    }
     const auto count = static_cast<int>(read.project->rooms.size());
     if (count > 0) {
         undo_->push(new InsertRoomsCommand(*model_, model_->rowCount(),

@@ -225,7 +225,8 @@ std::string projectJson(const Project& project) {
             r[field.key] = room.inputs.*field.text;
         }
         r["mounting"] = room.inputs.mounting == Mounting::Ceiling ? kCeiling : kWall;
-        if (room.placement) {
+        // A placement is on the project's plan: without one it means nothing.
+        if (room.placement && project.plan) {
             OrderedJson placement;
             placement["origin"] = {room.placement->x, room.placement->y};
             placement["angle"] = room.placement->angle;

@@ -431,6 +431,14 @@ TEST(ProjectFilePlan, WritesThePlanBeforeTheRoomsAndThePlacementLast) {
     EXPECT_EQ(projectJson(plain).find("placement"), std::string::npos);
 }
 
+TEST(ProjectFilePlan, WritesNoPlacementWithoutAPlan) {
+    Project p = placedProject();
+    p.plan.reset();
+    const ProjectRead read = readProject(projectJson(p), "x.sounderplan");
+    ASSERT_EQ(read.error, "");
+    EXPECT_FALSE(read.project->rooms[1].placement);
+}
+
 const std::string kPlanShape =
     "поле \"plan\" должно быть объектом {\"file\": имя, \"units\": \"mm\", \"cm\", \"m\", "
     "\"in\" или \"ft\", \"layers\": [слои]}.";

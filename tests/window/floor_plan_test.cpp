@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -229,6 +230,28 @@ private Q_SLOTS:
         QCOMPARE(project.rooms[10].placement->x, 20000.0);
         QCOMPARE(project.rooms[10].placement->y, 5000.0);
         QCOMPARE(project.rooms[10].placement->angle, 30.0);
+    }
+
+    void roomsOfAnotherProjectKeepTheirPlaceOnlyInTheSameUnits() {
+        // A project of the metres plan, saved.
+        importThroughTheMenu(plan("metres_r2018.dxf"));
+        const QString metres = dir_->filePath(QStringLiteral("metres.sounderplan"));
+        savePath_ = metres;
+        action("saveProjectAs")->trigger();
+        // Added to a project of the millimetres plan, they have no place on
+        // it; added to one of the metres plan, they keep theirs.
+        action("newProject")->trigger();
+        importThroughTheMenu(plan("russian_r2000.dxf"));
+        window_->addRoomsOf(metres);
+        QCOMPARE(model().rowCount(), 12);
+        QVERIFY(!model().project().rooms[9].placement.has_value());
+        watch_->answerWith({QMessageBox::Discard});
+        action("newProject")->trigger();
+        QCOMPARE(watch_->take().size(), 1);  // the question about the unsaved project
+        importThroughTheMenu(plan("metres_r2018.dxf"));
+        window_->addRoomsOf(metres);
+        QCOMPARE(model().rowCount(), 6);
+        QCOMPARE(model().project().rooms[4].placement, model().project().rooms[1].placement);
     }
 
     void aFileThatIsNoPlanSaysWhyAndChangesNothing() {
