@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/floor_plan_view.h"
 
-#include <QGraphicsEllipseItem>
-#include <QGraphicsPolygonItem>
+#include <QGraphicsItem>
 #include <QGraphicsScene>
-#include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "qt/floor_picture.h"
 
@@ -31,12 +32,6 @@ QPen cosmetic(const QColor& colour, qreal width) {
     return pen;
 }
 
-const QColor& kRoomColour = kFloorColours.room;
-const QColor& kCurrentColour = kFloorColours.current;
-const QColor& kSounderColour = kFloorColours.sounder;
-const QColor& kCircleColour = kFloorColours.circle;
-constexpr qreal kMarkRadius = kFloorMarkRadius;
-
 }  // namespace
 
 FloorPlanView::FloorPlanView(QWidget* parent) : QGraphicsView(parent) {
@@ -52,53 +47,105 @@ FloorPlanView::FloorPlanView(QWidget* parent) : QGraphicsView(parent) {
         "двойной щелчок — открыть в окне расчёта"));
 }
 
+namespace {
+
+// A room as one item: its circles, its contour, its sounders' marks and its
+// name, painted together, so that a floor of ten thousand rooms is ten
+// thousand items. The marks and the name keep their size in pixels at any
+// zoom.
+class RoomItem final : public QGraphicsItem {
+public:
+    RoomItem(const FloorRoom& room, quint64 key) : key_(key), name_(qs(room.name)) {
+        radius_ = room.circleRadius;
+        for (const PlanPoint& s : room.sounders) {
+            sounders_.push_back(onScreen(s));
+        }
+        if (room.contour) {
+            for (const PlanPoint& p : *room.contour) {
+                contour_ << onScreen(p);
+            }
+        }
+        bounds_ = contour_.boundingRect();
+        for (const QPointF& s : sounders_) {
+            bounds_ |= QRectF(s.x() - radius_, s.y() - radius_, 2 * radius_, 2 * radius_);
+        }
+        setToolTip(name_ + QLatin1Char('\n') + qs(room.status));
+    }
+
+    quint64 key() const { return key_; }
+    const QPolygonF& contour() const { return contour_; }
+    void setCurrent(bool current) {
+        current_ = current;
+        setZValue(current ? 1 : 0);
+        update();
+    }
+
+    QRectF boundingRect() const override {
+        // The marks and the name reach some pixels past the shapes: a
+        // margin of a thirtieth of the room, at least.
+        const qreal margin = std::max(bounds_.width(), bounds_.height()) / 30;
+        return bounds_.adjusted(-margin, -margin, margin, margin);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        const FloorColours& colours = kFloorColours;
+        if (radius_ > 0) {
+            painter->setPen(cosmetic(colours.circle, 1));
+            painter->setBrush(colours.circleFill);
+            for (const QPointF& s : sounders_) {
+                painter->drawEllipse(s, radius_, radius_);
+            }
+        }
+        if (!contour_.isEmpty()) {
+            painter->setPen(
+                cosmetic(current_ ? colours.current : colours.room, current_ ? 3 : 1.5));
+            painter->setBrush(current_ ? colours.currentFill : colours.roomFill);
+            painter->drawPolygon(contour_);
+        }
+        // In the device's pixels from here on.
+        const QTransform world = painter->worldTransform();
+        painter->save();
+        painter->resetTransform();
+        painter->setPen(cosmetic(colours.sounder, 1));
+        painter->setBrush(colours.sounder);
+        for (const QPointF& s : sounders_) {
+            painter->drawEllipse(world.map(s), kFloorMarkRadius, kFloorMarkRadius);
+        }
+        if (!contour_.isEmpty()) {
+            painter->setPen(colours.room);
+            QRectF box = painter->fontMetrics().boundingRect(name_);
+            box.moveCenter(world.map(contour_.boundingRect().center()));
+            painter->drawText(box, Qt::AlignCenter, name_);
+        }
+        painter->restore();
+    }
+
+private:
+    quint64 key_;
+    QString name_;
+    QPolygonF contour_;
+    std::vector<QPointF> sounders_;
+    qreal radius_ = 0;
+    QRectF bounds_;
+    bool current_ = false;
+};
+
+}  // namespace
+
 void FloorPlanView::showFloor(const std::vector<FloorRoom>& rooms,
                               const std::vector<quint64>& keys) {
     const bool wasEmpty = contours_.isEmpty();
     scene_->clear();
     contours_.clear();
+    QRectF all;
     for (std::size_t i = 0; i < rooms.size(); ++i) {
-        const FloorRoom& room = rooms[i];
-        const quint64 key = keys[i];
-        if (room.circleRadius > 0) {
-            for (const PlanPoint& s : room.sounders) {
-                const QPointF c = onScreen(s);
-                auto* circle =
-                    scene_->addEllipse(c.x() - room.circleRadius, c.y() - room.circleRadius,
-                                       2 * room.circleRadius, 2 * room.circleRadius,
-                                       cosmetic(kCircleColour, 1), QColor(0x30, 0x80, 0xe0, 0x18));
-                circle->setZValue(0);
-            }
-        }
-        if (room.contour) {
-            QPolygonF polygon;
-            for (const PlanPoint& p : *room.contour) {
-                polygon << onScreen(p);
-            }
-            auto* contour =
-                scene_->addPolygon(polygon, cosmetic(kRoomColour, 1.5), kFloorColours.roomFill);
-            contour->setZValue(1);
-            contour->setData(0, key);
-            contour->setToolTip(qs(room.name) + QLatin1Char('\n') + qs(room.status));
-            contours_.insert(key, contour);
-            auto* name = scene_->addSimpleText(qs(room.name));
-            name->setFlag(QGraphicsItem::ItemIgnoresTransformations);
-            name->setPos(polygon.boundingRect().center());
-            // Centred on the room, in the screen's pixels.
-            const QRectF box = name->boundingRect();
-            name->setTransform(QTransform::fromTranslate(-box.width() / 2, -box.height() / 2));
-            name->setZValue(3);
-        }
-        for (const PlanPoint& s : room.sounders) {
-            auto* mark =
-                scene_->addEllipse(-kMarkRadius, -kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius,
-                                   cosmetic(kSounderColour, 1), kSounderColour);
-            mark->setFlag(QGraphicsItem::ItemIgnoresTransformations);
-            mark->setPos(onScreen(s));
-            mark->setZValue(2);
+        auto* item = new RoomItem(rooms[i], keys[i]);
+        scene_->addItem(item);
+        all |= item->boundingRect();
+        if (!item->contour().isEmpty()) {
+            contours_.insert(keys[i], item);
         }
     }
-    const QRectF all = scene_->itemsBoundingRect();
     setSceneRect(all.adjusted(-all.width() * 0.05, -all.height() * 0.05, all.width() * 0.05,
                               all.height() * 0.05));
     if (wasEmpty && !contours_.isEmpty()) {
@@ -117,18 +164,14 @@ void FloorPlanView::setCurrentRoom(quint64 key) {
 }
 
 void FloorPlanView::styleRoom(quint64 key) {
-    QGraphicsPolygonItem* contour = contours_.value(key, nullptr);
-    if (contour == nullptr) {
-        return;
+    if (auto* room = static_cast<RoomItem*>(contours_.value(key, nullptr))) {
+        room->setCurrent(key == current_);
     }
-    const bool current = key == current_;
-    contour->setPen(cosmetic(current ? kCurrentColour : kRoomColour, current ? 3 : 1.5));
-    contour->setBrush(current ? kFloorColours.currentFill : kFloorColours.roomFill);
 }
 
 QPoint FloorPlanView::viewPointOf(quint64 key) const {
-    const QGraphicsPolygonItem* contour = contours_.value(key, nullptr);
-    return contour == nullptr ? QPoint() : mapFromScene(contour->polygon().boundingRect().center());
+    const auto* room = static_cast<const RoomItem*>(contours_.value(key, nullptr));
+    return room == nullptr ? QPoint() : mapFromScene(room->contour().boundingRect().center());
 }
 
 quint64 FloorPlanView::roomAt(const QPoint& viewPoint) const {
@@ -138,7 +181,7 @@ quint64 FloorPlanView::roomAt(const QPoint& viewPoint) const {
     qreal least = 0;
     const QPointF at = mapToScene(viewPoint);
     for (auto it = contours_.begin(); it != contours_.end(); ++it) {
-        const QPolygonF& polygon = it.value()->polygon();
+        const QPolygonF& polygon = static_cast<const RoomItem*>(it.value())->contour();
         if (polygon.containsPoint(at, Qt::OddEvenFill)) {
             const QRectF box = polygon.boundingRect();
             const qreal area = box.width() * box.height();

@@ -7,7 +7,7 @@
 
 #include "floorplan/building_dxf.h"
 
-class QGraphicsPolygonItem;
+class QGraphicsItem;
 class QGraphicsScene;
 
 namespace sp {
@@ -49,7 +49,8 @@ private:
     void styleRoom(quint64 key);
 
     QGraphicsScene* scene_ = nullptr;
-    QHash<quint64, QGraphicsPolygonItem*> contours_;
+    // The rooms with a contour, by key.
+    QHash<quint64, QGraphicsItem*> contours_;
     quint64 current_ = 0;
 };
 
