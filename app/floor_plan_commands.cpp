@@ -106,37 +106,46 @@ void FloorPlanCommands::readPlan(const QString& path) {
         QStringLiteral("Чтение плана «%1»…").arg(QFileInfo(path).fileName()));
     QPointer<FloorPlanCommands> self(this);
     files_.start([self, path] {
-        auto read = std::make_shared<PlanRead>();
+        // The drawing goes to the dialog as it was read: neither copied nor
+        // freed on the window's thread.
+        std::shared_ptr<const PlanDrawing> drawing;
+        std::string error;
         try {
-            *read = loadPlan(std::filesystem::path(QFile::encodeName(path).toStdString()));
+            PlanRead read = loadPlan(std::filesystem::path(QFile::encodeName(path).toStdString()));
+            if (read.drawing) {
+                drawing = std::make_shared<const PlanDrawing>(std::move(*read.drawing));
+            }
+            error = std::move(read.error);
         } catch (const std::bad_alloc&) {
-            read->drawing.reset();
-            read->error = "Недостаточно памяти, чтобы прочитать чертёж «" +
-                          QFileInfo(path).fileName().toStdString() + "».";
+            drawing.reset();
+            error = "Недостаточно памяти, чтобы прочитать чертёж «" +
+                    QFileInfo(path).fileName().toStdString() + "».";
         }
         QMetaObject::invokeMethod(
             self,
-            [self, path, read] {
+            [self, path, drawing, error] {
                 if (self) {
-                    self->planRead(path, *read);
+                    self->planRead(path, drawing, error);
                 }
             },
             Qt::QueuedConnection);
     });
 }
 
-void FloorPlanCommands::planRead(const QString& path, const PlanRead& read) {
+void FloorPlanCommands::planRead(const QString& path,
+                                 const std::shared_ptr<const PlanDrawing>& drawing,
+                                 const std::string& error) {
     reading_ = false;
     host_.window.statusBar()->clearMessage();
     updateActions();
-    if (!read.drawing) {
-        QMessageBox::critical(&host_.window, kErrorTitle, qs(read.error));
+    if (!drawing) {
+        QMessageBox::critical(&host_.window, kErrorTitle, qs(error));
         Q_EMIT importDone();
         return;
     }
     const QString fileName = QFileInfo(path).fileName();
-    PlanImportDialog dialog(std::make_shared<const PlanDrawing>(*read.drawing), fileName,
-                            host_.model.project().rooms, host_.format, &host_.window);
+    PlanImportDialog dialog(drawing, fileName, host_.model.project().rooms, host_.format,
+                            &host_.window);
     const bool accepted = answer_(dialog);
     if (accepted && dialog.found() && !dialog.found()->rooms.empty()) {
         std::vector<Room> rooms = dialog.found()->rooms;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "core/calculation.h"
 
@@ -21,6 +22,7 @@ class QUndoStack;
 namespace sp {
 
 class FloorPlanView;
+struct PlanDrawing;
 class PlanImportDialog;
 class ProjectModel;
 
@@ -88,7 +90,8 @@ Q_SIGNALS:
     void floorShown();
 
 private:
-    void planRead(const QString& path, const struct PlanRead& read);
+    void planRead(const QString& path, const std::shared_ptr<const PlanDrawing>& drawing,
+                  const std::string& error);
     void startFloor();
     void updateActions();
     bool hasPlacedRooms() const;

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionGraphicsItem>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -49,58 +50,95 @@ FloorPlanView::FloorPlanView(QWidget* parent) : QGraphicsView(parent) {
 
 namespace {
 
-// A room as one item: its circles, its contour, its sounders' marks and its
-// name, painted together, so that a floor of ten thousand rooms is ten
-// thousand items. The marks and the name keep their size in pixels at any
-// zoom.
-class RoomItem final : public QGraphicsItem {
+constexpr qreal kMarkRadius = kFloorMarkRadius;
+// A room this many pixels across, or more, shows its sounders and name.
+constexpr qreal kDetailPixels = 48;
+
+// A room as the floor draws it, in the scene's coordinates.
+struct RoomShape {
+    quint64 key = 0;
+    QString name;
+    QPolygonF contour;
+    std::vector<QPointF> sounders;
+    qreal radius = 0;
+    QRectF box;    // the contour's, or the sounders' without one
+    QRectF reach;  // with the circles
+};
+
+}  // namespace
+
+// The whole floor as one item that paints the rooms the screen shows, so
+// that a floor of ten thousand rooms is one item to make and index, and a
+// paint costs no more than the rooms in view. Seen from afar, a room is its
+// contour in plain lines; its sounders, circles and name come once it is
+// large enough on the screen to show them. The marks and the names keep
+// their size in pixels at any zoom.
+class FloorPlanView::FloorItem final : public QGraphicsItem {
 public:
-    RoomItem(const FloorRoom& room, quint64 key) : key_(key), name_(qs(room.name)) {
-        radius_ = room.circleRadius;
-        for (const PlanPoint& s : room.sounders) {
-            sounders_.push_back(onScreen(s));
+    explicit FloorItem(std::vector<RoomShape> rooms) : rooms_(std::move(rooms)) {
+        setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
+        for (const RoomShape& room : rooms_) {
+            bounds_ |= room.reach;
         }
-        if (room.contour) {
-            for (const PlanPoint& p : *room.contour) {
-                contour_ << onScreen(p);
-            }
-        }
-        bounds_ = contour_.boundingRect();
-        for (const QPointF& s : sounders_) {
-            bounds_ |= QRectF(s.x() - radius_, s.y() - radius_, 2 * radius_, 2 * radius_);
-        }
-        setToolTip(name_ + QLatin1Char('\n') + qs(room.status));
+        // The marks and the names reach some pixels past the shapes.
+        const qreal margin = std::max(bounds_.width(), bounds_.height()) / 50;
+        bounds_.adjust(-margin, -margin, margin, margin);
     }
 
-    quint64 key() const { return key_; }
-    const QPolygonF& contour() const { return contour_; }
-    void setCurrent(bool current) {
-        current_ = current;
-        setZValue(current ? 1 : 0);
+    const std::vector<RoomShape>& rooms() const { return rooms_; }
+    void setCurrent(quint64 key) {
+        current_ = key;
         update();
     }
 
-    QRectF boundingRect() const override {
-        // The marks and the name reach some pixels past the shapes: a
-        // margin of a thirtieth of the room, at least.
-        const qreal margin = std::max(bounds_.width(), bounds_.height()) / 30;
-        return bounds_.adjusted(-margin, -margin, margin, margin);
-    }
+    QRectF boundingRect() const override { return bounds_; }
 
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        const FloorColours& colours = kFloorColours;
-        if (radius_ > 0) {
-            painter->setPen(cosmetic(colours.circle, 1));
-            painter->setBrush(colours.circleFill);
-            for (const QPointF& s : sounders_) {
-                painter->drawEllipse(s, radius_, radius_);
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) override {
+        const qreal pixels =
+            QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform());
+        // A mark or a name past a room's edge still shows.
+        const qreal slack = 100 / std::max(pixels, 1e-12);
+        const QRectF exposed = option->exposedRect.adjusted(-slack, -slack, slack, slack);
+        const QRectF crowded = QRectF(exposed);
+        std::vector<const RoomShape*> shown;
+        for (const RoomShape& room : rooms_) {
+            if (room.reach.intersects(crowded)) {
+                shown.push_back(&room);
             }
         }
-        if (!contour_.isEmpty()) {
-            painter->setPen(
-                cosmetic(current_ ? colours.current : colours.room, current_ ? 3 : 1.5));
-            painter->setBrush(current_ ? colours.currentFill : colours.roomFill);
-            painter->drawPolygon(contour_);
+        const auto detailed = [&](const RoomShape& room) {
+            return std::max(room.box.width(), room.box.height()) * pixels >= kDetailPixels;
+        };
+        const FloorColours& colours = kFloorColours;
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(cosmetic(colours.circle, 1));
+        painter->setBrush(colours.circleFill);
+        for (const RoomShape* room : shown) {
+            if (detailed(*room) && room->radius * pixels >= kMarkRadius) {
+                for (const QPointF& s : room->sounders) {
+                    painter->drawEllipse(s, room->radius, room->radius);
+                }
+            }
+        }
+        for (const RoomShape* room : shown) {
+            if (room->contour.isEmpty() || room->key == current_) {
+                continue;
+            }
+            // From afar, plain lines: thousands of smoothed and filled
+            // outlines would hold the window up.
+            const bool near = detailed(*room);
+            painter->setRenderHint(QPainter::Antialiasing, near);
+            painter->setPen(cosmetic(colours.room, near ? 1.5 : 1));
+            painter->setBrush(near ? QBrush(colours.roomFill) : QBrush(Qt::NoBrush));
+            painter->drawPolygon(room->contour);
+        }
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        for (const RoomShape* room : shown) {
+            if (room->key == current_ && !room->contour.isEmpty()) {
+                painter->setPen(cosmetic(colours.current, 3));
+                painter->setBrush(colours.currentFill);
+                painter->drawPolygon(room->contour);
+            }
         }
         // In the device's pixels from here on.
         const QTransform world = painter->worldTransform();
@@ -108,85 +146,107 @@ public:
         painter->resetTransform();
         painter->setPen(cosmetic(colours.sounder, 1));
         painter->setBrush(colours.sounder);
-        for (const QPointF& s : sounders_) {
-            painter->drawEllipse(world.map(s), kFloorMarkRadius, kFloorMarkRadius);
+        for (const RoomShape* room : shown) {
+            if (detailed(*room)) {
+                for (const QPointF& s : room->sounders) {
+                    painter->drawEllipse(world.map(s), kMarkRadius, kMarkRadius);
+                }
+            }
         }
-        if (!contour_.isEmpty()) {
-            painter->setPen(colours.room);
-            QRectF box = painter->fontMetrics().boundingRect(name_);
-            box.moveCenter(world.map(contour_.boundingRect().center()));
-            painter->drawText(box, Qt::AlignCenter, name_);
+        painter->setPen(colours.room);
+        for (const RoomShape* room : shown) {
+            if (detailed(*room) && !room->contour.isEmpty()) {
+                QRectF text = painter->fontMetrics().boundingRect(room->name);
+                text.moveCenter(world.map(room->box.center()));
+                painter->drawText(text, Qt::AlignCenter, room->name);
+            }
         }
         painter->restore();
     }
 
 private:
-    quint64 key_;
-    QString name_;
-    QPolygonF contour_;
-    std::vector<QPointF> sounders_;
-    qreal radius_ = 0;
+    std::vector<RoomShape> rooms_;
     QRectF bounds_;
-    bool current_ = false;
+    quint64 current_ = 0;
 };
-
-}  // namespace
 
 void FloorPlanView::showFloor(const std::vector<FloorRoom>& rooms,
                               const std::vector<quint64>& keys) {
-    const bool wasEmpty = contours_.isEmpty();
-    scene_->clear();
-    contours_.clear();
-    QRectF all;
+    const bool wasEmpty = roomIndex_.isEmpty();
+    std::vector<RoomShape> shapes;
+    shapes.reserve(rooms.size());
+    roomIndex_.clear();
     for (std::size_t i = 0; i < rooms.size(); ++i) {
-        auto* item = new RoomItem(rooms[i], keys[i]);
-        scene_->addItem(item);
-        all |= item->boundingRect();
-        if (!item->contour().isEmpty()) {
-            contours_.insert(keys[i], item);
+        const FloorRoom& room = rooms[i];
+        RoomShape shape;
+        shape.key = keys[i];
+        shape.name = qs(room.name);
+        shape.radius = room.circleRadius;
+        if (room.contour) {
+            for (const PlanPoint& p : *room.contour) {
+                shape.contour << onScreen(p);
+            }
         }
+        for (const PlanPoint& p : room.sounders) {
+            shape.sounders.push_back(onScreen(p));
+        }
+        QRectF marks;
+        for (const QPointF& p : shape.sounders) {
+            marks |= QRectF(p.x() - shape.radius, p.y() - shape.radius, 2 * shape.radius,
+                            2 * shape.radius);
+        }
+        shape.box = shape.contour.isEmpty() ? marks : shape.contour.boundingRect();
+        shape.reach = shape.box | marks;
+        if (!shape.contour.isEmpty()) {
+            roomIndex_.insert(shape.key, static_cast<int>(shapes.size()));
+        }
+        shapes.push_back(std::move(shape));
     }
-    setSceneRect(all.adjusted(-all.width() * 0.05, -all.height() * 0.05, all.width() * 0.05,
-                              all.height() * 0.05));
-    if (wasEmpty && !contours_.isEmpty()) {
+    scene_->clear();
+    floor_ = new FloorItem(std::move(shapes));
+    floor_->setCurrent(current_);
+    scene_->addItem(floor_);
+    const QRectF all = floor_->boundingRect();
+    setSceneRect(all);
+    if (wasEmpty && !roomIndex_.isEmpty()) {
         fitInView(sceneRect(), Qt::KeepAspectRatio);
-    }
-    if (contours_.contains(current_)) {
-        styleRoom(current_);
     }
 }
 
 void FloorPlanView::setCurrentRoom(quint64 key) {
-    const quint64 before = current_;
     current_ = key;
-    styleRoom(before);
-    styleRoom(key);
-}
-
-void FloorPlanView::styleRoom(quint64 key) {
-    if (auto* room = static_cast<RoomItem*>(contours_.value(key, nullptr))) {
-        room->setCurrent(key == current_);
+    if (floor_ != nullptr) {
+        floor_->setCurrent(key);
     }
 }
 
+int FloorPlanView::roomCount() const {
+    return static_cast<int>(roomIndex_.size());
+}
+
 QPoint FloorPlanView::viewPointOf(quint64 key) const {
-    const auto* room = static_cast<const RoomItem*>(contours_.value(key, nullptr));
-    return room == nullptr ? QPoint() : mapFromScene(room->contour().boundingRect().center());
+    const auto it = roomIndex_.find(key);
+    if (it == roomIndex_.end() || floor_ == nullptr) {
+        return {};
+    }
+    return mapFromScene(floor_->rooms()[static_cast<std::size_t>(*it)].box.center());
 }
 
 quint64 FloorPlanView::roomAt(const QPoint& viewPoint) const {
+    if (floor_ == nullptr) {
+        return 0;
+    }
     // The smallest room under the pointer: a room drawn inside a larger one
     // is the one meant.
     quint64 found = 0;
     qreal least = 0;
     const QPointF at = mapToScene(viewPoint);
-    for (auto it = contours_.begin(); it != contours_.end(); ++it) {
-        const QPolygonF& polygon = static_cast<const RoomItem*>(it.value())->contour();
-        if (polygon.containsPoint(at, Qt::OddEvenFill)) {
-            const QRectF box = polygon.boundingRect();
-            const qreal area = box.width() * box.height();
+    for (const RoomShape& room : floor_->rooms()) {
+        if (!room.contour.isEmpty() && room.box.contains(at) &&
+            room.contour.containsPoint(at, Qt::OddEvenFill)) {
+            const qreal area = room.box.width() * room.box.height();
             if (found == 0 || area < least) {
-                found = it.key();
+                found = room.key;
                 least = area;
             }
         }

@@ -7,7 +7,6 @@
 
 #include "floorplan/building_dxf.h"
 
-class QGraphicsItem;
 class QGraphicsScene;
 
 namespace sp {
@@ -31,7 +30,7 @@ public:
     void setCurrentRoom(quint64 key);
     quint64 currentRoom() const { return current_; }
     // The rooms shown.
-    int roomCount() const { return static_cast<int>(contours_.size()); }
+    int roomCount() const;
     // Where a room's contour is on the screen, in the viewport's pixels.
     QPoint viewPointOf(quint64 key) const;
 
@@ -45,12 +44,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    class FloorItem;
+
     quint64 roomAt(const QPoint& viewPoint) const;
-    void styleRoom(quint64 key);
 
     QGraphicsScene* scene_ = nullptr;
-    // The rooms with a contour, by key.
-    QHash<quint64, QGraphicsItem*> contours_;
+    FloorItem* floor_ = nullptr;  // the scene's
+    // The rooms with a contour: their places in the floor's rooms, by key.
+    QHash<quint64, int> roomIndex_;
     quint64 current_ = 0;
 };
 
