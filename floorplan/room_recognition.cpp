@@ -13,6 +13,7 @@ namespace sp {
 namespace {
 
 const double kPi = std::acos(-1.0);
+constexpr std::size_t kMostNamedVertices = 1000;
 
 double degrees(double radians) {
     return radians * 180 / kPi;
@@ -69,23 +70,42 @@ std::optional<Rectangle> rectangleOf(std::vector<PlanPoint> points) {
         scale = std::max({scale, std::abs(p.x), std::abs(p.y)});
     }
     const double same = scale * 1e-12;
-    // Repeated vertices count once, vertices on a straight side not at all.
-    bool changed = true;
-    while (changed && points.size() >= 3) {
-        changed = false;
-        for (std::size_t i = 0; i < points.size() && points.size() >= 3; ++i) {
-            const PlanPoint prev = points[(i + points.size() - 1) % points.size()];
-            const PlanPoint next = points[(i + 1) % points.size()];
-            const PlanPoint in = minus(points[i], prev);
-            const PlanPoint out = minus(next, points[i]);
-            if (norm(in) <= same || norm(out) <= same ||
-                std::abs(turn(in, out)) < kStraightTolerance) {
-                points.erase(points.begin() + static_cast<std::ptrdiff_t>(i));
-                changed = true;
-                break;
-            }
+    // Repeated vertices count once, vertices on a straight side not at all:
+    // one pass keeps the corners so far on a stack, in time linear in the
+    // vertices however many a contour has.
+    const auto straight = [&](PlanPoint a, PlanPoint b, PlanPoint c) {
+        const PlanPoint in = minus(b, a);
+        const PlanPoint out = minus(c, b);
+        return norm(in) <= same || norm(out) <= same ||
+               std::abs(turn(in, out)) < kStraightTolerance;
+    };
+    std::vector<PlanPoint> corners;
+    corners.reserve(std::min<std::size_t>(points.size(), 16));
+    for (const PlanPoint& p : points) {
+        if (!corners.empty() && norm(minus(p, corners.back())) <= same) {
+            continue;
+        }
+        while (corners.size() >= 2 && straight(corners[corners.size() - 2], corners.back(), p)) {
+            corners.pop_back();
+        }
+        corners.push_back(p);
+        if (corners.size() > 64) {
+            return std::nullopt;  // no rectangle has that many corners
         }
     }
+    // Where the contour closes.
+    for (bool changed = true; changed && corners.size() >= 3;) {
+        const std::size_t n = corners.size();
+        changed = true;
+        if (straight(corners[n - 2], corners[n - 1], corners[0])) {
+            corners.pop_back();
+        } else if (straight(corners[n - 1], corners[0], corners[1])) {
+            corners.erase(corners.begin());
+        } else {
+            changed = false;
+        }
+    }
+    points = std::move(corners);
     if (points.size() != 4) {
         return std::nullopt;
     }
@@ -272,7 +292,10 @@ PlanImport recognizeRooms(const PlanDrawing& drawing, const PlanImportSettings& 
         }
         std::optional<std::size_t> smallest;
         grid.near(text.at, [&](std::size_t i) {
-            if (inside(contours[i]->points, text.at) &&
+            // A contour of thousands of vertices is no room, and would make
+            // every text's test as long: it gets no name.
+            if (contours[i]->points.size() <= kMostNamedVertices &&
+                inside(contours[i]->points, text.at) &&
                 (!smallest || areas[i] < areas[*smallest])) {
                 smallest = i;
             }

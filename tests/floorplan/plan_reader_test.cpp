@@ -131,6 +131,35 @@ TEST_P(Rectangles, AreRoomsWithinTheToleranceOnly) {
     EXPECT_EQ(import.problems.size(), GetParam().room ? 0U : 1U);
 }
 
+// A rectangle of 6 × 4 m drawn with a vertex every millimetre: 20 000.
+std::vector<PlanPoint> finelyDrawn() {
+    std::vector<PlanPoint> points;
+    for (int x = 0; x < 6000; ++x) {
+        points.push_back({static_cast<double>(x), 0});
+    }
+    for (int y = 0; y < 4000; ++y) {
+        points.push_back({6000, static_cast<double>(y)});
+    }
+    for (int x = 6000; x > 0; --x) {
+        points.push_back({static_cast<double>(x), 4000});
+    }
+    for (int y = 4000; y > 0; --y) {
+        points.push_back({0, static_cast<double>(y)});
+    }
+    return points;
+}
+
+// A saw of many teeth: many corners, no rectangle.
+std::vector<PlanPoint> saw() {
+    std::vector<PlanPoint> points{{0, 0}};
+    for (int i = 0; i < 5000; ++i) {
+        points.push_back({i * 10.0 + 5, 1000});
+        points.push_back({i * 10.0 + 10, 900});
+    }
+    points.push_back({50000, 0});
+    return points;
+}
+
 // A corner 4 m from the origin moved by d mm across.
 std::vector<PlanPoint> skewed(double d) {
     return {{0, 0}, {6000, 0}, {6000 + d, 4000}, {0, 4000}};
@@ -150,7 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
         ContourCase{"aVertexTwice", {{0, 0}, {6000, 0}, {6000, 0}, {6000, 4000}, {0, 4000}}, true},
         ContourCase{"aTrapezoid", {{0, 0}, {6000, 0}, {5000, 4000}, {1000, 4000}}, false},
         ContourCase{"aTriangle", {{0, 0}, {6000, 0}, {0, 4000}}, false},
-        ContourCase{"aBowTie", {{0, 0}, {6000, 4000}, {6000, 0}, {0, 4000}}, false}),
+        ContourCase{"aBowTie", {{0, 0}, {6000, 4000}, {6000, 0}, {0, 4000}}, false},
+        ContourCase{"aVertexEveryMillimetre", finelyDrawn(), true},
+        ContourCase{"aSawOfTenThousandCorners", saw(), false}),
     [](const testing::TestParamInfo<ContourCase>& info) { return std::string(info.param.name); });
 
 // --- Drawings that are not read ------------------------------------------------
