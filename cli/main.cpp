@@ -23,6 +23,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/floor_plan.h"
 #include "cli/json_out.h"
 #include "cli/line_reader.h"
 #include "cli/ordered_map.h"
@@ -118,6 +119,39 @@ constexpr std::string_view kHelp =
                  расширению: .csv (как --table) или .xlsx (книга Excel:
                  количества числами); с --economical ещё столбцы экономного
                  варианта: количество и запас
+  --building-dxf FILE
+                 с --project: записать расстановку на плане — один чертёж DXF
+                 в координатах и единицах плана, из которого импортированы
+                 помещения (слои ROOM: контуры и строки состояния, SOUNDERS:
+                 блок SOUNDER с атрибутами N и ROOM, ZONES: зоны); с
+                 --economical — экономные варианты; помещения, введённые
+                 вручную, в чертёж не входят и перечисляются в stderr
+  --building-plan FILE.png
+                 с --project: нарисовать расстановку на плане в файл PNG
+                 (1600 × 1000): контуры и названия помещений, оповещатели и
+                 круги зон потолочных оповещателей, как на плане этажа окна
+                 проекта
+  --import-plan FILE
+                 импортировать помещения из поэтажного плана DXF (AutoCAD R12
+                 — 2018): каждый замкнутый прямоугольный контур на слоях
+                 помещений — помещение, его название — тексты внутри контура;
+                 вывод text: по строке на помещение (название, длина, ширина,
+                 X и Y начала координат в единицах плана, угол оси X в
+                 градусах против часовой стрелки), контуры, не ставшие
+                 помещениями, — в stderr; вывод json: {"units", "rooms":
+                 [{"name", "length", "width", "origin": [x, y], "angle"}],
+                 "problems": [{"name", "reason"}]}; --height, --noise,
+                 --level0, --level90 и --mounting задают остальные поля
+                 каждого помещения
+  --layer NAME   с --import-plan: слой помещений (можно несколько раз); без
+                 него — слой с наибольшим числом замкнутых контуров (о нём
+                 сказано в stderr)
+  --plan-units mm|cm|m|in|ft
+                 с --import-plan: единицы чертежа, если в нём они не указаны
+                 ($INSUNITS) или указаны неверно
+  --save-project FILE
+                 с --import-plan: записать помещения в файл проекта
+                 (.sounderplan) с их размещением на плане
   --help         эта справка
   --version      номер версии программы
 
@@ -152,6 +186,9 @@ constexpr std::string_view kHelp =
 2 — текст поля не является числом; 3 — файл не удалось записать;
 4 — файл проекта не прочитан или не является проектом; 64 — неверный вызов.
 С --project — наибольший из кодов помещений, 3 или 4.
+С --import-plan: 0 — импортировано хотя бы одно помещение; 3 — файл проекта
+не удалось записать; 4 — план не прочитан или в нём нет ни одного помещения;
+64 — единицы чертежа не указаны ни в нём, ни в --plan-units.
 )";
 
 // SP_VERSION is the project's version, handed in by the build.
@@ -177,10 +214,20 @@ struct Options {
     std::optional<QString> table;
     std::optional<QString> project;
     std::optional<QString> summary;
+    // Floor plans: a plan's rooms into a project, a project's sounders on
+    // its plan.
+    std::optional<QString> importPlan;
+    std::optional<QString> saveProject;
+    std::optional<QString> buildingDxf;
+    std::optional<QString> buildingPlan;
+    std::vector<std::string> layers;
+    std::optional<sp::PlanUnits> planUnits;
 
-    bool writesFiles() const { return plan || economicalPlan || report || table || summary; }
+    bool writesFiles() const {
+        return plan || economicalPlan || report || table || summary || buildingDxf || buildingPlan;
+    }
     // Whether a plan is drawn, and fonts are needed.
-    bool drawsPlans() const { return plan || economicalPlan || report; }
+    bool drawsPlans() const { return plan || economicalPlan || report || buildingPlan; }
 };
 
 // What is wrong with a command line, for the user.
@@ -202,10 +249,16 @@ struct FileOption {
     const char* name;
     std::optional<QString> Options::*path;
 };
-constexpr FileOption kFileOptions[] = {
-    {"plan", &Options::plan},       {"economical-plan", &Options::economicalPlan},
-    {"report", &Options::report},   {"table", &Options::table},
-    {"project", &Options::project}, {"summary", &Options::summary}};
+constexpr FileOption kFileOptions[] = {{"plan", &Options::plan},
+                                       {"economical-plan", &Options::economicalPlan},
+                                       {"report", &Options::report},
+                                       {"table", &Options::table},
+                                       {"project", &Options::project},
+                                       {"summary", &Options::summary},
+                                       {"import-plan", &Options::importPlan},
+                                       {"save-project", &Options::saveProject},
+                                       {"building-dxf", &Options::buildingDxf},
+                                       {"building-plan", &Options::buildingPlan}};
 
 std::optional<sp::Mounting> parseMounting(std::string_view text) {
     if (text == "ceiling") {
@@ -241,7 +294,8 @@ std::string parseFailure(const QCommandLineParser& parser, const QStringList& va
 // The options that take a value, by name.
 QStringList valuedOptions() {
     QStringList names{QStringLiteral("mounting"), QStringLiteral("format"),
-                      QStringLiteral("margin"), QStringLiteral("jobs")};
+                      QStringLiteral("margin"),   QStringLiteral("jobs"),
+                      QStringLiteral("layer"),    QStringLiteral("plan-units")};
     for (const FieldOption& field : kFieldOptions) {
         names.append(QString::fromLatin1(field.name));
     }
@@ -249,6 +303,46 @@ QStringList valuedOptions() {
         names.append(QString::fromLatin1(file.name));
     }
     return names;
+}
+
+// The floor plan's options: --import-plan with its layers, units and
+// project, and --building-dxf with --project.
+std::optional<UsageError> readPlanValues(const QCommandLineParser& parser, Options& opt) {
+    for (const QString& layer : parser.values(QStringLiteral("layer"))) {
+        opt.layers.push_back(layer.toStdString());
+    }
+    if (parser.isSet(QStringLiteral("plan-units"))) {
+        opt.planUnits =
+            sp::planUnitsOfKey(parser.value(QStringLiteral("plan-units")).toStdString());
+        if (!opt.planUnits) {
+            return UsageError{"--plan-units принимает mm, cm, m, in или ft"};
+        }
+    }
+    if (opt.importPlan) {
+        if (opt.batch || opt.project || opt.check || opt.economical || opt.planDimensions ||
+            opt.plan || opt.economicalPlan || opt.report || opt.table || opt.buildingDxf) {
+            return UsageError{
+                "--import-plan задаётся только с --layer, --plan-units, --save-project, "
+                "--format и полями --height, --noise, --level0, --level90, --mounting"};
+        }
+        if (opt.inputs.length != sp::Inputs{}.length || opt.inputs.width != sp::Inputs{}.width) {
+            return UsageError{
+                "длина и ширина помещений берутся из плана; с --import-plan они не "
+                "задаются"};
+        }
+    } else if (opt.saveProject || !opt.layers.empty() || opt.planUnits) {
+        return UsageError{"--layer, --plan-units и --save-project задаются только с --import-plan"};
+    }
+    if ((opt.buildingDxf || opt.buildingPlan) && !opt.project) {
+        return UsageError{
+            "--building-dxf и --building-plan записывают расстановку проекта на плане и "
+            "задаются только с --project"};
+    }
+    if (opt.buildingPlan &&
+        !opt.buildingPlan->endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+        return UsageError{"--building-plan записывает рисунок PNG: имя файла с расширением .png"};
+    }
+    return std::nullopt;
 }
 
 // Takes the values of a parsed command line into the options; of a repeated
@@ -344,6 +438,9 @@ std::optional<UsageError> readValues(const QCommandLineParser& parser, Options& 
         }
     } else if (opt.summary) {
         return UsageError{"--summary записывает сводку проекта и задаётся только с --project"};
+    }
+    if (auto error = readPlanValues(parser, opt)) {
+        return error;
     }
     if (opt.summary && !sp::summaryFormatOf(*opt.summary)) {
         return UsageError{"вид сводки задаётся расширением файла: .csv или .xlsx"};
@@ -674,7 +771,7 @@ std::unique_ptr<QCoreApplication> startQt(const Options& opt) {
         });
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
-    } else if (opt.table || opt.summary) {
+    } else if (opt.table || opt.summary || opt.buildingDxf) {
         app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
     }
     if (app) {
@@ -924,6 +1021,14 @@ int runProject(const Options& opt, const sp::NumberFormat& format) {
     if (opt.report) {
         save(*opt.report, sp::projectReportPdf(project, results, format, today, economicalMargin));
     }
+    const auto margin = opt.economical ? std::optional(opt.safetyMargin) : std::nullopt;
+    if (opt.buildingDxf && !sp::cli::writeBuildingDxf(*opt.buildingDxf, project, format, margin)) {
+        written = false;
+    }
+    if (opt.buildingPlan &&
+        !sp::cli::writeBuildingPlan(*opt.buildingPlan, project, format, margin)) {
+        written = false;
+    }
     return written ? code : kExitUnwritable;
 }
 
@@ -948,6 +1053,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     const sp::NumberFormat format = sp::systemNumberFormat();
+    if (opt.importPlan) {
+        const QCoreApplication app(argc, argv);
+        sp::installRussianTranslations();
+        return sp::cli::importPlan(
+            {*opt.importPlan, opt.layers, opt.planUnits, opt.inputs, opt.json, opt.saveProject},
+            format);
+    }
     if (opt.project) {
         return runProject(opt, format);
     }
