@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -156,13 +157,18 @@ void mapInOrder(const std::function<std::optional<std::string>()>& read,
             run.stop();
         }
     };
-    std::vector<std::thread> threads;
-    for (unsigned i = 1; i < jobs; ++i) {
-        threads.emplace_back(work);
-    }
-    work();
-    for (std::thread& thread : threads) {
-        thread.join();
+    {
+        // A system that gives fewer threads than asked gets the work done on
+        // those it gives; every one is joined before the run ends.
+        std::vector<std::jthread> threads;
+        for (unsigned i = 1; i < jobs; ++i) {
+            try {
+                threads.emplace_back(work);
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        work();
     }
     if (failure) {
         std::rethrow_exception(failure);
