@@ -58,10 +58,13 @@ std::vector<RoomResult> calculateRooms(const std::vector<Room>& rooms, const Num
 
 std::vector<RoomResult> calculateRooms(const std::vector<Room>& rooms, const NumberFormat& format,
                                        const RoomVisitor& visit) {
+    // Each thread writes only the results of the rooms it took; the threads
+    // are joined before the results are read, which hands them over.
     std::vector<RoomResult> results(rooms.size());
     // Rooms differ a thousandfold in their cost: each thread takes the next
-    // room not yet taken.
+    // room not yet taken, from an atomic counter.
     std::atomic<std::size_t> next{0};
+    // A std::mutex: the first failure crosses to the calling thread.
     std::exception_ptr failure;
     std::mutex failureMutex;
     auto work = [&] {
@@ -71,7 +74,9 @@ std::vector<RoomResult> calculateRooms(const std::vector<Room>& rooms, const Num
             }
         } catch (...) {
             const std::lock_guard lock(failureMutex);
-            failure = std::current_exception();
+            if (!failure) {
+                failure = std::current_exception();
+            }
             next = rooms.size();
         }
     };
