@@ -58,8 +58,6 @@ std::vector<RoomResult> calculateRooms(const std::vector<Room>& rooms, const Num
 
 std::vector<RoomResult> calculateRooms(const std::vector<Room>& rooms, const NumberFormat& format,
                                        const RoomVisitor& visit) {
-    // Each thread writes only the results of the rooms it took; the threads
-    // are joined before the results are read, which hands them over.
     std::vector<RoomResult> results(rooms.size());
     // Rooms differ a thousandfold in their cost: each thread takes the next
     // room not yet taken, from an atomic counter.
@@ -83,6 +81,9 @@ std::vector<RoomResult> calculateRooms(const std::vector<Room>& rooms, const Num
     const std::size_t threads =
         std::min<std::size_t>(std::max(1U, std::thread::hardware_concurrency()), rooms.size());
     {
+        // Each thread writes only the results of the rooms it took, and the
+        // visitor only what is the room's own; the threads are joined at the
+        // end of this block, which hands all of it to the calling thread.
         std::vector<std::jthread> pool;
         for (std::size_t t = 1; t < threads; ++t) {
             pool.emplace_back(work);
