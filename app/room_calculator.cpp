@@ -59,7 +59,8 @@ void RoomCalculator::calculate(std::uint64_t ticket, const Inputs& inputs,
             // A queued call: the owner's thread is told as an event. Posted
             // while this calculator is alive; its destruction drops the event
             // if it comes too late.
-            QMetaObject::invokeMethod(this, [this] { deliver(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { deliver(); }, Qt::QueuedConnection);
         }
     });
 }
