@@ -191,4 +191,21 @@ void SetProjectDetailsCommand::undo() {
     model_.setProjectDetails(before_);
 }
 
+ImportPlanCommand::ImportPlanCommand(ProjectModel& model, int row, std::vector<Room> rooms,
+                                     FloorPlan plan, const QString& text)
+    : InsertRoomsCommand(model, row, std::move(rooms), text),
+      model_(model),
+      before_(model.project().plan),
+      after_(std::move(plan)) {}
+
+void ImportPlanCommand::redo() {
+    model_.setPlan(after_);
+    InsertRoomsCommand::redo();
+}
+
+void ImportPlanCommand::undo() {
+    InsertRoomsCommand::undo();
+    model_.setPlan(before_);
+}
+
 }  // namespace sp

@@ -40,6 +40,21 @@ private:
     std::vector<ProjectModel::RoomKey> keys_;
 };
 
+// The rooms of a floor plan added after the last room, and the project's
+// plan set to that plan; undone, the plan is the one before.
+class ImportPlanCommand : public InsertRoomsCommand {
+public:
+    ImportPlanCommand(ProjectModel& model, int row, std::vector<Room> rooms, FloorPlan plan,
+                      const QString& text);
+    void redo() override;
+    void undo() override;
+
+private:
+    ProjectModel& model_;
+    std::optional<FloorPlan> before_;
+    FloorPlan after_;
+};
+
 // Rooms removed; rows are the model's rows, in any order.
 class RemoveRoomsCommand : public QUndoCommand {
 public:

@@ -74,6 +74,8 @@ public:
     bool current(const RoomResult& result) const;
     void setProjectName(const std::string& name);
     void setProjectDetails(const ProjectDetails& details);
+    // The floor plan that placed rooms came from.
+    void setPlan(const std::optional<FloorPlan>& plan) { project_.plan = plan; }
     // Rooms inserted before row, with their results where known (an undone
     // removal gives them back); the others are calculated. Each room keeps
     // the key given for it (a room given back is the same room), or gets a

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -30,6 +31,8 @@
 #include <set>
 
 #include "app/file_dialogs.h"
+#include "app/floor_plan_commands.h"
+#include "app/floor_plan_view.h"
 #include "app/help_window.h"
 #include "app/mounting_delegate.h"
 #include "app/project_commands.h"
@@ -114,6 +117,27 @@ ProjectWindow::ProjectWindow(NumberFormat format, RecoveryStore& recovery, QSett
         undo_->push(new EditRoomCommand(*model_, row, room));
     });
     createTable();
+    floorPlan_ = new FloorPlanCommands(FloorPlanCommands::Host{
+        *this, *model_, *undo_, format_,
+        [this](const QString& title, const QString& filters) {
+            const QString path = dialogs_.openPath(*this, title, filters);
+            if (!path.isEmpty()) {
+                lastFolder_ = QFileInfo(path).absolutePath();
+            }
+            return path;
+        },
+        [this](const QString& title, const QString& filters, const QString& suggested) {
+            const QString path = dialogs_.savePath(*this, title, filters, suggested);
+            if (!path.isEmpty()) {
+                lastFolder_ = QFileInfo(path).absolutePath();
+            }
+            return path;
+        },
+        [this] {
+            return economical_->isChecked() ? std::optional<double>(economicalMargin_)
+                                            : std::nullopt;
+        },
+        [this](int row) { selectRow(row); }, [this](int row) { openRow(row); }});
     createActions();
 
     footer_ = new QLabel(this);
@@ -135,11 +159,20 @@ ProjectWindow::ProjectWindow(NumberFormat format, RecoveryStore& recovery, QSett
 }
 
 ProjectWindow::~ProjectWindow() {
-    // The steps go before the model they change, quietly, and the model
-    // before the calculator it listens to.
+    // The floor plan's workers stop first; the steps go before the model
+    // they change, quietly, and the model before the calculator it listens
+    // to.
+    delete floorPlan_;
     disconnect(undo_, nullptr, this, nullptr);
     delete undo_;
     delete model_;
+}
+
+void ProjectWindow::setDialogs(Dialogs dialogs) {
+    dialogs_ = std::move(dialogs);
+    if (dialogs_.planImport) {
+        floorPlan_->setImportAnswer(dialogs_.planImport);
+    }
 }
 
 void ProjectWindow::createTable() {
@@ -173,8 +206,12 @@ void ProjectWindow::createTable() {
     setCentralWidget(table_);
     connect(table_, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { openRow(index.row()); });
-    connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { updateActions(); });
+    connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        updateActions();
+        if (floorPlan_ != nullptr) {
+            floorPlan_->setCurrentRow(currentRow());
+        }
+    });
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { updateActions(); });
 }
@@ -205,9 +242,15 @@ void ProjectWindow::createActions() {
     file->addSeparator();
     addAction(*file, QStringLiteral("&Импорт помещений…"), QKeySequence(Qt::CTRL | Qt::Key_I),
               "importRooms", [this] { importRooms(); });
+    floorPlan_->setImportAction(addAction(*file, QStringLiteral("Импорт плана &DXF…"),
+                                          QKeySequence(), "importPlan",
+                                          [this] { floorPlan_->importPlan(); }));
     exportSummary_ =
         addAction(*file, QStringLiteral("&Экспорт сводки…"), QKeySequence(Qt::CTRL | Qt::Key_E),
                   "exportSummary", [this] { exportSummary(); });
+    floorPlan_->setExportAction(addAction(*file, QStringLiteral("Расстановка на плане (DXF)…"),
+                                          QKeySequence(), "buildingDxf",
+                                          [this] { floorPlan_->exportBuilding(lastFolder_); }));
     saveReport_ = addAction(*file, QStringLiteral("Отчёт по проекту &PDF…"), QKeySequence(),
                             "projectReport", [this] { saveReport(); });
     print_ = addAction(*file, QStringLiteral("&Печать…"), QKeySequence::Print, "printProject",
@@ -285,6 +328,13 @@ void ProjectWindow::createActions() {
                                         [this] { askEconomicalMargin(); });
     setEconomicalMargin(economicalMargin_);
 
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&Вид"));
+    QAction* floor = floorPlan_->dock().toggleViewAction();
+    floor->setObjectName(QStringLiteral("showFloorPlan"));
+    floor->setText(QStringLiteral("&План этажа"));
+    floor->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    view->addAction(floor);
+
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Справка"));
     addAction(*help, QStringLiteral("&Справка"), QKeySequence::HelpContents, "help",
               [this] { showHelp(*this); });
@@ -316,6 +366,7 @@ void ProjectWindow::setProject(Project project, const QString& path) {
 void ProjectWindow::projectChanged() {
     updateTitle();
     updateActions();
+    floorPlan_->projectChanged();
     if (isModified()) {
         if (!recoveryTimer_.isActive()) {
             const qint64 since =
@@ -361,23 +412,17 @@ QString ProjectWindow::footerText() const {
                        .arg(totals.sounders)
                        .arg(totals.withMessage);
     if (model_->economical()) {
-        // The economical counts add up; of the margins, the weakest room's
-        // is the building's.
-        long long sounders = 0;
-        std::optional<double> weakest;
-        for (const RoomResult& r : results) {
-            sounders += r.economicalCount.value_or(0);
-            if (r.economicalMargin) {
-                weakest = std::min(weakest.value_or(*r.economicalMargin), *r.economicalMargin);
-            }
-        }
-        text += QStringLiteral("   Экономный вариант: %1").arg(sounders);
-        if (weakest) {
+        text += QStringLiteral("   Экономный вариант: %1").arg(totals.economicalSounders);
+        if (totals.weakestEconomicalMargin) {
             text += QStringLiteral(", наименьший запас %1 дБ")
-                        .arg(qs(formatReal(shownMargin(*weakest), format_)));
+                        .arg(qs(formatReal(shownMargin(*totals.weakestEconomicalMargin), format_)));
         }
     }
     return text;
+}
+
+std::optional<double> ProjectWindow::reportedEconomicalMargin() const {
+    return economical_->isChecked() ? std::optional<double>(economicalMargin_) : std::nullopt;
 }
 
 void ProjectWindow::setEconomical(bool on) {
@@ -386,6 +431,7 @@ void ProjectWindow::setEconomical(bool on) {
     table_->setColumnHidden(ProjectModel::EconomicalMarginColumn, !on);
     model_->setEconomical(on ? std::optional<double>(economicalMargin_) : std::nullopt);
     updateFooter();
+    floorPlan_->projectChanged();
 }
 
 void ProjectWindow::setEconomicalMargin(double margin) {
@@ -395,6 +441,7 @@ void ProjectWindow::setEconomicalMargin(double margin) {
     if (economical_->isChecked()) {
         model_->setEconomical(economicalMargin_);
         updateFooter();
+        floorPlan_->projectChanged();
     }
 }
 
@@ -627,6 +674,13 @@ void ProjectWindow::addRoomsOf(const QString& path) {
         QMessageBox::critical(this, kErrorTitle, qs(read.error));
         return;
     }
+    // Placements are on this project's plan, in its units, or nowhere.
+    const auto& plan = model_->project().plan;
+    if (!plan || !read.project->plan || read.project->plan->units != plan->units) {
+        for (Room& room : read.project->rooms) {
+            room.placement.reset();
+        }
+    }
     const auto count = static_cast<int>(read.project->rooms.size());
     if (count > 0) {
         undo_->push(new InsertRoomsCommand(*model_, model_->rowCount(),
@@ -654,8 +708,9 @@ void ProjectWindow::exportSummary() {
     std::optional<QString> error;
     {
         BusyCursor busy;
-        error = writeFileAtomically(
-            path, summaryFile(format, model_->project(), *results, format_, QDate::currentDate()));
+        error =
+            writeFileAtomically(path, summaryFile(format, model_->project(), *results, format_,
+                                                  QDate::currentDate(), economical_->isChecked()));
     }
     if (error) {
         QMessageBox::critical(this, kErrorTitle, *error);
@@ -678,7 +733,8 @@ void ProjectWindow::saveReport() {
     {
         BusyCursor busy;
         error = writeFileAtomically(
-            path, projectReportPdf(model_->project(), *results, format_, QDate::currentDate()));
+            path, projectReportPdf(model_->project(), *results, format_, QDate::currentDate(),
+                                   reportedEconomicalMargin()));
     }
     if (error) {
         QMessageBox::critical(this, kErrorTitle, *error);
@@ -700,8 +756,8 @@ void ProjectWindow::print() {
     bool printed = false;
     {
         BusyCursor busy;
-        printed =
-            paintProjectReport(printer, model_->project(), *results, format_, QDate::currentDate());
+        printed = paintProjectReport(printer, model_->project(), *results, format_,
+                                     QDate::currentDate(), reportedEconomicalMargin());
     }
     if (!printed) {
         const QString file = printer.outputFileName();
@@ -793,6 +849,8 @@ void ProjectWindow::duplicateRoom() {
     }
     Room copy = model_->project().rooms[static_cast<std::size_t>(row)];
     copy.name = newRoomName(model_->project().rooms);
+    // A copy is no room of the plan.
+    copy.placement.reset();
     const QString text = QStringLiteral("Дублирование помещения «%1»")
                              .arg(qs(model_->project().rooms[static_cast<std::size_t>(row)].name));
     undo_->push(new InsertRoomsCommand(*model_, row + 1, {std::move(copy)}, text));

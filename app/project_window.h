@@ -23,6 +23,8 @@ class QUndoStack;
 
 namespace sp {
 
+class FloorPlanCommands;
+class PlanImportDialog;
 class ProjectModel;
 class RecentProjects;
 class RecoveryStore;
@@ -49,23 +51,31 @@ public:
         // cancelled. Without it, the window asks in its own dialog.
         std::function<std::optional<ProjectDetails>(QWidget& parent, const ProjectDetails& now)>
             details{};
+        // Whether the floor plan's import dialog, set up, was accepted.
+        // Without it, the window shows the dialog.
+        std::function<bool(PlanImportDialog& dialog)> planImport{};
     };
 
     ProjectWindow(NumberFormat format, RecoveryStore& recovery, QSettings& settings,
                   QWidget* parent = nullptr);
     ~ProjectWindow() override;
 
-    void setDialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
+    void setDialogs(Dialogs dialogs);
 
     ProjectModel& model() const { return *model_; }
     QUndoStack& undoStack() const { return *undo_; }
     QTableView& table() const { return *table_; }
+    // The floor plan: its import, the building drawing and the floor's view.
+    FloorPlanCommands& floorPlan() const { return *floorPlan_; }
     // The file the project was last opened from or saved to; empty if none.
     const QString& filePath() const { return filePath_; }
     // Whether there is something unsaved.
     bool isModified() const;
     // The totals as the footer shows them.
     QString footerText() const;
+    // The safety margin of the economical layouts for the report, while
+    // they are on.
+    std::optional<double> reportedEconomicalMargin() const;
 
     // The project in the file replaces the one shown, unless the file is bad:
     // then a box says why and nothing changes. Asks nothing.
@@ -98,7 +108,8 @@ public:
     // The margin as the user chooses it in this window: the calculator takes
     // it too.
     void chooseEconomicalMargin(double margin);
-    // Switches the rooms' economical layouts and their columns on or off.
+    // Switches the rooms' economical layouts and their columns on or off;
+    // while on, the summary has their columns and the report their sections.
     void setEconomical(bool on);
 
 Q_SIGNALS:
@@ -159,6 +170,7 @@ private:
     QSettings& settings_;
     Dialogs dialogs_;
     std::unique_ptr<RoomCalculator> calculator_;
+    FloorPlanCommands* floorPlan_ = nullptr;
     ProjectModel* model_ = nullptr;
     QUndoStack* undo_ = nullptr;
     QTableView* table_ = nullptr;

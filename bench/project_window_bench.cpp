@@ -15,13 +15,18 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
+#include "app/floor_plan_commands.h"
+#include "app/floor_plan_view.h"
 #include "app/project_model.h"
 #include "app/project_window.h"
 #include "app/recovery_store.h"
 #include "app/visual_style.h"
 #include "bench/offscreen_application.h"
+#include "floorplan/plan_reader.h"
+#include "floorplan/room_recognition.h"
 #include "project/project_file.h"
 #include "tests/support/typical_rooms.h"
 
@@ -76,6 +81,66 @@ void openedAndCalculated(benchmark::State& state) {
     state.counters["event_delay_ms"] = longest;
 }
 BENCHMARK(openedAndCalculated)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// A floor plan of many rooms (drawn by ezdxf, tests/floorplan/make_plans.py)
+// imported with the worked ceiling room's sounder, opened in the window:
+// from the file's path to the floor's view on show, every room calculated
+// for it on workers; "event_delay_ms" as above.
+void floorShown(benchmark::State& state) {
+    bench::offscreenApplication();
+    const QTemporaryDir dir;
+    const std::string command = std::string(SP_PYTHON) + " " + SP_SOURCE_DIR +
+                                "/tests/floorplan/make_plans.py '" + dir.path().toStdString() +
+                                "' large " + std::to_string(state.range(0));
+    if (std::system(command.c_str()) != 0) {
+        state.SkipWithError("the plan was not drawn");
+        return;
+    }
+    const sp::PlanRead read = sp::loadPlan(dir.filePath(QStringLiteral("large.dxf")).toStdString());
+    sp::PlanImportSettings settings;
+    settings.layers = sp::busiestLayers(*read.drawing);
+    settings.format = sp::NumberFormat{","};
+    settings.defaults = sp::Inputs{"", "", "4", "70", "100", "88", sp::Mounting::Ceiling};
+    sp::Project project{"Этаж", sp::recognizeRooms(*read.drawing, settings).rooms};
+    project.plan = sp::FloorPlan{"large.dxf", sp::PlanUnits::Millimetres, settings.layers};
+    const QString path = dir.filePath(QStringLiteral("floor.sounderplan"));
+    std::ofstream(path.toStdString(), std::ios::binary) << sp::projectJson(project);
+
+    QSettings qsettings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    sp::RecoveryStore recovery(dir.filePath(QStringLiteral("recovery")));
+    sp::ProjectWindow window(sp::NumberFormat{","}, recovery, qsettings);
+    window.show();
+    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
+        QApplication::processEvents();
+    }
+    double longest = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        const QMetaObject::Connection done = QObject::connect(
+            &window.floorPlan(), &sp::FloorPlanCommands::floorShown, &loop, [&] { loop.quit(); });
+        QTimer tick;
+        QElapsedTimer sinceTick;
+        QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+            longest = std::max(longest, static_cast<double>(sinceTick.nsecsElapsed()) * 1e-6 - 10);
+            sinceTick.start();
+        });
+        window.openFile(path);
+        sinceTick.start();
+        tick.start(10);
+        loop.exec();
+        QObject::disconnect(done);
+        // The floor painted.
+        window.repaint();
+    }
+    state.counters["rooms"] = static_cast<double>(window.floorPlan().view().roomCount());
+    state.counters["event_delay_ms"] = longest;
+}
+BENCHMARK(floorShown)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)

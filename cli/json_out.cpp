@@ -78,8 +78,18 @@ JsonText jsonString(std::string_view utf8) {
     JsonText out;
     out.reserve(utf8.size() + 2);
     out += '"';
-    for (const char ch : utf8) {
+    // The runs between characters that need escaping go in whole.
+    const auto plain = [](char ch) {
         const auto c = static_cast<unsigned char>(ch);
+        return c >= 0x20 && c != '"' && c != '\\';
+    };
+    for (auto it = utf8.begin(); it != utf8.end();) {
+        const auto run = std::find_if_not(it, utf8.end(), plain);
+        out.append(it, run);
+        if (run == utf8.end()) {
+            break;
+        }
+        const auto c = static_cast<unsigned char>(*run);
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -103,14 +113,11 @@ JsonText jsonString(std::string_view utf8) {
                 out += "\\t";
                 break;
             default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out += hexDigit(c >> 4);
-                    out += hexDigit(c & 0xF);
-                } else {
-                    out += ch;
-                }
+                out += "\\u00";
+                out += hexDigit(c >> 4);
+                out += hexDigit(c & 0xF);
         }
+        it = run + 1;
     }
     out += '"';
     return out;

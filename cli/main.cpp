@@ -3,6 +3,7 @@
 // field texts are taken as given (as if pasted: no keystroke filter) and run
 // through the same core as the window.
 
+#include <unistd.h>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QGuiApplication>
@@ -22,7 +23,9 @@
 #include <variant>
 #include <vector>
 
+#include "cli/floor_plan.h"
 #include "cli/json_out.h"
+#include "cli/line_reader.h"
 #include "cli/ordered_map.h"
 #include "core/calculation.h"
 #include "coverage/coverage_survey.h"
@@ -109,12 +112,46 @@ constexpr std::string_view kHelp =
   --project FILE рассчитать все помещения файла проекта (.sounderplan); с ним
                  --report записывает отчёт по проекту: сводку, на первой
                  странице — основную надпись из свойств проекта (если они
-                 заданы), и отчёт каждого помещения (без экономных
-                 вариантов); поля, --mounting,
+                 заданы), и отчёт каждого помещения (с --economical за
+                 каждым — раздел его экономного варианта); поля, --mounting,
                  --plan, --table и --batch с ним не задаются
   --summary FILE записать сводку проекта (с --project); вид файла — по
                  расширению: .csv (как --table) или .xlsx (книга Excel:
-                 количества числами)
+                 количества числами); с --economical ещё столбцы экономного
+                 варианта: количество и запас
+  --building-dxf FILE
+                 с --project: записать расстановку на плане — один чертёж DXF
+                 в координатах и единицах плана, из которого импортированы
+                 помещения (слои ROOM: контуры и строки состояния, SOUNDERS:
+                 блок SOUNDER с атрибутами N и ROOM, ZONES: зоны); с
+                 --economical — экономные варианты; помещения, введённые
+                 вручную, в чертёж не входят и перечисляются в stderr
+  --building-plan FILE.png
+                 с --project: нарисовать расстановку на плане в файл PNG
+                 (1600 × 1000): контуры и названия помещений, оповещатели и
+                 круги зон потолочных оповещателей, как на плане этажа окна
+                 проекта
+  --import-plan FILE
+                 импортировать помещения из поэтажного плана DXF (AutoCAD R12
+                 — 2018): каждый замкнутый прямоугольный контур на слоях
+                 помещений — помещение, его название — тексты внутри контура;
+                 вывод text: по строке на помещение (название, длина, ширина,
+                 X и Y начала координат в единицах плана, угол оси X в
+                 градусах против часовой стрелки), контуры, не ставшие
+                 помещениями, — в stderr; вывод json: {"units", "rooms":
+                 [{"name", "length", "width", "origin": [x, y], "angle"}],
+                 "problems": [{"name", "reason"}]}; --height, --noise,
+                 --level0, --level90 и --mounting задают остальные поля
+                 каждого помещения
+  --layer NAME   с --import-plan: слой помещений (можно несколько раз); без
+                 него — слой с наибольшим числом замкнутых контуров (о нём
+                 сказано в stderr)
+  --plan-units mm|cm|m|in|ft
+                 с --import-plan: единицы чертежа, если в нём они не указаны
+                 ($INSUNITS) или указаны неверно
+  --save-project FILE
+                 с --import-plan: записать помещения в файл проекта
+                 (.sounderplan) с их размещением на плане
   --help         эта справка
   --version      номер версии программы
 
@@ -149,6 +186,9 @@ constexpr std::string_view kHelp =
 2 — текст поля не является числом; 3 — файл не удалось записать;
 4 — файл проекта не прочитан или не является проектом; 64 — неверный вызов.
 С --project — наибольший из кодов помещений, 3 или 4.
+С --import-plan: 0 — импортировано хотя бы одно помещение; 3 — файл проекта
+не удалось записать; 4 — план не прочитан или в нём нет ни одного помещения;
+64 — единицы чертежа не указаны ни в нём, ни в --plan-units.
 )";
 
 // SP_VERSION is the project's version, handed in by the build.
@@ -174,10 +214,20 @@ struct Options {
     std::optional<QString> table;
     std::optional<QString> project;
     std::optional<QString> summary;
+    // Floor plans: a plan's rooms into a project, a project's sounders on
+    // its plan.
+    std::optional<QString> importPlan;
+    std::optional<QString> saveProject;
+    std::optional<QString> buildingDxf;
+    std::optional<QString> buildingPlan;
+    std::vector<std::string> layers;
+    std::optional<sp::PlanUnits> planUnits;
 
-    bool writesFiles() const { return plan || economicalPlan || report || table || summary; }
+    bool writesFiles() const {
+        return plan || economicalPlan || report || table || summary || buildingDxf || buildingPlan;
+    }
     // Whether a plan is drawn, and fonts are needed.
-    bool drawsPlans() const { return plan || economicalPlan || report; }
+    bool drawsPlans() const { return plan || economicalPlan || report || buildingPlan; }
 };
 
 // What is wrong with a command line, for the user.
@@ -199,10 +249,16 @@ struct FileOption {
     const char* name;
     std::optional<QString> Options::*path;
 };
-constexpr FileOption kFileOptions[] = {
-    {"plan", &Options::plan},       {"economical-plan", &Options::economicalPlan},
-    {"report", &Options::report},   {"table", &Options::table},
-    {"project", &Options::project}, {"summary", &Options::summary}};
+constexpr FileOption kFileOptions[] = {{"plan", &Options::plan},
+                                       {"economical-plan", &Options::economicalPlan},
+                                       {"report", &Options::report},
+                                       {"table", &Options::table},
+                                       {"project", &Options::project},
+                                       {"summary", &Options::summary},
+                                       {"import-plan", &Options::importPlan},
+                                       {"save-project", &Options::saveProject},
+                                       {"building-dxf", &Options::buildingDxf},
+                                       {"building-plan", &Options::buildingPlan}};
 
 std::optional<sp::Mounting> parseMounting(std::string_view text) {
     if (text == "ceiling") {
@@ -238,7 +294,8 @@ std::string parseFailure(const QCommandLineParser& parser, const QStringList& va
 // The options that take a value, by name.
 QStringList valuedOptions() {
     QStringList names{QStringLiteral("mounting"), QStringLiteral("format"),
-                      QStringLiteral("margin"), QStringLiteral("jobs")};
+                      QStringLiteral("margin"),   QStringLiteral("jobs"),
+                      QStringLiteral("layer"),    QStringLiteral("plan-units")};
     for (const FieldOption& field : kFieldOptions) {
         names.append(QString::fromLatin1(field.name));
     }
@@ -246,6 +303,46 @@ QStringList valuedOptions() {
         names.append(QString::fromLatin1(file.name));
     }
     return names;
+}
+
+// The floor plan's options: --import-plan with its layers, units and
+// project, and --building-dxf with --project.
+std::optional<UsageError> readPlanValues(const QCommandLineParser& parser, Options& opt) {
+    for (const QString& layer : parser.values(QStringLiteral("layer"))) {
+        opt.layers.push_back(layer.toStdString());
+    }
+    if (parser.isSet(QStringLiteral("plan-units"))) {
+        opt.planUnits =
+            sp::planUnitsOfKey(parser.value(QStringLiteral("plan-units")).toStdString());
+        if (!opt.planUnits) {
+            return UsageError{"--plan-units принимает mm, cm, m, in или ft"};
+        }
+    }
+    if (opt.importPlan) {
+        if (opt.batch || opt.project || opt.check || opt.economical || opt.planDimensions ||
+            opt.plan || opt.economicalPlan || opt.report || opt.table || opt.buildingDxf) {
+            return UsageError{
+                "--import-plan задаётся только с --layer, --plan-units, --save-project, "
+                "--format и полями --height, --noise, --level0, --level90, --mounting"};
+        }
+        if (opt.inputs.length != sp::Inputs{}.length || opt.inputs.width != sp::Inputs{}.width) {
+            return UsageError{
+                "длина и ширина помещений берутся из плана; с --import-plan они не "
+                "задаются"};
+        }
+    } else if (opt.saveProject || !opt.layers.empty() || opt.planUnits) {
+        return UsageError{"--layer, --plan-units и --save-project задаются только с --import-plan"};
+    }
+    if ((opt.buildingDxf || opt.buildingPlan) && !opt.project) {
+        return UsageError{
+            "--building-dxf и --building-plan записывают расстановку проекта на плане и "
+            "задаются только с --project"};
+    }
+    if (opt.buildingPlan &&
+        !opt.buildingPlan->endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+        return UsageError{"--building-plan записывает рисунок PNG: имя файла с расширением .png"};
+    }
+    return std::nullopt;
 }
 
 // Takes the values of a parsed command line into the options; of a repeated
@@ -341,6 +438,9 @@ std::optional<UsageError> readValues(const QCommandLineParser& parser, Options& 
         }
     } else if (opt.summary) {
         return UsageError{"--summary записывает сводку проекта и задаётся только с --project"};
+    }
+    if (auto error = readPlanValues(parser, opt)) {
+        return error;
     }
     if (opt.summary && !sp::summaryFormatOf(*opt.summary)) {
         return UsageError{"вид сводки задаётся расширением файла: .csv или .xlsx"};
@@ -589,19 +689,30 @@ std::optional<sp::Inputs> batchInputs(std::string line) {
 int runBatch(const sp::NumberFormat& format, const Options& opt) {
     // Set by whichever thread meets a malformed line; read once all are done.
     std::atomic<bool> malformed{false};
-    const auto read = []() -> std::optional<std::string> {
-        std::string line;
-        if (!std::getline(std::cin, line)) {
-            return std::nullopt;
+    // The threads take the lines in bundles of those already read (the first
+    // waits for the input, the others do not), so that handing them over
+    // costs little beside their calculation; a bundle is its lines joined
+    // by '\n', which no line holds.
+    constexpr int kLinesPerBundle = 16;
+    sp::cli::LineReader input(STDIN_FILENO);
+    const auto read = [&input]() -> std::optional<std::string> {
+        std::optional<std::string> bundle = input.next();
+        for (int i = 1; bundle && i < kLinesPerBundle; ++i) {
+            const std::optional<std::string> line = input.nextReady();
+            if (!line) {
+                break;
+            }
+            *bundle += '\n';
+            *bundle += *line;
         }
-        return line;
+        return bundle;
     };
     const auto makeConverter = [&]() -> sp::cli::Converter {
         auto canvas = std::make_shared<sp::NullCanvas>(sp::kPlanWidth, sp::kPlanHeight);
         auto calc = std::make_shared<sp::Calculation>(format, *canvas);
         calc->setHeader();
-        return [canvas, calc, &opt, &malformed](const std::string& line) {
-            const auto inputs = batchInputs(line);
+        const auto convertLine = [canvas, calc, &opt, &malformed](std::string_view line) {
+            const auto inputs = batchInputs(std::string(line));
             if (!inputs) {
                 malformed = true;
                 return JsonObject()
@@ -619,11 +730,25 @@ int runBatch(const sp::NumberFormat& format, const Options& opt) {
             }
             return result.text() + '\n';
         };
+        return [convertLine](const std::string& bundle) {
+            std::string out;
+            std::string_view rest = bundle;
+            while (true) {
+                const std::size_t end = rest.find('\n');
+                out += convertLine(rest.substr(0, end));
+                if (end == std::string_view::npos) {
+                    return out;
+                }
+                rest.remove_prefix(end + 1);
+            }
+        };
     };
-    // A few lines a thread in hand keep every thread busy past a slow line.
+    // Some thousands of lines a thread in hand keep every thread busy past a
+    // slow line (a large room's rows take as long as two thousand ordinary
+    // lines), and the outputs waiting for it are bounded in bytes.
     sp::cli::mapInOrder(
         read, makeConverter, [](const std::string& out) { printOut(out); }, opt.jobs,
-        std::size_t{32} * opt.jobs);
+        std::size_t{4096 / kLinesPerBundle} * opt.jobs);
     return malformed ? kExitUsage : 0;
 }
 
@@ -646,7 +771,7 @@ std::unique_ptr<QCoreApplication> startQt(const Options& opt) {
         });
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
-    } else if (opt.table || opt.summary) {
+    } else if (opt.table || opt.summary || opt.buildingDxf) {
         app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
     }
     if (app) {
@@ -802,33 +927,27 @@ int runProject(const Options& opt, const sp::NumberFormat& format) {
 
     std::vector<sp::RoomResult> results;
     std::vector<JsonObject> rooms;
-    // The economical counts for the text output; nothing for a room without
-    // a layout.
-    std::vector<std::optional<std::size_t>> economicalCounts(project.rooms.size());
+    const std::optional<double> economicalMargin =
+        opt.economical ? std::optional<double>(opt.safetyMargin) : std::nullopt;
     if (opt.json) {
         // Each room's object is made while its calculation is alive, on the
         // thread that ran it, from the survey that its margin came from.
         rooms.resize(project.rooms.size());
         results = sp::calculateRooms(
-            project.rooms, format, [&](std::size_t i, const sp::RoomCalculation& run) {
+            project.rooms, format,
+            [&](std::size_t i, const sp::RoomCalculation& run) {
                 JsonObject room = jsonResult(run.calc, run.outcome, false);
                 if (opt.check) {
                     room.add("check", jsonCheck(run.survey));
                 }
                 if (opt.economical) {
-                    room.add("economical", jsonEconomical(economicalOf(run.calc, opt)));
+                    room.add("economical", jsonEconomical(run.economical));
                 }
                 rooms[i] = std::move(room);
-            });
-    } else if (opt.economical) {
-        results = sp::calculateRooms(project.rooms, format,
-                                     [&](std::size_t i, const sp::RoomCalculation& run) {
-                                         if (const auto layout = economicalOf(run.calc, opt)) {
-                                             economicalCounts[i] = layout->sounders.size();
-                                         }
-                                     });
+            },
+            economicalMargin);
     } else {
-        results = sp::calculateRooms(project.rooms, format);
+        results = sp::calculateRooms(project.rooms, format, nullptr, economicalMargin);
     }
 
     int code = kExitLayout;
@@ -866,8 +985,8 @@ int runProject(const Options& opt, const sp::NumberFormat& format) {
             }
             if (opt.economical) {
                 out += "\t";
-                if (economicalCounts[i]) {
-                    out += std::to_string(*economicalCounts[i]);
+                if (r.economicalCount) {
+                    out += std::to_string(*r.economicalCount);
                 }
             }
             out += "\n";
@@ -875,11 +994,8 @@ int runProject(const Options& opt, const sp::NumberFormat& format) {
         out += "Итого\t" + std::to_string(totals.sounders);
         if (opt.economical) {
             // The total stands in the rooms' column of the economical counts.
-            std::size_t economicalTotal = 0;
-            for (const auto& count : economicalCounts) {
-                economicalTotal += count.value_or(0);
-            }
-            out += std::string(opt.check ? "\t\t\t" : "\t\t") + std::to_string(economicalTotal);
+            out += std::string(opt.check ? "\t\t\t" : "\t\t") +
+                   std::to_string(totals.economicalSounders);
         }
         out += "\n";
         printOut(out);
@@ -899,11 +1015,19 @@ int runProject(const Options& opt, const sp::NumberFormat& format) {
     };
     const QDate today = QDate::currentDate();
     if (opt.summary) {
-        save(*opt.summary,
-             sp::summaryFile(*sp::summaryFormatOf(*opt.summary), project, results, format, today));
+        save(*opt.summary, sp::summaryFile(*sp::summaryFormatOf(*opt.summary), project, results,
+                                           format, today, opt.economical));
     }
     if (opt.report) {
-        save(*opt.report, sp::projectReportPdf(project, results, format, today));
+        save(*opt.report, sp::projectReportPdf(project, results, format, today, economicalMargin));
+    }
+    const auto margin = opt.economical ? std::optional(opt.safetyMargin) : std::nullopt;
+    if (opt.buildingDxf && !sp::cli::writeBuildingDxf(*opt.buildingDxf, project, format, margin)) {
+        written = false;
+    }
+    if (opt.buildingPlan &&
+        !sp::cli::writeBuildingPlan(*opt.buildingPlan, project, format, margin)) {
+        written = false;
     }
     return written ? code : kExitUnwritable;
 }
@@ -929,6 +1053,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     const sp::NumberFormat format = sp::systemNumberFormat();
+    if (opt.importPlan) {
+        const QCoreApplication app(argc, argv);
+        sp::installRussianTranslations();
+        return sp::cli::importPlan(
+            {*opt.importPlan, opt.layers, opt.planUnits, opt.inputs, opt.json, opt.saveProject},
+            format);
+    }
     if (opt.project) {
         return runProject(opt, format);
     }

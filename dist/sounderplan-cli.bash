@@ -31,6 +31,26 @@ _sounderplan_cli() {
             _filedir sounderplan
             return
             ;;
+        --import-plan | --building-dxf)
+            _filedir dxf
+            return
+            ;;
+        --building-plan)
+            _filedir png
+            return
+            ;;
+        --save-project)
+            _filedir sounderplan
+            return
+            ;;
+        --plan-units)
+            COMPREPLY=($(compgen -W 'mm cm m in ft' -- "$cur"))
+            return
+            ;;
+        --layer)
+            # A layer of the drawing: nothing to offer without reading it.
+            return
+            ;;
         --summary)
             # The extension chooses the kind of summary; any other is refused.
             _filedir '@(csv|xlsx)'
@@ -50,6 +70,7 @@ _sounderplan_cli() {
         COMPREPLY=($(compgen -W '--length= --width= --height= --noise= --level0=
             --level90= --mounting= --format= --plan= --plan-dimensions --report= --table= --check
             --economical --margin= --economical-plan= --batch --jobs= --project= --summary=
+            --building-dxf= --building-plan= --import-plan= --layer= --plan-units= --save-project=
             --help --version' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
     fi

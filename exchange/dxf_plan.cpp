@@ -18,73 +18,18 @@
 #include "drawing/level_lines.h"
 #include "drawing/wall_plan.h"
 #include "drawing/wall_shapes.h"
-#include "project/text_encoding.h"
+#include "exchange/dxf_writing.h"
 
 namespace sp {
 
 namespace {
 
-// DXF text as dxflib's writer lays it out, collected in memory instead of a
-// file, so that the caller writes it wherever and however it must. Reals are
-// written in the shortest form that reads back as the same double, whatever
-// the C library's locale.
-class DxfText final : public DL_WriterA {
-public:
-    DxfText() : DL_WriterA("", DL_Codes::AC1015) {}
-
-    void dxfReal(int gc, double value) const override {
-        char buf[32];
-        const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
-        put(gc, std::string_view(buf, static_cast<std::size_t>(end - buf)));
-    }
-    void dxfInt(int gc, int value) const override { put(gc, std::to_string(value)); }
-    void dxfHex(int gc, int value) const override {
-        char buf[16];
-        const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<unsigned>(value), 16).ptr;
-        std::string hex(buf, end);
-        std::transform(hex.begin(), hex.end(), hex.begin(),
-                       [](char c) { return c >= 'a' && c <= 'f' ? static_cast<char>(c - 32) : c; });
-        put(gc, hex);
-    }
-    void dxfString(int gc, const char* value) const override {
-        put(gc, value == nullptr ? std::string_view() : std::string_view(value));
-    }
-    void dxfString(int gc, const std::string& value) const override { put(gc, value); }
-
-    std::string take() { return std::move(out_); }
-
-private:
-    void put(int gc, std::string_view value) const {
-        if (gc < 10) {
-            out_ += "  ";
-        } else if (gc < 100) {
-            out_ += ' ';
-        }
-        out_ += std::to_string(gc);
-        out_ += '\n';
-        out_ += value;
-        out_ += '\n';
-    }
-
-    mutable std::string out_;
-};
-
-// UTF-8 text as a DXF string in the drawing's code page: a character beyond
-// it becomes the \U+XXXX escape that CAD programs read, a line break a space
-// (a DXF string is one line).
-std::string dxfString(std::string_view utf8) {
-    std::string line(utf8);
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    std::replace(line.begin(), line.end(), '\r', ' ');
-    return encodeCp1251(line, [](char32_t c) {
-        char hex[8];
-        const auto end = std::to_chars(hex, hex + sizeof hex, static_cast<unsigned>(c), 16).ptr;
-        std::string digits(hex, end);
-        std::transform(digits.begin(), digits.end(), digits.begin(),
-                       [](char d) { return d >= 'a' ? static_cast<char>(d - 32) : d; });
-        return "\\U+" + std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits;
-    });
-}
+using dxf::addText;
+using dxf::Box;
+using dxf::dxfString;
+using dxf::DxfText;
+using dxf::Point;
+using dxf::Polyline;
 
 constexpr int kByLayer = 256;
 constexpr int kWhiteOrBlack = 7;  // CAD's foreground colour
@@ -116,159 +61,6 @@ int trueColor(Rgb c) {
 
 DL_Attributes onLayer(const char* layer, int color = kByLayer, int color24 = -1) {
     return DL_Attributes(layer, color, color24, -1, "BYLAYER");
-}
-
-struct Point {
-    double x;
-    double y;
-    friend bool operator==(const Point&, const Point&) = default;
-};
-using Polyline = std::vector<Point>;
-
-// The box that holds what is drawn, grown by each entity.
-struct Box {
-    double left = 0;
-    double bottom = 0;
-    double right = 0;
-    double top = 0;
-    bool empty = true;
-
-    void add(Point p) {
-        if (empty) {
-            left = right = p.x;
-            bottom = top = p.y;
-            empty = false;
-            return;
-        }
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        bottom = std::min(bottom, p.y);
-        top = std::max(top, p.y);
-    }
-    void add(Point centre, double radius) {
-        add({centre.x - radius, centre.y - radius});
-        add({centre.x + radius, centre.y + radius});
-    }
-};
-
-// A character's advance in ems, from above: the widest letter of its class
-// in Arial, the drawing's text style, and in DejaVu Sans, which readers
-// without Arial draw with.
-double advance(char32_t c) {
-    constexpr std::u32string_view kNarrow = U" .,:;'!|iljIftr";
-    constexpr std::u32string_view kWide = U"mwжмшщыюф";
-    constexpr std::u32string_view kWidest = U"MWЖМШЩЫЮФД";
-    if (kNarrow.find(c) != std::u32string_view::npos) {
-        return 0.42;
-    }
-    if (kWidest.find(c) != std::u32string_view::npos) {
-        return 1.15;
-    }
-    if (kWide.find(c) != std::u32string_view::npos || (c >= U'A' && c <= U'Z') ||
-        (c >= U'А' && c <= U'Я') || c == U'Ё') {
-        return 1;
-    }
-    if ((c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'а' && c <= U'я') ||
-        c == U'ё' || c == U'-' || c == U'(' || c == U')' || c == U'°' || c == U'«' || c == U'»') {
-        return 0.72;
-    }
-    return 1.15;
-}
-
-// A text's box from above. CAD programs make a text's height the height of
-// its capitals (0,716 em in Arial), LibreOffice Draw the em, which gives a
-// narrower text. Accents and descenders reach half the height above the
-// capitals and below the baseline.
-void addText(Box& box, Point at, double height, std::string_view utf8) {
-    constexpr double kCapitalHeight = 0.716;  // em
-    double ems = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        ems += advance(nextCharacter(utf8, i));
-    }
-    box.add({at.x, at.y - height / 2});
-    box.add({at.x + ems * height / kCapitalHeight, at.y + height * 3 / 2});
-}
-
-// The parts of a polyline inside the box [0, a] x [0, b], each a polyline of
-// its own; a point on the box's edge is in. Points inside stay exactly as
-// they are; where a segment crosses the edge, the new point lies on it
-// exactly.
-std::vector<Polyline> clipToRoom(const Polyline& line, double a, double b) {
-    std::vector<Polyline> parts;
-    Polyline part;
-    const auto inside = [&](Point p) { return p.x >= 0 && p.x <= a && p.y >= 0 && p.y <= b; };
-    const auto flush = [&] {
-        if (part.size() >= 2) {
-            parts.push_back(std::move(part));
-        }
-        part.clear();
-    };
-    const auto add = [&](Point p) {
-        if (part.empty() || !(part.back() == p)) {
-            part.push_back(p);
-        }
-    };
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const Point q = line[i];
-        if (i == 0) {
-            if (inside(q)) {
-                add(q);
-            }
-            continue;
-        }
-        const Point p = line[i - 1];
-        // Liang and Barsky: the parameters t0 <= t1 of the segment p + t (q - p)
-        // that lie inside.
-        const double dx = q.x - p.x;
-        const double dy = q.y - p.y;
-        // The edges are numbered X = 0, X = a, Y = 0, Y = b; -1 for none.
-        double t0 = 0;
-        double t1 = 1;
-        int edge0 = -1;
-        int edge1 = -1;
-        bool visible = true;
-        const auto edge = [&](int which, double denominator, double numerator) {
-            if (denominator == 0) {
-                visible = visible && numerator >= 0;
-                return;
-            }
-            const double t = numerator / denominator;
-            if (denominator < 0 && t > t0) {
-                t0 = t;
-                edge0 = which;
-            } else if (denominator > 0 && t < t1) {
-                t1 = t;
-                edge1 = which;
-            }
-        };
-        edge(0, -dx, p.x);
-        edge(1, dx, a - p.x);
-        edge(2, -dy, p.y);
-        edge(3, dy, b - p.y);
-        if (!visible || t0 > t1) {
-            flush();
-            continue;
-        }
-        // A point where the segment crosses an edge lies on it exactly.
-        const auto at = [&](double t, int which) {
-            Point cut{std::clamp(p.x + t * dx, 0.0, a), std::clamp(p.y + t * dy, 0.0, b)};
-            const double edges[] = {0, a, 0, b};
-            (which < 2 ? cut.x : cut.y) = edges[which];
-            return cut;
-        };
-        if (edge0 >= 0) {
-            flush();
-            add(at(t0, edge0));
-        } else if (part.empty()) {
-            add(p);
-        }
-        add(edge1 >= 0 ? at(t1, edge1) : q);
-        if (edge1 >= 0) {
-            flush();
-        }
-    }
-    flush();
-    return parts;
 }
 
 class PlanDrawing {
@@ -510,39 +302,23 @@ void PlanDrawing::wallZonesAndLevels() {
     const std::vector<FramePoint> zone = zoneOutline(st_);
     const LevelLineTraces traces = levelLineTraces(st_);
     const int rows = calc_.table().rowCount() - 1;
-    const auto place = [&](const std::vector<FramePoint>& frame, Wall wall, Point at) {
-        Polyline points;
-        points.reserve(frame.size());
-        for (const FramePoint& f : frame) {
-            const RoomPoint q = roomPointOf(wall, at.x, at.y, f);
-            points.push_back({q.x, q.y});
-        }
-        return clipToRoom(points, st_.a, st_.b);
-    };
-    // An alternative layout knows the way each of its sounders points.
-    const std::vector<Placement>* facings = calc_.alternative() ? &calc_.placements() : nullptr;
     for (int i = 1; i <= rows; ++i) {
         const Point p = sounder(i);
-        const auto row = static_cast<std::size_t>(i - 1);
-        const bool known = facings != nullptr && row < facings->size();
-        // The walls are the window's: by exact equality of the read-back
-        // position (a corner's lines taking the end wall's), unless known.
-        const SounderWalls walls =
-            sounderWalls(p.x, p.y, st_.a, st_.b, known ? &(*facings)[row].facing : nullptr);
+        const SounderWalls walls = dxf::sounderWallsOfRow(calc_, i);
         if (walls.lines) {
             for (int r = 0; r < kLevelLines; ++r) {
                 const Rgb grey = traces.greys[static_cast<std::size_t>(r)];
                 const DL_Attributes attributes =
                     onLayer(kLevelsLayer, nearestGreyIndex(grey), trueColor(grey));
-                for (const Polyline& part :
-                     place(traces.lines[static_cast<std::size_t>(r)], *walls.lines, p)) {
+                for (const Polyline& part : dxf::placeOnWall(
+                         st_, traces.lines[static_cast<std::size_t>(r)], *walls.lines, p)) {
                     polyline(attributes, part, false);
                 }
             }
         }
         for (int w = 0; w < kWalls; ++w) {
             if ((walls.zones & (1 << w)) != 0) {
-                for (const Polyline& part : place(zone, static_cast<Wall>(w), p)) {
+                for (const Polyline& part : dxf::placeOnWall(st_, zone, static_cast<Wall>(w), p)) {
                     polyline(onLayer(kZonesLayer), part, false);
                 }
             }

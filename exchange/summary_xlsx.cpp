@@ -122,8 +122,9 @@ void writeSummary(lxw_workbook* book, lxw_worksheet* sheet, const std::vector<Su
             const SummaryCell& cell = rows[r][c];
             const auto column = static_cast<lxw_col_t>(c);
             if (cell.kind == SummaryCell::Kind::Number) {
-                lxw_format* format = c == SummaryColumn::kMargin
-                                         ? (cell.note.empty() ? f.margin : f.shortfall)
+                const bool margin =
+                    c == SummaryColumn::kMargin || c == SummaryColumn::kEconomicalMargin;
+                lxw_format* format = margin  ? (cell.note.empty() ? f.margin : f.shortfall)
                                      : total ? f.totalWhole
                                              : f.whole;
                 worksheet_write_number(sheet, row, column, cell.number, format);

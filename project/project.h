@@ -11,10 +11,12 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/calculation.h"
+#include "project/plan_placement.h"
 
 namespace sp {
 
@@ -25,6 +27,9 @@ inline constexpr std::size_t kMaxProjectRooms = 100000;
 struct Room {
     std::string name;
     Inputs inputs;
+    // Where the room lies on the project's floor plan; nothing for a room
+    // typed by hand.
+    std::optional<RoomPlacement> placement{};
     friend bool operator==(const Room&, const Room&) = default;
 };
 
@@ -67,6 +72,9 @@ struct Project {
     std::string name;
     std::vector<Room> rooms;
     ProjectDetails details{};
+    // The floor plan that the placed rooms came from; nothing when none
+    // did.
+    std::optional<FloorPlan> plan{};
     friend bool operator==(const Project&, const Project&) = default;
 };
 

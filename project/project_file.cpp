@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <variant>
 
@@ -20,6 +21,10 @@ using OrderedJson = nlohmann::ordered_json;
 
 // Version 1 nests two levels; unknown keys may hold more, up to this.
 constexpr std::size_t kMaxJsonDepth = 64;
+// The plan's file name and each layer's name hold at most this many
+// characters, and there are at most this many layers.
+constexpr std::size_t kMaxPlanTextLength = 1000;
+constexpr std::size_t kMaxPlanLayers = 10000;
 
 struct TextField {
     const char* key;
@@ -143,6 +148,72 @@ std::variant<ProjectDetails, std::string> readDetails(const Json& value) {
     return details;
 }
 
+// A finite number, or nothing.
+std::optional<double> finiteNumber(const Json& value) {
+    if (!value.is_number()) {
+        return std::nullopt;
+    }
+    const double number = value.get<double>();
+    return std::isfinite(number) ? std::optional(number) : std::nullopt;
+}
+
+std::optional<RoomPlacement> readPlacement(const Json& value) {
+    if (!value.is_object()) {
+        return std::nullopt;
+    }
+    const auto origin = value.find("origin");
+    const auto angle = value.find("angle");
+    if (origin == value.end() || angle == value.end() || !origin->is_array() ||
+        origin->size() != 2) {
+        return std::nullopt;
+    }
+    const auto x = finiteNumber((*origin)[0]);
+    const auto y = finiteNumber((*origin)[1]);
+    const auto a = finiteNumber(*angle);
+    if (!x || !y || !a) {
+        return std::nullopt;
+    }
+    return RoomPlacement{*x, *y, *a};
+}
+
+std::variant<FloorPlan, std::string> readPlanSource(const Json& value) {
+    const std::string shape =
+        "поле \"plan\" должно быть объектом {\"file\": имя, \"units\": \"mm\", \"cm\", "
+        "\"m\", \"in\" или \"ft\", \"layers\": [слои]}";
+    if (!value.is_object()) {
+        return shape;
+    }
+    const auto file = value.find("file");
+    const auto units = value.find("units");
+    const auto layers = value.find("layers");
+    if (file == value.end() || units == value.end() || layers == value.end() ||
+        !file->is_string() || !units->is_string() || !layers->is_array()) {
+        return shape;
+    }
+    FloorPlan plan;
+    plan.file = file->get<std::string>();
+    const auto key = planUnitsOfKey(units->get_ref<const std::string&>());
+    if (!key) {
+        return shape;
+    }
+    plan.units = *key;
+    if (characterCount(plan.file) > kMaxPlanTextLength) {
+        return "в поле \"plan\" имя файла длиннее " + std::to_string(kMaxPlanTextLength) +
+               " знаков";
+    }
+    if (layers->size() > kMaxPlanLayers) {
+        return "в поле \"plan\" больше " + std::to_string(kMaxPlanLayers) + " слоёв";
+    }
+    for (const Json& layer : *layers) {
+        if (!layer.is_string() ||
+            characterCount(layer.get_ref<const std::string&>()) > kMaxPlanTextLength) {
+            return shape;
+        }
+        plan.layers.push_back(layer.get<std::string>());
+    }
+    return plan;
+}
+
 }  // namespace
 
 std::string projectJson(const Project& project) {
@@ -154,6 +225,13 @@ std::string projectJson(const Project& project) {
             r[field.key] = room.inputs.*field.text;
         }
         r["mounting"] = room.inputs.mounting == Mounting::Ceiling ? kCeiling : kWall;
+        // A placement is on the project's plan: without one it means nothing.
+        if (room.placement && project.plan) {
+            OrderedJson placement;
+            placement["origin"] = {room.placement->x, room.placement->y};
+            placement["angle"] = room.placement->angle;
+            r["placement"] = std::move(placement);
+        }
         rooms.push_back(std::move(r));
     }
     OrderedJson file;
@@ -168,6 +246,13 @@ std::string projectJson(const Project& project) {
             }
         }
         file["details"] = std::move(details);
+    }
+    if (project.plan) {
+        OrderedJson plan;
+        plan["file"] = project.plan->file;
+        plan["units"] = std::string(planUnitsKey(project.plan->units));
+        plan["layers"] = project.plan->layers;
+        file["plan"] = std::move(plan);
     }
     file["rooms"] = std::move(rooms);
     return file.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
@@ -233,6 +318,14 @@ ProjectRead readProject(std::string_view bytes, std::string_view fileName) {
         project.details = std::get<ProjectDetails>(std::move(read));
     }
 
+    if (const auto plan = file.find("plan"); plan != file.end()) {
+        auto read = readPlanSource(*plan);
+        if (const auto* fault = std::get_if<std::string>(&read)) {
+            return damaged(fileName, *fault);
+        }
+        project.plan = std::get<FloorPlan>(std::move(read));
+    }
+
     const auto rooms = file.find("rooms");
     if (rooms == file.end() || !rooms->is_array()) {
         return damaged(fileName, "нет списка помещений \"rooms\"");
@@ -281,6 +374,18 @@ ProjectRead readProject(std::string_view bytes, std::string_view fileName) {
         } else {
             return damaged(fileName, "у помещения " + which +
                                          " поле \"mounting\" должно быть \"ceiling\" или \"wall\"");
+        }
+        if (const auto placement = r.find("placement"); placement != r.end()) {
+            room.placement = readPlacement(*placement);
+            if (!room.placement) {
+                return damaged(fileName, "у помещения " + which +
+                                             " поле \"placement\" должно быть объектом "
+                                             "{\"origin\": [x, y], \"angle\": угол}");
+            }
+            if (!project.plan) {
+                return damaged(fileName, "у помещения " + which +
+                                             " есть \"placement\", а у проекта нет \"plan\"");
+            }
         }
         project.rooms.push_back(std::move(room));
     }

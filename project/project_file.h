@@ -8,9 +8,11 @@
 //     "version": 1,
 //     "name": "Корпус 2",
 //     "details": {"object": "Школа № 5", "code": "24-017-СО", "stage": "Р"},
+//     "plan": {"file": "Этаж 1.dxf", "units": "mm", "layers": ["Помещения"]},
 //     "rooms": [
 //       {"name": "Помещение 1", "length": "30,5", "width": "23,5", "height": "2,6",
-//        "noise": "60", "level0": "98", "level90": "90", "mounting": "wall"}
+//        "noise": "60", "level0": "98", "level90": "90", "mounting": "wall",
+//        "placement": {"origin": [12500, 3000], "angle": 90}}
 //     ]
 //   }
 //
@@ -19,7 +21,11 @@
 // mounting is "ceiling" or "wall". "details" holds what the reports' title
 // block says of the project (ProjectDetails, kDetailFields): only the
 // details that say something, and no "details" at all when none does, so
-// that a project without them is written as before. Written with the keys in this order,
+// that a project without them is written as before. "plan" names the floor
+// plan that rooms were imported from (FloorPlan), and such a room has its
+// "placement" on it (Placement: the origin in the plan's units, the angle
+// of X in degrees); both are written only where there is one, so a project
+// without a plan is written as before. Written with the keys in this order,
 // indented, non-ASCII characters as they are and a newline at the end, so
 // that the same project always gives the same bytes.
 //
@@ -27,7 +33,8 @@
 // know, which later files of version 1 may add. A file without a top-level
 // "name" is named after the file, without its extension. "details" may be
 // missing, and so may any of its keys; what is there is an object of
-// strings of at most kMaxDetailLength characters. Every room needs all eight
+// strings of at most kMaxDetailLength characters. "plan" may be missing; a
+// room's "placement" needs the project's "plan". Every room needs all eight
 // keys, each a string. A file that fails any of this gives a
 // message naming the file and the reason, and no project.
 

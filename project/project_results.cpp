@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/project_results.h"
 
-#include "economy/economical_layout.h"
-
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -15,8 +13,7 @@ namespace sp {
 namespace {
 
 RoomResult runRoom(const Inputs& inputs, const NumberFormat& format, std::size_t index,
-                   const RoomVisitor& visit,
-                   std::optional<double> economicalSafetyMargin = std::nullopt) {
+                   const RoomVisitor& visit, std::optional<double> economicalSafetyMargin) {
     NullCanvas canvas(kPlanWidth, kPlanHeight);
     Calculation calc(format, canvas);
     calc.setHeader();
@@ -26,6 +23,7 @@ RoomResult runRoom(const Inputs& inputs, const NumberFormat& format, std::size_t
     result.status = calc.status();
     result.error = outcome.error;
     std::optional<CoverageSurvey> survey;
+    std::optional<EconomicalLayout> economical;
     if (outcome.kind == RunOutcome::Kind::Layout) {
         result.count = calc.table().rowCount() - 1;
         survey = surveyCoverage(calc);
@@ -33,14 +31,15 @@ RoomResult runRoom(const Inputs& inputs, const NumberFormat& format, std::size_t
             result.margin = survey->weakest.level - survey->required;
         }
         if (economicalSafetyMargin) {
-            if (const auto layout = economicalLayout(calc, *economicalSafetyMargin)) {
-                result.economicalCount = static_cast<int>(layout->sounders.size());
-                result.economicalMargin = economicalMargin(*layout);
+            economical = economicalLayout(calc, *economicalSafetyMargin);
+            if (economical) {
+                result.economicalCount = static_cast<int>(economical->sounders.size());
+                result.economicalMargin = economicalMargin(*economical);
             }
         }
     }
     if (visit) {
-        visit(index, RoomCalculation{calc, outcome, survey});
+        visit(index, RoomCalculation{calc, outcome, survey, economical});
     }
     return result;
 }
@@ -57,7 +56,8 @@ std::vector<RoomResult> calculateRooms(const std::vector<Room>& rooms, const Num
 }
 
 std::vector<RoomResult> calculateRooms(const std::vector<Room>& rooms, const NumberFormat& format,
-                                       const RoomVisitor& visit) {
+                                       const RoomVisitor& visit,
+                                       std::optional<double> economicalSafetyMargin) {
     std::vector<RoomResult> results(rooms.size());
     // Rooms differ a thousandfold in their cost: each thread takes the next
     // room not yet taken, from an atomic counter.
@@ -68,7 +68,7 @@ std::vector<RoomResult> calculateRooms(const std::vector<Room>& rooms, const Num
     auto work = [&] {
         try {
             for (std::size_t i = next++; i < rooms.size(); i = next++) {
-                results[i] = runRoom(rooms[i].inputs, format, i, visit);
+                results[i] = runRoom(rooms[i].inputs, format, i, visit, economicalSafetyMargin);
             }
         } catch (...) {
             const std::lock_guard lock(failureMutex);
@@ -105,6 +105,11 @@ ProjectTotals projectTotals(const std::vector<RoomResult>& results) {
             totals.sounders += r.count;
         } else {
             ++totals.withMessage;
+        }
+        totals.economicalSounders += r.economicalCount.value_or(0);
+        if (r.economicalMargin) {
+            totals.weakestEconomicalMargin = std::min(
+                totals.weakestEconomicalMargin.value_or(*r.economicalMargin), *r.economicalMargin);
         }
     }
     return totals;

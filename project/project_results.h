@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/calculation.h"
+#include "economy/economical_layout.h"
 #include "project/project.h"
 
 namespace sp {
@@ -48,6 +49,8 @@ struct RoomCalculation {
     const Calculation& calc;
     const RunOutcome& outcome;
     const std::optional<CoverageSurvey>& survey;  // of a layout; nothing otherwise
+    // Where a safety margin was given and the run has a layout.
+    const std::optional<EconomicalLayout>& economical;
 };
 
 // Takes what it needs of room number room (from 0) before its calculation
@@ -58,8 +61,10 @@ using RoomVisitor = std::function<void(std::size_t room, const RoomCalculation& 
 // As calculateRooms, handing each room's run to visit on the way: for what
 // the results leave out (the table's rows, the survey's figures) without
 // running the rooms again, and without holding every calculation at once.
+// With a safety margin, every room's economical layout too.
 std::vector<RoomResult> calculateRooms(const std::vector<Room>& rooms, const NumberFormat& format,
-                                       const RoomVisitor& visit);
+                                       const RoomVisitor& visit,
+                                       std::optional<double> economicalSafetyMargin = std::nullopt);
 
 struct ProjectTotals {
     long long sounders = 0;  // over the rooms laid out
@@ -67,6 +72,10 @@ struct ProjectTotals {
     // The rooms without a layout: a message ended the run, or a field is not
     // a number. Both need the user to look at the room.
     int withMessage = 0;
+    // The economical layouts' counts add up; of their margins, the weakest
+    // room's is the building's. Nothing where no room has one.
+    long long economicalSounders = 0;
+    std::optional<double> weakestEconomicalMargin = std::nullopt;
     friend bool operator==(const ProjectTotals&, const ProjectTotals&) = default;
 };
 

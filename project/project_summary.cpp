@@ -35,11 +35,16 @@ bool looksLikeFormula(const std::string& t, const NumberFormat& format) {
 }
 
 // A margin as the summary shows it; one below zero carries the note that the
-// requirement is not met.
-SummaryCell marginCell(double margin, const NumberFormat& format) {
+// requirement is not met, and for the run's layout that the economical one
+// gives a proven layout. (An economical layout falls short only where no
+// proven one was found and it is the run's.)
+SummaryCell marginCell(double margin, const NumberFormat& format, bool economical = false) {
     SummaryCell cell = number(shownMargin(margin), format);
     if (fallsShort(margin)) {
-        cell.note = shortfallNote(margin, format) + ". " + std::string(kShortfallRemedy);
+        cell.note = shortfallNote(margin, format);
+        if (!economical) {
+            cell.note += ". " + std::string(kShortfallRemedy);
+        }
     }
     return cell;
 }
@@ -47,7 +52,7 @@ SummaryCell marginCell(double margin, const NumberFormat& format) {
 }  // namespace
 
 std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<RoomResult>& results,
-                                    const NumberFormat& format) {
+                                    const NumberFormat& format, bool economical) {
     assert(results.size() == project.rooms.size());
     std::vector<SummaryRow> rows;
     rows.reserve(project.rooms.size() + 2);
@@ -56,6 +61,10 @@ std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<Ro
                     text("Звуковое давление 0°, дБ"), text("Звуковое давление 90°, дБ"),
                     text("Размещение"), text("Количество оповещателей"), text("Запас, дБ"),
                     text("Результат расчёта")});
+    if (economical) {
+        rows.back().push_back(text("Экономный вариант, шт."));
+        rows.back().push_back(text("Запас экономного варианта, дБ"));
+    }
     // Rooms without a result, which a caller should not give, are left out.
     const std::size_t count = std::min(project.rooms.size(), results.size());
     for (std::size_t i = 0; i < count; ++i) {
@@ -77,6 +86,13 @@ std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<Ro
             laidOut && r.margin ? marginCell(*r.margin, format) : text(""),
             text(r.kind == RunOutcome::Kind::ConversionError ? r.error : r.status),
         });
+        if (economical) {
+            rows.back().push_back(r.economicalCount ? number(*r.economicalCount, format)
+                                                    : text(""));
+            rows.back().push_back(r.economicalMargin
+                                      ? marginCell(*r.economicalMargin, format, true)
+                                      : text(""));
+        }
     }
     const ProjectTotals totals =
         projectTotals({results.begin(), results.begin() + static_cast<std::ptrdiff_t>(count)});
@@ -86,6 +102,14 @@ std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<Ro
     total[SummaryColumn::kOutcome] =
         text("Помещений: " + std::to_string(totals.rooms) +
              ", из них без расстановки: " + std::to_string(totals.withMessage));
+    if (economical) {
+        total[SummaryColumn::kEconomicalCount] =
+            number(static_cast<double>(totals.economicalSounders), format);
+        if (totals.weakestEconomicalMargin) {
+            total[SummaryColumn::kEconomicalMargin] =
+                marginCell(*totals.weakestEconomicalMargin, format, true);
+        }
+    }
     rows.push_back(std::move(total));
     return rows;
 }

@@ -43,17 +43,25 @@ struct SummaryColumn {
     static constexpr std::size_t kMargin = 10;
     static constexpr std::size_t kOutcome = 11;
     static constexpr std::size_t kColumns = 12;
+    // With the economical layouts, after the others.
+    static constexpr std::size_t kEconomicalCount = 12;
+    static constexpr std::size_t kEconomicalMargin = 13;
+    static constexpr std::size_t kColumnsWithEconomical = 14;
 };
 
 // The header row; a row per room: №, name, the six inputs as typed (typed
-// numbers where they read as numbers in format), the mounting in Russian, the count of sounders and
-// the margin of the weakest point as numbers (empty text cells without a layout; the margin to 0,1
-// dB, as shownMargin gives it), and the outcome: the status line, or the conversion error for a
-// field that is not a number; then the total row, "Итого" with the count of all sounders and of the
-// rooms without a layout. results holds one result per room of the project, in its order; rooms
-// past the last result are left out.
+// numbers where they read as numbers in format), the mounting in Russian, the
+// count of sounders and the margin of the weakest point as numbers (empty text
+// cells without a layout; the margin to 0,1 dB, as shownMargin gives it), and
+// the outcome: the status line, or the conversion error for a field that is
+// not a number; then the total row, "Итого" with the count of all sounders
+// and of the rooms without a layout. With economical, two more columns: the
+// economical layout's count and margin (empty where a room has none), their
+// totals the sum of the counts and the weakest margin. results holds one
+// result per room of the project, in its order; rooms past the last result
+// are left out.
 std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<RoomResult>& results,
-                                    const NumberFormat& format);
+                                    const NumberFormat& format, bool economical = false);
 
 // The rows as a CSV file for a spreadsheet in the user's locale: UTF-8 with a
 // byte-order mark (without it Excel reads the Cyrillic as Windows-1251),

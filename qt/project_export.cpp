@@ -12,6 +12,7 @@
 #include <chrono>
 
 #include "core/calculation.h"
+#include "economy/economical_layout.h"
 #include "exchange/summary_xlsx.h"
 #include "project/project_summary.h"
 #include "qt/report_document.h"
@@ -33,32 +34,49 @@ std::chrono::year_month_day dayOf(QDate date) {
 }
 
 // One room run again as the window runs it, for its report: the plan is
-// drawn on paper by drawPlan, from the inputs.
+// drawn on paper by drawPlan, from the inputs. With a safety margin, its
+// economical layout is shown on a calculation of its own, as the
+// calculator shows it.
 class RoomRun {
 public:
-    RoomRun(const Inputs& inputs, const NumberFormat& format)
-        : inputs_(inputs), calc_(format, canvas_) {
+    RoomRun(const Inputs& inputs, const NumberFormat& format,
+            std::optional<double> economicalSafetyMargin)
+        : inputs_(inputs), calc_(format, canvas_), alternative_(format, alternativeCanvas_) {
         calc_.setHeader();
         outcome_ = calc_.Raschet(inputs_);
+        if (economicalSafetyMargin && outcome_.kind == RunOutcome::Kind::Layout) {
+            if (const auto layout = economicalLayout(calc_, *economicalSafetyMargin)) {
+                showEconomical(alternative_, calc_, *layout);
+                economical_ = true;
+            }
+        }
     }
-    PlanSource source() const { return {inputs_, calc_}; }
+    PlanSource source() const {
+        PlanSource source{inputs_, calc_};
+        source.economical = economical_ ? &alternative_ : nullptr;
+        return source;
+    }
     const RunOutcome& outcome() const { return outcome_; }
 
 private:
     const Inputs& inputs_;
     NullCanvas canvas_{kPlanWidth, kPlanHeight};
     Calculation calc_;
+    NullCanvas alternativeCanvas_{kPlanWidth, kPlanHeight};
+    Calculation alternative_;
+    bool economical_ = false;
     RunOutcome outcome_;
 };
 
 // The rooms' pages of a project, each room run again while its pages are
 // written and let go after them.
 void writeRooms(ReportDocument& document, const Project& project, std::size_t rooms,
-                const NumberFormat& format, QDate date) {
+                const NumberFormat& format, QDate date,
+                std::optional<double> economicalSafetyMargin) {
     for (std::size_t i = 0; i < rooms; ++i) {
         const Room& room = project.rooms[i];
         document.newPage();
-        const RoomRun run(room.inputs, format);
+        const RoomRun run(room.inputs, format, economicalSafetyMargin);
         PlanSource source = run.source();
         source.roomName = room.name;
         RoomReport report(document, source, date);
@@ -86,8 +104,8 @@ std::optional<SummaryFormat> summaryFormatOf(const QString& path) {
 
 FileContent summaryFile(SummaryFormat fileFormat, const Project& project,
                         const std::vector<RoomResult>& results, const NumberFormat& format,
-                        QDate date) {
-    const std::vector<SummaryRow> rows = summaryRows(project, results, format);
+                        QDate date, bool economical) {
+    const std::vector<SummaryRow> rows = summaryRows(project, results, format, economical);
     if (fileFormat == SummaryFormat::Csv) {
         return bytesOf(summaryCsv(rows, format));
     }
@@ -100,7 +118,7 @@ FileContent summaryFile(SummaryFormat fileFormat, const Project& project,
 
 bool paintProjectReport(QPagedPaintDevice& device, const Project& project,
                         const std::vector<RoomResult>& results, const NumberFormat& format,
-                        QDate date) {
+                        QDate date, std::optional<double> economicalSafetyMargin) {
     QPainter painter;
     if (!painter.begin(&device)) {
         return false;
@@ -108,7 +126,8 @@ bool paintProjectReport(QPagedPaintDevice& device, const Project& project,
     // Rooms without a result, which a caller should not give, are left out,
     // as the summary leaves them out.
     const std::size_t rooms = std::min(project.rooms.size(), results.size());
-    const std::vector<SummaryRow> rows = summaryRows(project, results, format);
+    const std::vector<SummaryRow> rows =
+        summaryRows(project, results, format, economicalSafetyMargin.has_value());
     ReportDocument document(painter, device);
     if (!project.details.empty()) {
         document.setTitleBlock(TitleBlock{project.details, QString::fromStdString(project.name),
@@ -121,16 +140,17 @@ bool paintProjectReport(QPagedPaintDevice& device, const Project& project,
     // than kept: a building's calculations together could fill the memory.
     document.startCount();
     summary.write();
-    writeRooms(document, project, rooms, format, date);
+    writeRooms(document, project, rooms, format, date, economicalSafetyMargin);
     document.startPainting(document.page());
     summary.write();
-    writeRooms(document, project, rooms, format, date);
+    writeRooms(document, project, rooms, format, date, economicalSafetyMargin);
     document.finish();
     return painter.end();
 }
 
 QByteArray projectReportPdf(const Project& project, const std::vector<RoomResult>& results,
-                            const NumberFormat& format, QDate date) {
+                            const NumberFormat& format, QDate date,
+                            std::optional<double> economicalSafetyMargin) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -141,7 +161,7 @@ QByteArray projectReportPdf(const Project& project, const std::vector<RoomResult
     pdf.setResolution(300);
     pdf.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    paintProjectReport(pdf, project, results, format, date);
+    paintProjectReport(pdf, project, results, format, date, economicalSafetyMargin);
     return bytes;
 }
 

@@ -32,10 +32,11 @@ std::optional<SummaryFormat> summaryFormatOf(const QString& path);
 
 // The summary as a file: CSV for a spreadsheet in the user's locale, or an
 // XLSX workbook with numbers as numbers and a sheet of the project's name
-// and the date. results holds one result per room, in the rooms' order.
+// and the date. results holds one result per room, in the rooms' order;
+// with economical, the columns of the economical layouts from them too.
 FileContent summaryFile(SummaryFormat fileFormat, const Project& project,
                         const std::vector<RoomResult>& results, const NumberFormat& format,
-                        QDate date);
+                        QDate date, bool economical = false);
 
 // The project report: a first page with the project's name, the date, the
 // summary table and the total (going on over further pages for many rooms),
@@ -44,12 +45,16 @@ FileContent summaryFile(SummaryFormat fileFormat, const Project& project,
 // status, coverage check, plan under the room's name, table), each room
 // starting on a new page under its number and name. A room whose field is not a number gets its
 // page with the reason. The pages are numbered through the whole document.
+// With a safety margin, the summary has the economical layouts' columns
+// (from results) and each room's report is followed by the section of its
+// economical layout, searched for with that margin.
 // On any paged device (a PDF writer or a printer); false when the device
 // cannot be painted on.
 bool paintProjectReport(QPagedPaintDevice& device, const Project& project,
                         const std::vector<RoomResult>& results, const NumberFormat& format,
-                        QDate date);
+                        QDate date, std::optional<double> economicalSafetyMargin = std::nullopt);
 QByteArray projectReportPdf(const Project& project, const std::vector<RoomResult>& results,
-                            const NumberFormat& format, QDate date);
+                            const NumberFormat& format, QDate date,
+                            std::optional<double> economicalSafetyMargin = std::nullopt);
 
 }  // namespace sp

@@ -5,7 +5,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <algorithm>
-#include <array>
+#include <vector>
 
 #include "qt/report_document.h"
 
@@ -20,22 +20,30 @@ constexpr double kCellInset = 1.5;  // mm, text from the cell's sides
 // short with "…", so that no row outgrows a page.
 constexpr double kMostLines = 3;
 
-// The summary's columns on paper: the inputs are on each room's own pages.
-constexpr std::array<std::size_t, 6> kShown = {SummaryColumn::kNumber,   SummaryColumn::kName,
-                                               SummaryColumn::kMounting, SummaryColumn::kCount,
-                                               SummaryColumn::kMargin,   SummaryColumn::kOutcome};
+// The summary's columns on paper: the inputs are on each room's own pages;
+// the economical layout's count and margin, where the rows have them, beside
+// the run's.
+std::vector<std::size_t> shownColumns(const std::vector<SummaryRow>& rows) {
+    std::vector<std::size_t> shown = {SummaryColumn::kNumber, SummaryColumn::kName,
+                                      SummaryColumn::kMounting, SummaryColumn::kCount,
+                                      SummaryColumn::kMargin};
+    if (!rows.empty() && rows.front().size() >= SummaryColumn::kColumnsWithEconomical) {
+        shown.push_back(SummaryColumn::kEconomicalCount);
+        shown.push_back(SummaryColumn::kEconomicalMargin);
+    }
+    shown.push_back(SummaryColumn::kOutcome);
+    return shown;
+}
 // Of what is left beside the narrow columns, the name's share; the outcome
 // takes the rest.
 constexpr double kNameShare = 0.38;
 
-bool rightAligned(std::size_t shown) {
-    const std::size_t column = kShown[shown];
-    return column == SummaryColumn::kNumber || column == SummaryColumn::kCount ||
-           column == SummaryColumn::kMargin;
+bool rightAligned(std::size_t column) {
+    return column != SummaryColumn::kName && column != SummaryColumn::kMounting &&
+           column != SummaryColumn::kOutcome;
 }
 
-QString cellText(const SummaryRow& row, std::size_t shown) {
-    const std::size_t column = kShown[shown];
+QString cellText(const SummaryRow& row, std::size_t column) {
     return column < row.size() ? QString::fromStdString(row[column].text) : QString();
 }
 
@@ -43,7 +51,11 @@ QString cellText(const SummaryRow& row, std::size_t shown) {
 
 SummaryReport::SummaryReport(ReportDocument& document, const QString& projectName,
                              const std::vector<SummaryRow>& rows, QDate date)
-    : doc_(document), projectName_(projectName), rows_(rows), date_(date) {}
+    : doc_(document),
+      projectName_(projectName),
+      rows_(rows),
+      shown_(shownColumns(rows)),
+      date_(date) {}
 
 void SummaryReport::layOut() {
     if (laidOut_) {
@@ -56,16 +68,16 @@ void SummaryReport::layOut() {
     const QFontMetricsF metrics(font_, &doc_.device());
     const QFontMetricsF boldMetrics(bold, &doc_.device());
     const double inset = 2 * doc_.mm(kCellInset);
-    widths_.assign(kShown.size(), 0);
+    widths_.assign(shown_.size(), 0);
     // The narrow columns are as wide as their longest text, the header's
     // longest word included (it wraps at its blanks).
-    for (std::size_t shown = 0; shown < kShown.size(); ++shown) {
-        if (kShown[shown] == SummaryColumn::kName || kShown[shown] == SummaryColumn::kOutcome) {
+    for (std::size_t shown = 0; shown < shown_.size(); ++shown) {
+        if (shown_[shown] == SummaryColumn::kName || shown_[shown] == SummaryColumn::kOutcome) {
             continue;
         }
         double widest = 0;
         for (std::size_t r = 0; r < rows_.size(); ++r) {
-            const QString text = cellText(rows_[r], shown);
+            const QString text = cellText(rows_[r], shown_[shown]);
             if (r == 0) {
                 for (const QString& word : text.split(QLatin1Char(' '))) {
                     widest = std::max(widest, boldMetrics.horizontalAdvance(word));
@@ -81,10 +93,10 @@ void SummaryReport::layOut() {
         narrow += w;
     }
     const double rest = std::max(doc_.mm(40), doc_.body().width() - narrow);
-    for (std::size_t shown = 0; shown < kShown.size(); ++shown) {
-        if (kShown[shown] == SummaryColumn::kName) {
+    for (std::size_t shown = 0; shown < shown_.size(); ++shown) {
+        if (shown_[shown] == SummaryColumn::kName) {
             widths_[shown] = rest * kNameShare;
-        } else if (kShown[shown] == SummaryColumn::kOutcome) {
+        } else if (shown_[shown] == SummaryColumn::kOutcome) {
             widths_[shown] = rest * (1 - kNameShare);
         }
     }
@@ -117,10 +129,11 @@ void SummaryReport::row(const std::vector<QString>& cells, const QFont& font, do
                               widths_[shown] - 2 * inset, height);
             const bool red = shown < marked.size() && marked[shown];
             painter.setPen(red ? QColor(200, 0, 0) : QColor(Qt::black));
-            painter.drawText(cell,
-                             Qt::AlignTop | Qt::TextWordWrap |
-                                 (rightAligned(shown) && !header ? Qt::AlignRight : Qt::AlignLeft),
-                             cells[shown]);
+            painter.drawText(
+                cell,
+                Qt::AlignTop | Qt::TextWordWrap |
+                    (rightAligned(shown_[shown]) && !header ? Qt::AlignRight : Qt::AlignLeft),
+                cells[shown]);
             x += widths_[shown];
         }
         const double y = doc_.y() + height;
@@ -151,9 +164,9 @@ void SummaryReport::write() {
     const QFontMetricsF metrics(font_, &doc_.device());
     const auto cellsOf = [&](const SummaryRow& summaryRow) {
         std::vector<QString> cells;
-        for (std::size_t shown = 0; shown < kShown.size(); ++shown) {
+        for (std::size_t shown = 0; shown < shown_.size(); ++shown) {
             const double most = kMostLines * (widths_[shown] - 2 * doc_.mm(kCellInset));
-            cells.push_back(metrics.elidedText(cellText(summaryRow, shown), Qt::ElideRight,
+            cells.push_back(metrics.elidedText(cellText(summaryRow, shown_[shown]), Qt::ElideRight,
                                                std::max(most, 1.0), Qt::TextSingleLine));
         }
         return cells;
@@ -174,7 +187,7 @@ void SummaryReport::write() {
             row(header, bold, headerHeight, true);
         }
         std::vector<bool> marked;
-        for (const std::size_t column : kShown) {
+        for (const std::size_t column : shown_) {
             marked.push_back(column < rows_[r].size() && !rows_[r][column].note.empty());
         }
         row(cells, font, height, false, marked);

@@ -37,6 +37,7 @@ private:
     ReportDocument& doc_;
     QString projectName_;
     const std::vector<SummaryRow>& rows_;
+    std::vector<std::size_t> shown_;  // the rows' columns on paper, in order
     QDate date_;
     QFont font_;
     std::vector<double> widths_;

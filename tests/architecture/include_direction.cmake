@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Every include between the layers points down:
-#   app, cli -> qt -> exchange -> project -> economy -> core -> planning,
-#   drawing, coverage -> model
+#   app, cli -> qt -> floorplan -> exchange -> project -> economy -> core ->
+#   planning, drawing, coverage -> model
 # A layer may include its own folder and the layers below it; planning,
 # drawing and coverage are siblings that never include each other, and no
 # product code includes the tests. Run as: cmake -DSOURCE_DIR=<root> -P <this>.
@@ -16,13 +16,14 @@ set(below_core planning drawing coverage model)
 set(below_economy core planning drawing coverage model)
 set(below_project economy core planning drawing coverage model)
 set(below_exchange project economy core planning drawing coverage model)
-set(below_qt exchange project economy core planning drawing coverage model)
-set(below_app qt exchange project economy core planning drawing coverage model)
-set(below_cli qt exchange project economy core planning drawing coverage model)
-set(folders model planning drawing coverage core economy project exchange qt app cli tests bench)
+set(below_floorplan exchange project economy core planning drawing coverage model)
+set(below_qt floorplan exchange project economy core planning drawing coverage model)
+set(below_app qt floorplan exchange project economy core planning drawing coverage model)
+set(below_cli qt floorplan exchange project economy core planning drawing coverage model)
+set(folders model planning drawing coverage core economy project exchange floorplan qt app cli tests bench)
 
 set(broken "")
-foreach(layer model planning drawing coverage core economy project exchange qt app cli)
+foreach(layer model planning drawing coverage core economy project exchange floorplan qt app cli)
   file(GLOB_RECURSE sources "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")

@@ -26,6 +26,9 @@
 #include <string>
 #include <vector>
 
+#include "model/number_text.h"
+#include "project/csv_reader.h"
+
 // Values in failure messages as JSON text, not as bytes.
 void PrintTo(const QJsonValue& value, std::ostream* os) {
     *os << QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString();
@@ -920,6 +923,69 @@ TEST(CliProject, SummaryAndReportAreWrittenWhateverTheRooms) {
     }
 }
 
+// With --economical the summary has the economical layouts' columns after
+// the others, each room's count as the text output gives it and the total
+// their sum; read back by the project's own CSV reader and by openpyxl.
+TEST(CliProject, EconomicalSummaryHasTheEconomicalColumns) {
+    const std::string dir = freshFolder();
+    const std::string project =
+        writeProject(dir, {kSmallProject[0], kMessageRoom, kSmallProject[1]});
+    const Result text = run("--project " + project + " --economical");
+    ASSERT_EQ(text.code, 1) << stderrText();
+    // The text output's last field: each room's economical count.
+    std::vector<std::string> counts;
+    std::istringstream lines(text.out);
+    for (std::string line; std::getline(lines, line);) {
+        counts.push_back(line.substr(line.rfind('\t') + 1));
+    }
+    ASSERT_EQ(counts.size(), 4u) << text.out;
+    EXPECT_EQ(counts[1], "");
+    const int total = std::stoi(counts[0]) + std::stoi(counts[2]);
+    EXPECT_EQ(counts[3], std::to_string(total));
+
+    ASSERT_EQ(run("--project " + project + " --economical --summary " + dir + "/s.csv").code, 1);
+    const std::string csv = fileText(dir + "/s.csv");
+    ASSERT_TRUE(csv.starts_with("\xEF\xBB\xBF"));
+    sp::CsvReader reader(std::string_view(csv).substr(3), ';');
+    sp::CsvRecord record;
+    ASSERT_TRUE(reader.next(record));
+    ASSERT_EQ(record.fields.size(), 14u);
+    EXPECT_EQ(record.fields[12], "Экономный вариант, шт.");
+    EXPECT_EQ(record.fields[13], "Запас экономного варианта, дБ");
+    for (std::size_t room = 0; room < 3; ++room) {
+        ASSERT_TRUE(reader.next(record));
+        EXPECT_EQ(record.fields[12], counts[room]) << room;
+        // A margin for each room laid out, none for the room without.
+        const std::optional<double> margin =
+            sp::parseReal(record.fields[13], sp::NumberFormat{","});
+        EXPECT_EQ(margin.has_value(), room != 1) << record.fields[13];
+    }
+    ASSERT_TRUE(reader.next(record));
+    EXPECT_EQ(record.fields[1], "Итого");
+    EXPECT_EQ(record.fields[12], std::to_string(total));
+    EXPECT_FALSE(reader.next(record));
+
+    ASSERT_EQ(run("--project " + project + " --economical --summary " + dir + "/s.xlsx").code, 1);
+    const std::string facts =
+        commandOutput(std::string(SP_PYTHON) + " " + SP_READ_BACK + " xlsx '" + dir + "/s.xlsx'");
+    for (const std::string& fact :
+         std::vector<std::string>{"CELL\tСводка\tM1\ts\tЭкономный вариант, шт.",
+                                  "CELL\tСводка\tN1\ts\tЗапас экономного варианта, дБ",
+                                  "CELL\tСводка\tM2\tn\t" + counts[0] + ".0\t0",
+                                  "CELL\tСводка\tM4\tn\t" + counts[2] + ".0\t0",
+                                  "CELL\tСводка\tM5\tn\t" + std::to_string(total) + ".0\t0"}) {
+        EXPECT_NE(facts.find(fact), std::string::npos) << fact << "\n" << facts;
+    }
+    EXPECT_EQ(facts.find("CELL\tСводка\tM3\t"), std::string::npos) << facts;
+
+    // Without --economical the summary is as before: twelve columns.
+    ASSERT_EQ(run("--project " + project + " --summary " + dir + "/p.csv").code, 1);
+    const std::string plain = fileText(dir + "/p.csv");
+    sp::CsvReader plainReader(std::string_view(plain).substr(3), ';');
+    ASSERT_TRUE(plainReader.next(record));
+    EXPECT_EQ(record.fields.size(), 12u);
+}
+
 // The project's details from its file: the title block on the report's
 // first page, the code in every footer; each room's plan under its name.
 TEST(CliProject, ReportShowsTheProjectsDetails) {
@@ -1208,7 +1274,7 @@ bool hasEconomicalSection(const std::string& text) {
 
 // The report of a single room takes the economical layout from a page of its
 // own: the status line and the rows that the tool prints; without
-// --economical, and in a project's report, there is no such section.
+// --economical there is no such section.
 TEST(CliEconomical, ReportHasTheSectionOnlyWhenAsked) {
     const std::string dir = freshFolder();
     struct Case {
@@ -1252,13 +1318,48 @@ TEST(CliEconomical, ReportHasTheSectionOnlyWhenAsked) {
         EXPECT_LT(std::count(plain.begin(), plain.end(), '\f'),
                   std::count(text.begin(), text.end(), '\f'));
     }
+}
+
+// A project's report with --economical: each room's economical section
+// follows the room's own pages, before the next room's, with the status line
+// that the room's economical run prints; the summary has the economical
+// columns. Without --economical there are neither.
+TEST(CliEconomical, ProjectReportHasEachRoomsSectionAfterItsPages) {
+    const std::string dir = freshFolder();
     const std::string project = writeProject(dir, kSmallProject);
     ASSERT_EQ(run("--project " + project + " --economical --report " + dir + "/r.pdf").code, 0);
-    // A room that falls short is told that the economical layout exists;
-    // the section is not there.
-    const std::string projectText = commandOutput("pdftotext -layout '" + dir + "/r.pdf' -");
-    EXPECT_NE(projectText.find("Экономный вариант даёт расстановку"), std::string::npos);
-    EXPECT_FALSE(hasEconomicalSection(projectText)) << projectText;
+    const std::string text = commandOutput("pdftotext -layout '" + dir + "/r.pdf' -");
+    const std::string summary = text.substr(0, text.find('\f'));
+    EXPECT_NE(summary.find("экономного"), std::string::npos) << summary;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < kSmallProject.size(); ++i) {
+        const ProjectRoom& room = kSmallProject[i];
+        const std::size_t heading = text.find(std::to_string(i + 1) + ". " + room.name, at);
+        ASSERT_NE(heading, std::string::npos) << room.name;
+        const std::size_t section = text.find("\fЭкономный вариант\n", heading);
+        ASSERT_NE(section, std::string::npos) << room.name;
+        if (i + 1 < kSmallProject.size()) {
+            EXPECT_LT(section, text.find(std::to_string(i + 2) + ". ", heading)) << room.name;
+        }
+        // The room's own economical run prints the status line shown there.
+        const auto& f = room.fields;
+        const Result alone = run("--length " + f[0] + " --width " + f[1] + " --height " + f[2] +
+                                 " --noise " + f[3] + " --level0 " + f[4] + " --level90 " + f[5] +
+                                 " --mounting " + room.mounting + " --economical");
+        const auto printed = alone.out.find("\n\nЭкономный вариант: ");
+        ASSERT_NE(printed, std::string::npos) << alone.out;
+        const std::string status =
+            alone.out.substr(printed + 2, alone.out.find('\n', printed + 2) - printed - 2);
+        EXPECT_NE(collapsed(text.substr(section)).find(status), std::string::npos) << status;
+        at = section;
+    }
+    // A room that falls short is told that the economical layout exists.
+    EXPECT_NE(text.find("Экономный вариант даёт расстановку"), std::string::npos);
+
+    ASSERT_EQ(run("--project " + project + " --report " + dir + "/p.pdf").code, 0);
+    const std::string plain = commandOutput("pdftotext -layout '" + dir + "/p.pdf' -");
+    EXPECT_FALSE(hasEconomicalSection(plain)) << plain;
+    EXPECT_EQ(plain.substr(0, plain.find('\f')).find("экономного"), std::string::npos);
 }
 
 // The economical layout's drawing, read back by ezdxf: a sounder where each

@@ -90,6 +90,46 @@ TEST(OrderedMap, NoMoreItemsInHandThanTheWindow) {
     EXPECT_GE(run.mostInHand, 2);
 }
 
+TEST(OrderedMap, OutputsWaitingToBeWrittenBoundWhatIsRead) {
+    // The first item is slow and the others' outputs of a kilobyte pile up
+    // behind it: with 4 000 bytes allowed to wait, reading stops after four
+    // of them, far inside the window of 100, each of the three threads
+    // holding at most one more item.
+    constexpr int kItems = 200;
+    std::mutex counting;
+    int read = 0;
+    int written = 0;
+    int mostInHand = 0;
+    std::vector<std::string> outputs;
+    const auto items = [&]() -> std::optional<std::string> {
+        const std::lock_guard lock(counting);
+        if (read == kItems) {
+            return std::nullopt;
+        }
+        mostInHand = std::max(mostInHand, read - written);
+        return std::to_string(read++);
+    };
+    const auto make = []() -> Converter {
+        return [](const std::string& item) {
+            if (item == "0") {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            return item + std::string(999, '.');
+        };
+    };
+    const auto write = [&](const std::string& out) {
+        const std::lock_guard lock(counting);
+        outputs.push_back(out.substr(0, out.find('.')));
+        ++written;
+    };
+    mapInOrder(items, make, write, 3, 100, 4000);
+    ASSERT_EQ(outputs.size(), std::size_t{kItems});
+    for (int i = 0; i < kItems; ++i) {
+        EXPECT_EQ(outputs[static_cast<std::size_t>(i)], std::to_string(i));
+    }
+    EXPECT_LE(mostInHand, 4 + 3 + 1);
+}
+
 TEST(OrderedMap, AFailureIsThrownAgainAndEndsTheRun) {
     int read = 0;
     const auto items = [&]() -> std::optional<std::string> {

@@ -170,7 +170,7 @@ check_man() {
 check_completion() {
   local tmp=$work
   mkdir "$tmp/folder"
-  touch "$tmp/a.png" "$tmp/b.svg" "$tmp/c.pdf" "$tmp/d.csv" "$tmp/e.txt" "$tmp/f.sounderplan" "$tmp/g.xlsx"
+  touch "$tmp/a.png" "$tmp/b.svg" "$tmp/c.pdf" "$tmp/d.csv" "$tmp/e.txt" "$tmp/f.sounderplan" "$tmp/g.xlsx" "$tmp/h.dxf"
   local all_options
   all_options=$(cli_options | tr '\n' ' ')
   # Each case: the command line up to the cursor, then what completing it
@@ -205,8 +205,8 @@ offers 'sounderplan-cli --mounting w' 'wall'
 offers 'sounderplan-cli --mounting=c' 'ceiling'
 offers 'sounderplan-cli --format ' 'text json'
 offers 'sounderplan-cli --length 30 --format=j' 'json'
-offers 'sounderplan-cli --plan ' 'a.png b.svg c.pdf folder'
-offers 'sounderplan-cli --plan=' 'a.png b.svg c.pdf folder'
+offers 'sounderplan-cli --plan ' 'a.png b.svg c.pdf h.dxf folder'
+offers 'sounderplan-cli --plan=' 'a.png b.svg c.pdf h.dxf folder'
 offers 'sounderplan-cli --report ' 'c.pdf folder'
 offers 'sounderplan-cli --table ' 'd.csv folder g.xlsx'
 offers 'sounderplan-cli --project ' 'f.sounderplan folder'
@@ -214,11 +214,16 @@ offers 'sounderplan-cli --project p.sounderplan --summary ' 'd.csv g.xlsx folder
 offers 'sounderplan-cli --length ' ''
 offers 'sounderplan-cli --economical --margin ' ''
 offers 'sounderplan-cli --economical --ma' '--margin'
-offers 'sounderplan-cli --economical --economical-plan ' 'a.png b.svg c.pdf folder'
+offers 'sounderplan-cli --economical --economical-plan ' 'a.png b.svg c.pdf h.dxf folder'
+offers 'sounderplan-cli --import-plan ' 'h.dxf folder'
+offers 'sounderplan-cli --import-plan h.dxf --save-project ' 'f.sounderplan folder'
+offers 'sounderplan-cli --import-plan h.dxf --plan-units ' 'mm cm m in ft'
+offers 'sounderplan-cli --project f.sounderplan --building-dxf ' 'h.dxf folder'
+offers 'sounderplan-cli --project f.sounderplan --building-plan ' 'a.png folder'
 offers 'sounderplan-cli --economical --eco' '--economical --economical-plan'
 offers 'sounderplan-cli --check --' "$all_options"
 offers 'sounderplan-cli --le' '--length --level0 --level90'
-offers 'sounderplan-cli --plan p.svg --pl' '--plan --plan-dimensions'
+offers 'sounderplan-cli --plan p.svg --pl' '--plan --plan-dimensions --plan-units'
 exit $failed
 EOF
 }

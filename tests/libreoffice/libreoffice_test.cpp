@@ -667,4 +667,40 @@ TEST(LibreOfficeDraw, PlansShowTheStatusLineAndEverySounderNumber) {
     }
 }
 
+// The building drawing of a floor plan's rooms converts, and its page shows
+// every room's status line and every sounder's number: the rooms along the
+// plan's axes as lines of their own, the turned ones in pieces.
+TEST(LibreOfficeDraw, BuildingDrawingShowsEveryRoomAndSounder) {
+    const Scratch scratch;
+    ASSERT_EQ(
+        commandResult(std::string(SP_PYTHON) + " " + SP_MAKE_PLANS + " '" + scratch.file("") + "'")
+            .code,
+        0);
+    const std::string project = scratch.file("этаж.sounderplan");
+    const Result imported = cli(scratch,
+                                "--import-plan '" + scratch.file("russian_r2000.dxf") +
+                                    "' --format json --save-project '" + project + "'",
+                                kRussian);
+    ASSERT_EQ(imported.code, 0);
+    const std::string drawing = scratch.file("building.dxf");
+    const Result run =
+        cli(scratch, "--project '" + project + "' --building-dxf '" + drawing + "'", kRussian);
+    ASSERT_EQ(run.code, 0);
+    convert(scratch, {drawing}, "pdf", kRussian);
+    const Result text =
+        commandResult(std::string(SP_PDFTOTEXT) + " '" + scratch.out("building.pdf") + "' -");
+    ASSERT_EQ(text.code, 0);
+    // Nine rooms of one sounder each, six of them along the plan's axes.
+    const std::string status = "Количество оповещателей - 1. Радиус зоны - 5,66м.";
+    std::size_t statusLines = 0;
+    std::size_t numbers = 0;
+    std::istringstream lines(text.out);
+    for (std::string line; std::getline(lines, line);) {
+        statusLines += line == status ? 1 : 0;
+        numbers += line == "1" ? 1 : 0;
+    }
+    EXPECT_EQ(statusLines, 6U) << text.out;
+    EXPECT_EQ(numbers, 9U) << text.out;
+}
+
 }  // namespace

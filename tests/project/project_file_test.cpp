@@ -394,3 +394,90 @@ TEST(BoundedFile, StopsReadingPastTheBoundWhereTheSizeSaysNothing) {
 
 }  // namespace
 }  // namespace sp
+
+namespace sp {
+namespace {
+
+Project placedProject() {
+    Project p;
+    p.name = "Этаж 1";
+    p.plan = FloorPlan{"Этаж 1.dxf", PlanUnits::Feet, {"Помещения", "A-AREA"}};
+    Room placed{"Зал", Inputs{"12,345", "6", "3", "60", "98", "90", Mounting::Wall}};
+    // Values whose shortest text is long, or tiny, or negative.
+    placed.placement = RoomPlacement{1.0 / 3, -1e-300, -137.00000000000003};
+    p.rooms = {Room{"Склад", Inputs{}}, placed};
+    return p;
+}
+
+TEST(ProjectFilePlan, KeepsThePlanAndEveryPlacementToTheLastBit) {
+    const Project p = placedProject();
+    const ProjectRead read = readProject(projectJson(p), "x.sounderplan");
+    ASSERT_EQ(read.error, "");
+    ASSERT_TRUE(read.project);
+    EXPECT_EQ(*read.project, p);
+    EXPECT_FALSE(read.project->rooms[0].placement);
+}
+
+TEST(ProjectFilePlan, WritesThePlanBeforeTheRoomsAndThePlacementLast) {
+    const std::string json = projectJson(placedProject());
+    EXPECT_LT(json.find("\"plan\": {\n    \"file\": \"Этаж 1.dxf\",\n    \"units\": \"ft\""),
+              json.find("\"rooms\""));
+    EXPECT_NE(json.find("\"mounting\": \"wall\",\n      \"placement\": {\n        \"origin\": ["),
+              std::string::npos);
+    Project plain = placedProject();
+    plain.plan.reset();
+    plain.rooms[1].placement.reset();
+    EXPECT_EQ(projectJson(plain).find("\"plan\""), std::string::npos);
+    EXPECT_EQ(projectJson(plain).find("placement"), std::string::npos);
+}
+
+TEST(ProjectFilePlan, WritesNoPlacementWithoutAPlan) {
+    Project p = placedProject();
+    p.plan.reset();
+    const ProjectRead read = readProject(projectJson(p), "x.sounderplan");
+    ASSERT_EQ(read.error, "");
+    EXPECT_FALSE(read.project->rooms[1].placement);
+}
+
+const std::string kPlanShape =
+    "поле \"plan\" должно быть объектом {\"file\": имя, \"units\": \"mm\", \"cm\", \"m\", "
+    "\"in\" или \"ft\", \"layers\": [слои]}.";
+const std::string kPlacementShape =
+    "у помещения 2 поле \"placement\" должно быть объектом {\"origin\": [x, y], \"angle\": "
+    "угол}.";
+
+std::string withPlan(const std::string& plan, const std::string& placement) {
+    std::string room = kGoodRoom;
+    room.insert(room.size() - 1, ", \"placement\": " + placement);
+    std::string file = withRoom(room);
+    if (!plan.empty()) {
+        file.insert(1, "\"plan\": " + plan + ", ");
+    }
+    return file;
+}
+
+const std::string kPlan = R"({"file": "a.dxf", "units": "mm", "layers": ["R"]})";
+const std::string kPlacement = R"({"origin": [1, 2], "angle": 30})";
+
+INSTANTIATE_TEST_SUITE_P(
+    PlanKeys, ProjectFileRefuses,
+    testing::Values(
+        BadFile{"planNotAnObject", withPlan("[]", kPlacement), kDamaged + kPlanShape},
+        BadFile{"unknownUnits", withPlan(replaced(kPlan, "mm", "km"), kPlacement),
+                kDamaged + kPlanShape},
+        BadFile{"layerNotAString", withPlan(replaced(kPlan, "\"R\"", "1"), kPlacement),
+                kDamaged + kPlanShape},
+        BadFile{"planWithoutFile", withPlan(R"({"units": "m", "layers": []})", kPlacement),
+                kDamaged + kPlanShape},
+        BadFile{"placementWithoutPlan", withPlan("", kPlacement),
+                kDamaged + "у помещения 2 есть \"placement\", а у проекта нет \"plan\"."},
+        BadFile{"originOfThree", withPlan(kPlan, R"({"origin": [1, 2, 3], "angle": 0})"),
+                kDamaged + kPlacementShape},
+        BadFile{"originOfText", withPlan(kPlan, R"({"origin": ["1", 2], "angle": 0})"),
+                kDamaged + kPlacementShape},
+        BadFile{"noAngle", withPlan(kPlan, R"({"origin": [1, 2]})"), kDamaged + kPlacementShape},
+        BadFile{"placementNull", withPlan(kPlan, "null"), kDamaged + kPlacementShape}),
+    [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace sp

@@ -111,6 +111,26 @@ TEST(ProjectResults, TheSameOnManyThreadsAsOnOne) {
     for (std::size_t i = 0; i < rooms.size(); ++i) {
         EXPECT_EQ(parallel[i], calculateRoom(rooms[i].inputs, NumberFormat{"."})) << "room " << i;
     }
+    // With a safety margin, every room's economical layout too, the one its
+    // visitor is shown.
+    const std::vector<Room> some(rooms.begin(), rooms.begin() + 40);
+    std::vector<std::optional<int>> visited(some.size());
+    const std::vector<RoomResult> economical = calculateRooms(
+        some, NumberFormat{"."},
+        [&](std::size_t i, const RoomCalculation& run) {
+            if (run.economical) {
+                visited[i] = static_cast<int>(run.economical->sounders.size());
+            }
+        },
+        1.0);
+    int found = 0;
+    for (std::size_t i = 0; i < some.size(); ++i) {
+        EXPECT_EQ(economical[i], calculateRoom(some[i].inputs, NumberFormat{"."}, 1.0))
+            << "room " << i;
+        EXPECT_EQ(visited[i], economical[i].economicalCount) << "room " << i;
+        found += economical[i].economicalCount.has_value();
+    }
+    EXPECT_GT(found, 0);
 }
 
 TEST(ProjectResults, NoRoomsNoResults) {
@@ -132,6 +152,11 @@ TEST(ProjectTotals, CountSoundersOfLayoutsAndRoomsWithoutOne) {
          {result(Kind::Message, 0), result(Kind::Layout, 7), result(Kind::ConversionError, 0)},
          {7, 3, 2}},
         {"no layout at all", {result(Kind::Message, 0)}, {0, 1, 1}},
+        {"economical layouts add up, the weakest margin is the building's",
+         {RoomResult{Kind::Layout, 5, 1.0, "", "", 4, 0.3},
+          RoomResult{Kind::Layout, 9, 2.0, "", "", 6, -0.02}, result(Kind::Message, 0),
+          RoomResult{Kind::Layout, 2, 0.5, "", "", std::nullopt, std::nullopt}},
+         {16, 4, 1, 10, -0.02}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(projectTotals(c.results), c.expected) << c.what;

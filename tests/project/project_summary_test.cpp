@@ -96,6 +96,40 @@ TEST(ProjectSummary, MarginIsShownToATenthAndAShortfallNeverAsZero) {
     }
 }
 
+// With the economical layouts: their count and margin after the others,
+// empty where a room has none, the total their sum and the weakest margin;
+// an economical margin below zero (the run's layout, no proven one found)
+// says so without pointing to itself as the remedy.
+TEST(ProjectSummary, EconomicalColumnsFollowTheOthers) {
+    Project project = twoRooms();
+    project.rooms.push_back(Room{"Коридор", Inputs{}});
+    std::vector<RoomResult> results = kTwoResults;
+    results[0].economicalCount = 9;
+    results[0].economicalMargin = 0.54;
+    results.push_back(RoomResult{Kind::Layout, 4, -0.02, "s", "", 4, -0.02});
+    const std::vector<SummaryRow> rows = summaryRows(project, results, kRussian, true);
+    ASSERT_EQ(rows.size(), 5U);
+    for (const SummaryRow& row : rows) {
+        ASSERT_EQ(row.size(), SummaryColumn::kColumnsWithEconomical);
+    }
+    EXPECT_EQ(rows[0][SummaryColumn::kEconomicalCount], text("Экономный вариант, шт."));
+    EXPECT_EQ(rows[0][SummaryColumn::kEconomicalMargin], text("Запас экономного варианта, дБ"));
+    EXPECT_EQ(rows[1][SummaryColumn::kEconomicalCount], number("9", 9));
+    EXPECT_EQ(rows[1][SummaryColumn::kEconomicalMargin], number("0,5", 0.5));
+    EXPECT_EQ(rows[2][SummaryColumn::kEconomicalCount], text(""));
+    EXPECT_EQ(rows[2][SummaryColumn::kEconomicalMargin], text(""));
+    SummaryCell short_ = number("-0,02", -0.02);
+    short_.note = "Требование не выполнено: уровень сигнала ниже требуемого на 0,02 дБ";
+    EXPECT_EQ(rows[3][SummaryColumn::kEconomicalMargin], short_);
+    EXPECT_EQ(rows[4][SummaryColumn::kEconomicalCount], number("13", 13));
+    EXPECT_EQ(rows[4][SummaryColumn::kEconomicalMargin], short_);
+    // The other columns are those without the economical layouts.
+    const std::vector<SummaryRow> plain = summaryRows(project, results, kRussian);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        EXPECT_EQ(SummaryRow(rows[r].begin(), rows[r].begin() + SummaryColumn::kColumns), plain[r]);
+    }
+}
+
 // Spreadsheets' import dialogs tick tab, comma and semicolon at once: every
 // field with one of them, or with the decimal separator, is quoted.
 TEST(ProjectSummary, CsvInTheRussianFormat) {

@@ -788,20 +788,26 @@ private Q_SLOTS:
     void exportsWriteTheProjectsFiles_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("file");
-        QTest::newRow("summary as CSV") << "exportSummary"
-                                        << "Сводка.csv";
-        QTest::newRow("summary as XLSX") << "exportSummary"
-                                         << "Сводка.xlsx";
-        QTest::newRow("report as PDF") << "projectReport"
-                                       << "Отчёт.pdf";
-        QTest::newRow("printed to a PDF file") << "printProject"
-                                               << "Печать.pdf";
+        QTest::addColumn<bool>("economical");
+        for (const bool economical : {false, true}) {
+            const char* with = economical ? ", economical layouts on" : "";
+            QTest::addRow("summary as CSV%s", with) << "exportSummary"
+                                                    << "Сводка.csv" << economical;
+            QTest::addRow("summary as XLSX%s", with) << "exportSummary"
+                                                     << "Сводка.xlsx" << economical;
+            QTest::addRow("report as PDF%s", with) << "projectReport"
+                                                   << "Отчёт.pdf" << economical;
+            QTest::addRow("printed to a PDF file%s", with) << "printProject"
+                                                           << "Печать.pdf" << economical;
+        }
     }
 
     void exportsWriteTheProjectsFiles() {
         QFETCH(QString, command);
         QFETCH(QString, file);
+        QFETCH(bool, economical);
         open();
+        window_->setEconomical(economical);
         // The commands wait for every room's result.
         QVERIFY(model().setData(model().index(0, ProjectModel::LengthColumn), QStringLiteral("6")));
         QVERIFY(!action(command.toLatin1().constData())->isEnabled());
@@ -852,6 +858,24 @@ private Q_SLOTS:
         }
         QVERIFY(text.contains(QStringLiteral("Итого")));
         QVERIFY(text.contains(QString::number(totals.sounders)));
+        // The economical layouts' columns and total in the summary, and
+        // each room's section in the report, only while they are on.
+        const std::vector<sp::RoomResult> withEconomical = sp::calculateRooms(
+            project.rooms, sp::NumberFormat{","}, nullptr, window_->economicalMargin());
+        const sp::ProjectTotals economicalTotals = sp::projectTotals(withEconomical);
+        QVERIFY(economicalTotals.economicalSounders > 0);
+        if (file.endsWith(QStringLiteral(".pdf"))) {
+            const qsizetype sections = text.count(QStringLiteral("\fЭкономный вариант\n"));
+            const auto laidOut = std::count_if(
+                withEconomical.begin(), withEconomical.end(),
+                [](const sp::RoomResult& r) { return r.economicalCount.has_value(); });
+            QCOMPARE(sections, economical ? static_cast<qsizetype>(laidOut) : 0);
+        } else {
+            QCOMPARE(text.contains(QStringLiteral("Экономный вариант, шт.")), economical);
+            if (economical) {
+                QVERIFY(text.contains(QString::number(economicalTotals.economicalSounders)));
+            }
+        }
         QVERIFY(watch_->noneUnexpected());
     }
 

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <QTimer>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/calculation.h"
+
+class QAction;
+class QDockWidget;
+class QMainWindow;
+class QUndoStack;
+
+namespace sp {
+
+class FloorPlanView;
+struct PlanDrawing;
+class PlanImportDialog;
+class ProjectModel;
+
+// The project window's floor plan: «Импорт плана DXF…» (the drawing read on
+// a worker thread, then its rooms chosen in PlanImportDialog and added as
+// one step), «Расстановка на плане (DXF)…» (the building drawing made and
+// written on a worker thread) and the view of the floor in a dock, drawn
+// anew on a worker thread whenever the project changes. A result that a
+// later change has overtaken is dropped by its ticket.
+class FloorPlanCommands : public QObject {
+    Q_OBJECT
+
+public:
+    // What the commands need of the project window.
+    struct Host {
+        QMainWindow& window;
+        ProjectModel& model;
+        QUndoStack& undo;
+        NumberFormat format;
+        // The file dialogs; an empty path is a cancelled one.
+        std::function<QString(const QString& title, const QString& filters)> openPath;
+        std::function<QString(const QString& title, const QString& filters,
+                              const QString& suggested)>
+            savePath;
+        // The economical layout's safety margin while it is on.
+        std::function<std::optional<double>()> economicalMargin;
+        std::function<void(int row)> selectRow;
+        std::function<void(int row)> openRow;
+    };
+
+    explicit FloorPlanCommands(Host host);
+    ~FloorPlanCommands() override;
+
+    // How the import dialog is answered: shown and run by default; tests
+    // work the dialog themselves and say whether it was accepted.
+    void setImportAnswer(std::function<bool(PlanImportDialog&)> answer) {
+        answer_ = std::move(answer);
+    }
+    void setImportAction(QAction* action) { importAction_ = action; }
+    void setExportAction(QAction* action) { exportAction_ = action; }
+
+    // The menu's commands: a file is asked for first.
+    void importPlan();
+    void exportBuilding(const QString& folder);
+    // The same without the file dialog.
+    void readPlan(const QString& path);
+    void writeBuilding(const QString& path);
+
+    // The project changed: the floor is drawn anew, and the commands follow.
+    void projectChanged();
+    // The table's current room, marked on the floor.
+    void setCurrentRow(int row);
+
+    QDockWidget& dock() const { return *dock_; }
+    FloorPlanView& view() const { return *view_; }
+    // Whether a drawing is being read or written.
+    bool busy() const { return reading_ || writing_; }
+
+Q_SIGNALS:
+    // The drawing was read and its dialog answered, or the file refused.
+    void importDone();
+    // The building drawing was written, or not; error empty when it was.
+    void buildingWritten(const QString& error);
+    // The floor view shows the project as it is now.
+    void floorShown();
+
+private:
+    void planRead(const QString& path, const std::shared_ptr<const PlanDrawing>& drawing,
+                  const std::string& error);
+    void startFloor();
+    void updateActions();
+    bool hasPlacedRooms() const;
+
+    Host host_;
+    std::function<bool(PlanImportDialog&)> answer_;
+    QAction* importAction_ = nullptr;
+    QAction* exportAction_ = nullptr;
+    QDockWidget* dock_ = nullptr;
+    FloorPlanView* view_ = nullptr;
+    // One drawing read or written at a time; the floor on a thread of its
+    // own, so that a long write does not hold it back.
+    QThreadPool files_;
+    QThreadPool floor_;
+    QTimer floorTimer_;
+    std::uint64_t floorTicket_ = 0;
+    std::shared_ptr<std::atomic<bool>> floorCancel_;
+    std::shared_ptr<std::atomic<bool>> filesCancel_;
+    bool reading_ = false;
+    bool writing_ = false;
+    bool dockShown_ = false;
+};
+
+}  // namespace sp

@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/floor_plan.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <iostream>
+
+#include "cli/json_out.h"
+#include "floorplan/building_dxf.h"
+#include "floorplan/plan_reader.h"
+#include "floorplan/room_recognition.h"
+#include "project/project_file.h"
+#include "qt/floor_picture.h"
+#include "qt/plan_export.h"
+
+namespace sp::cli {
+
+namespace {
+
+constexpr int kExitUnwritable = 3;
+constexpr int kExitNoPlan = 4;
+constexpr int kExitUsage = 64;
+
+void printOut(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+std::string layerList(const std::vector<std::string>& layers) {
+    std::string text;
+    for (const std::string& layer : layers) {
+        text += (text.empty() ? "«" : ", «") + layer + "»";
+    }
+    return text;
+}
+
+// A room's side as a number of metres: its text as the import wrote it.
+double metresOf(const std::string& text, const NumberFormat& format) {
+    return parseReal(text, format).value_or(0);
+}
+
+std::string oneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\t' || c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+int importPlan(const PlanImportRequest& request, const NumberFormat& format) {
+    const QFileInfo file(request.plan);
+    PlanRead read = loadPlan(QFile::encodeName(request.plan).toStdString());
+    if (!read.drawing) {
+        std::cerr << "sounderplan-cli: " << read.error << '\n';
+        return kExitNoPlan;
+    }
+    const PlanDrawing& drawing = *read.drawing;
+    const std::optional<PlanUnits> units = request.units ? request.units : drawing.units;
+    if (!units) {
+        std::cerr << "sounderplan-cli: в чертеже «" << file.fileName().toStdString()
+                  << "» не указаны единицы; задайте их: --plan-units mm|cm|m|in|ft\n";
+        return kExitUsage;
+    }
+    std::vector<std::string> layers = request.layers;
+    if (layers.empty()) {
+        layers = busiestLayers(drawing);
+        if (layers.empty()) {
+            std::cerr << "sounderplan-cli: в чертеже «" << file.fileName().toStdString()
+                      << "» нет замкнутых контуров\n";
+            return kExitNoPlan;
+        }
+        std::size_t count = 0;
+        for (const PlanLayer& layer : drawing.layers) {
+            if (layer.name == layers.front()) {
+                count = layer.closedContours;
+            }
+        }
+        std::cerr << "sounderplan-cli: слой помещений " << layerList(layers)
+                  << ": замкнутых контуров " << count << '\n';
+    } else {
+        for (const std::string& layer : layers) {
+            const bool known = std::any_of(drawing.layers.begin(), drawing.layers.end(),
+                                           [&](const PlanLayer& l) { return l.name == layer; });
+            if (!known) {
+                std::cerr << "sounderplan-cli: в чертеже «" << file.fileName().toStdString()
+                          << "» нет слоя «" << layer << "»\n";
+            }
+        }
+    }
+
+    PlanImportSettings settings;
+    settings.layers = layers;
+    settings.units = *units;
+    settings.defaults = request.defaults;
+    settings.format = format;
+    const PlanImport import = recognizeRooms(drawing, settings);
+
+    if (request.json) {
+        std::vector<JsonText> rooms;
+        for (const Room& room : import.rooms) {
+            rooms.push_back(JsonObject()
+                                .add("name", jsonString(room.name))
+                                .add("length", jsonNumber(metresOf(room.inputs.length, format)))
+                                .add("width", jsonNumber(metresOf(room.inputs.width, format)))
+                                .add("origin", jsonArray({jsonNumber(room.placement->x),
+                                                          jsonNumber(room.placement->y)}))
+                                .add("angle", jsonNumber(room.placement->angle))
+                                .text());
+        }
+        std::vector<JsonText> problems;
+        for (const PlanProblem& problem : import.problems) {
+            problems.push_back(JsonObject()
+                                   .add("name", jsonString(problem.name))
+                                   .add("reason", jsonString(problem.reason))
+                                   .text());
+        }
+        printOut(JsonObject()
+                     .add("units", jsonString(std::string(planUnitsKey(*units))))
+                     .add("rooms", jsonArray(rooms))
+                     .add("problems", jsonArray(problems))
+                     .text() +
+                 "\n");
+    } else {
+        std::string out;
+        for (const Room& room : import.rooms) {
+            out += oneLine(room.name) + "\t" + room.inputs.length + "\t" + room.inputs.width +
+                   "\t" + formatReal(room.placement->x, format) + "\t" +
+                   formatReal(room.placement->y, format) + "\t" +
+                   formatReal(room.placement->angle, format) + "\n";
+        }
+        printOut(out);
+        for (const PlanProblem& problem : import.problems) {
+            std::cerr << "sounderplan-cli: не импортирован контур «" << problem.name
+                      << "»: " << problem.reason << '\n';
+        }
+    }
+    std::fflush(stdout);
+    if (import.rooms.empty()) {
+        std::cerr << "sounderplan-cli: на слоях " << layerList(layers)
+                  << " нет ни одного прямоугольного помещения\n";
+        return kExitNoPlan;
+    }
+    if (request.saveProject) {
+        Project project;
+        project.name = file.completeBaseName().toStdString();
+        project.plan = FloorPlan{file.fileName().toStdString(), *units, layers};
+        project.rooms = import.rooms;
+        if (const auto error = writeFileAtomically(
+                *request.saveProject, QByteArray::fromStdString(projectJson(project)))) {
+            std::cerr << "sounderplan-cli: " << error->toStdString() << '\n';
+            return kExitUnwritable;
+        }
+    }
+    return 0;
+}
+
+bool writeBuildingDxf(const QString& path, const Project& project, const NumberFormat& format,
+                      std::optional<double> economicalMargin) {
+    const BuildingDrawing drawing = buildingDxf(project, format, economicalMargin);
+    if (const std::string left = unplacedRoomsText(drawing.unplaced); !left.empty()) {
+        std::cerr << "sounderplan-cli: " << left << '\n';
+    }
+    if (const auto error = writeFileAtomically(path, QByteArray::fromStdString(drawing.bytes))) {
+        std::cerr << "sounderplan-cli: " << error->toStdString() << '\n';
+        return false;
+    }
+    return true;
+}
+
+bool writeBuildingPlan(const QString& path, const Project& project, const NumberFormat& format,
+                       std::optional<double> economicalMargin) {
+    const auto rooms = floorRooms(project, format, economicalMargin);
+    const QImage picture =
+        floorPicture(rooms.value_or(std::vector<FloorRoom>{}), QSize(1600, 1000));
+    if (const auto error = writeFileAtomically(path, planPng(picture))) {
+        std::cerr << "sounderplan-cli: " << error->toStdString() << '\n';
+        return false;
+    }
+    return true;
+}
+
+}  // namespace sp::cli

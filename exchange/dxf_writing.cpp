@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exchange/dxf_writing.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "project/text_encoding.h"
+
+namespace sp::dxf {
+
+namespace {
+
+// A character's advance in ems, from above: the widest letter of its class
+// in Arial, the drawing's text style, and in DejaVu Sans, which readers
+// without Arial draw with.
+double advance(char32_t c) {
+    constexpr std::u32string_view kNarrow = U" .,:;'!|iljIftr";
+    constexpr std::u32string_view kWide = U"mwжмшщыюф";
+    constexpr std::u32string_view kWidest = U"MWЖМШЩЫЮФД";
+    if (kNarrow.find(c) != std::u32string_view::npos) {
+        return 0.42;
+    }
+    if (kWidest.find(c) != std::u32string_view::npos) {
+        return 1.15;
+    }
+    if (kWide.find(c) != std::u32string_view::npos || (c >= U'A' && c <= U'Z') ||
+        (c >= U'А' && c <= U'Я') || c == U'Ё') {
+        return 1;
+    }
+    if ((c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'а' && c <= U'я') ||
+        c == U'ё' || c == U'-' || c == U'(' || c == U')' || c == U'°' || c == U'«' || c == U'»') {
+        return 0.72;
+    }
+    return 1.15;
+}
+
+}  // namespace
+
+std::string dxfString(std::string_view utf8) {
+    std::string line(utf8);
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::replace(line.begin(), line.end(), '\r', ' ');
+    return encodeCp1251(line, [](char32_t c) {
+        char hex[8];
+        const auto end = std::to_chars(hex, hex + sizeof hex, static_cast<unsigned>(c), 16).ptr;
+        std::string digits(hex, end);
+        std::transform(digits.begin(), digits.end(), digits.begin(),
+                       [](char d) { return d >= 'a' ? static_cast<char>(d - 32) : d; });
+        return "\\U+" + std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits;
+    });
+}
+
+// A text's box from above. CAD programs make a text's height the height of
+// its capitals (0,716 em in Arial), LibreOffice Draw the em, which gives a
+// narrower text. Accents and descenders reach half the height above the
+// capitals and below the baseline.
+void addText(Box& box, Point at, double height, std::string_view utf8) {
+    constexpr double kCapitalHeight = 0.716;  // em
+    double ems = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        ems += advance(nextCharacter(utf8, i));
+    }
+    box.add({at.x, at.y - height / 2});
+    box.add({at.x + ems * height / kCapitalHeight, at.y + height * 3 / 2});
+}
+
+// The parts of a polyline inside the box [0, a] x [0, b], each a polyline of
+// its own; a point on the box's edge is in. Points inside stay exactly as
+// they are; where a segment crosses the edge, the new point lies on it
+// exactly.
+std::vector<Polyline> clipToRoom(const Polyline& line, double a, double b) {
+    std::vector<Polyline> parts;
+    Polyline part;
+    const auto inside = [&](Point p) { return p.x >= 0 && p.x <= a && p.y >= 0 && p.y <= b; };
+    const auto flush = [&] {
+        if (part.size() >= 2) {
+            parts.push_back(std::move(part));
+        }
+        part.clear();
+    };
+    const auto add = [&](Point p) {
+        if (part.empty() || !(part.back() == p)) {
+            part.push_back(p);
+        }
+    };
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const Point q = line[i];
+        if (i == 0) {
+            if (inside(q)) {
+                add(q);
+            }
+            continue;
+        }
+        const Point p = line[i - 1];
+        // Liang and Barsky: the parameters t0 <= t1 of the segment p + t (q - p)
+        // that lie inside.
+        const double dx = q.x - p.x;
+        const double dy = q.y - p.y;
+        // The edges are numbered X = 0, X = a, Y = 0, Y = b; -1 for none.
+        double t0 = 0;
+        double t1 = 1;
+        int edge0 = -1;
+        int edge1 = -1;
+        bool visible = true;
+        const auto edge = [&](int which, double denominator, double numerator) {
+            if (denominator == 0) {
+                visible = visible && numerator >= 0;
+                return;
+            }
+            const double t = numerator / denominator;
+            if (denominator < 0 && t > t0) {
+                t0 = t;
+                edge0 = which;
+            } else if (denominator > 0 && t < t1) {
+                t1 = t;
+                edge1 = which;
+            }
+        };
+        edge(0, -dx, p.x);
+        edge(1, dx, a - p.x);
+        edge(2, -dy, p.y);
+        edge(3, dy, b - p.y);
+        if (!visible || t0 > t1) {
+            flush();
+            continue;
+        }
+        // A point where the segment crosses an edge lies on it exactly.
+        const auto at = [&](double t, int which) {
+            Point cut{std::clamp(p.x + t * dx, 0.0, a), std::clamp(p.y + t * dy, 0.0, b)};
+            const double edges[] = {0, a, 0, b};
+            (which < 2 ? cut.x : cut.y) = edges[which];
+            return cut;
+        };
+        if (edge0 >= 0) {
+            flush();
+            add(at(t0, edge0));
+        } else if (part.empty()) {
+            add(p);
+        }
+        add(edge1 >= 0 ? at(t1, edge1) : q);
+        if (edge1 >= 0) {
+            flush();
+        }
+    }
+    flush();
+    return parts;
+}
+
+SounderWalls sounderWallsOfRow(const Calculation& calc, int row) {
+    const CalcState& st = calc.state();
+    const Point p{calc.cellValue(1, row), calc.cellValue(2, row)};
+    // An alternative layout knows the way each of its sounders points.
+    const std::vector<Placement>* facings = calc.alternative() ? &calc.placements() : nullptr;
+    const auto index = static_cast<std::size_t>(row - 1);
+    const bool known = facings != nullptr && index < facings->size();
+    return sounderWalls(p.x, p.y, st.a, st.b, known ? &(*facings)[index].facing : nullptr);
+}
+
+std::vector<Polyline> placeOnWall(const CalcState& st, const std::vector<FramePoint>& frame,
+                                  Wall wall, Point at) {
+    Polyline points;
+    points.reserve(frame.size());
+    for (const FramePoint& f : frame) {
+        const RoomPoint q = roomPointOf(wall, at.x, at.y, f);
+        points.push_back({q.x, q.y});
+    }
+    return clipToRoom(points, st.a, st.b);
+}
+
+}  // namespace sp::dxf

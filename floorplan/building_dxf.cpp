@@ -1,0 +1,481 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "floorplan/building_dxf.h"
+
+#include <dl_dxf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <tuple>
+
+#include "drawing/wall_plan.h"
+#include "economy/economical_layout.h"
+#include "exchange/dxf_writing.h"
+#include "floorplan/placement_transform.h"
+
+namespace sp {
+
+namespace {
+
+using dxf::Point;
+using dxf::Polyline;
+
+constexpr int kByLayer = 256;
+constexpr int kWhiteOrBlack = 7;
+constexpr double kSymbolRadius = 0.15;  // m, as in a room's own drawing
+constexpr const char* kLayerDescriptionApp = "AcAecLayerStandard";
+
+DL_Attributes onLayer(const char* layer, int color = kByLayer) {
+    return DL_Attributes(layer, color, -1, -1, "BYLAYER");
+}
+
+// A room as it is drawn, in its own coordinates (metres).
+struct RoomShapes {
+    double a = 0;  // along X
+    double b = 0;
+    bool outline = false;
+    std::vector<Point> sounders;
+    std::vector<std::string> numbers;
+    double circle = 0;  // the ceiling sounders' coverage radius
+    std::vector<Polyline> zones;
+    std::string status;
+};
+
+RoomShapes shapesOf(const Room& room, const NumberFormat& format,
+                    std::optional<double> economicalMargin) {
+    NullCanvas canvas(kPlanWidth, kPlanHeight);
+    Calculation calc(format, canvas);
+    calc.setHeader();
+    calc.Raschet(room.inputs);
+    const Calculation* shown = &calc;
+    NullCanvas alternativeCanvas(kPlanWidth, kPlanHeight);
+    std::unique_ptr<Calculation> alternative;
+    if (economicalMargin && calc.drawn()) {
+        if (const auto layout = economicalLayout(calc, *economicalMargin)) {
+            alternative = std::make_unique<Calculation>(format, alternativeCanvas);
+            showEconomical(*alternative, calc, *layout);
+            shown = alternative.get();
+        }
+    }
+    RoomShapes shapes;
+    shapes.status = shown->status();
+    if (!shown->drawn()) {
+        // A room without a layout is drawn by its sides, where they are
+        // numbers.
+        const auto length = parseReal(room.inputs.length, format);
+        const auto width = parseReal(room.inputs.width, format);
+        if (length && width && *length > 0 && *width > 0) {
+            shapes.a = std::max(*length, *width);
+            shapes.b = std::min(*length, *width);
+            shapes.outline = true;
+        }
+        return shapes;
+    }
+    const CalcState& st = shown->state();
+    shapes.a = st.a;
+    shapes.b = st.b;
+    shapes.outline = true;
+    const int rows = shown->table().rowCount() - 1;
+    shapes.sounders.reserve(static_cast<std::size_t>(rows));
+    for (int i = 1; i <= rows; ++i) {
+        shapes.sounders.push_back({shown->cellValue(1, i), shown->cellValue(2, i)});
+        shapes.numbers.push_back(shown->table().cell(0, i));
+    }
+    if (shown->mounting() == Mounting::Ceiling) {
+        shapes.circle = st.rP;
+        return shapes;
+    }
+    const std::vector<FramePoint> zone = zoneOutline(st);
+    for (int i = 1; i <= rows; ++i) {
+        const SounderWalls walls = dxf::sounderWallsOfRow(*shown, i);
+        for (int w = 0; w < kWalls; ++w) {
+            if ((walls.zones & (1 << w)) != 0) {
+                for (Polyline& part :
+                     dxf::placeOnWall(st, zone, static_cast<Wall>(w),
+                                      shapes.sounders[static_cast<std::size_t>(i - 1)])) {
+                    shapes.zones.push_back(std::move(part));
+                }
+            }
+        }
+    }
+    return shapes;
+}
+
+class BuildingWriter {
+public:
+    explicit BuildingWriter(PlanUnits units) : units_(units), perMetre_(1 / metresPerUnit(units)) {}
+
+    std::string write(const std::vector<const Room*>& rooms, const std::vector<RoomShapes>& shapes);
+
+private:
+    void header();
+    void tables();
+    void blocks();
+    void room(const Room& room, const RoomShapes& shapes);
+    void polyline(const char* layer, const Polyline& points, bool closed);
+    void text(const RoomFrame& frame, Point at, double height, const std::string& utf8);
+
+    PlanUnits units_;
+    double perMetre_;
+    DL_Dxf dxf_;
+    dxf::DxfText dw_;
+    dxf::Box drawn_;
+};
+
+std::string BuildingWriter::write(const std::vector<const Room*>& rooms,
+                                  const std::vector<RoomShapes>& shapes) {
+    tables();
+    blocks();
+    dw_.sectionEntities();
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        room(*rooms[i], shapes[i]);
+    }
+    dw_.sectionEnd();
+    dxf_.writeObjects(dw_);
+    dxf_.writeObjectsEnd(dw_);
+    dw_.dxfEOF();
+    std::string rest = dw_.take();
+    header();
+    return dw_.take() + rest;
+}
+
+void BuildingWriter::header() {
+    dxf_.writeHeader(dw_);
+    dw_.dxfString(9, "$DWGCODEPAGE");
+    dw_.dxfString(3, "ANSI_1251");
+    dw_.dxfString(9, "$INSUNITS");
+    dw_.dxfInt(70, insUnitsOf(units_));
+    dw_.dxfString(9, "$MEASUREMENT");
+    dw_.dxfInt(70, units_ == PlanUnits::Inches || units_ == PlanUnits::Feet ? 0 : 1);
+    for (const auto& [name, corner, z] :
+         {std::tuple{"$EXTMIN", Point{drawn_.left, drawn_.bottom}, true},
+          std::tuple{"$EXTMAX", Point{drawn_.right, drawn_.top}, true},
+          std::tuple{"$LIMMIN", Point{drawn_.left, drawn_.bottom}, false},
+          std::tuple{"$LIMMAX", Point{drawn_.right, drawn_.top}, false}}) {
+        dw_.dxfString(9, name);
+        dw_.dxfReal(10, corner.x);
+        dw_.dxfReal(20, corner.y);
+        if (z) {
+            dw_.dxfReal(30, 0);
+        }
+    }
+    dw_.sectionEnd();
+}
+
+void BuildingWriter::tables() {
+    struct LayerSpec {
+        const char* name;
+        const char* description;
+    };
+    constexpr LayerSpec kLayers[] = {
+        {kBuildingRoomLayer, "Помещения: контуры и строки состояния"},
+        {kBuildingSoundersLayer, "Оповещатели с номерами и помещениями"},
+        {kBuildingZonesLayer, "Зоны покрытия оповещателей"},
+    };
+    dw_.sectionTables();
+    dxf_.writeVPort(dw_);
+    dw_.tableLinetypes(3);
+    dxf_.writeLinetype(dw_, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
+    dxf_.writeLinetype(dw_, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
+    dxf_.writeLinetype(dw_, DL_LinetypeData("CONTINUOUS", "", 0, 0, 0.0));
+    dw_.tableEnd();
+    dw_.tableLayers(1 + static_cast<int>(std::size(kLayers)));
+    dxf_.writeLayer(dw_, DL_LayerData("0", 0), onLayer("0", kWhiteOrBlack));
+    for (const LayerSpec& layer : kLayers) {
+        dxf_.writeLayer(dw_, DL_LayerData(layer.name, 0), onLayer(layer.name, kWhiteOrBlack));
+        dw_.dxfString(1001, kLayerDescriptionApp);
+        dw_.dxfString(1000, "");
+        dw_.dxfString(1000, dxf::dxfString(layer.description));
+    }
+    dw_.tableEnd();
+    dw_.tableStyle(1);
+    dxf_.writeStyle(dw_, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "arial.ttf", ""));
+    dw_.tableEnd();
+    dxf_.writeView(dw_);
+    dxf_.writeUcs(dw_);
+    dw_.tableAppid(2);
+    dxf_.writeAppid(dw_, "ACAD");
+    dxf_.writeAppid(dw_, kLayerDescriptionApp);
+    dw_.tableEnd();
+    dxf_.writeDimStyle(dw_, 1, 1, 1, 1, 1);
+    dxf_.writeBlockRecord(dw_);
+    dxf_.writeBlockRecord(dw_, kBuildingSounderBlock);
+    dw_.tableEnd();
+    dw_.sectionEnd();
+}
+
+void BuildingWriter::blocks() {
+    dw_.sectionBlocks();
+    for (const char* space : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
+        dxf_.writeBlock(dw_, DL_BlockData(space, 0, 0.0, 0.0, 0.0));
+        dxf_.writeEndBlock(dw_, space);
+    }
+    // The symbol in the plan's units, on layer 0 so that it takes the
+    // insert's layer; the number to its upper right, the room's name kept
+    // unseen.
+    const double r = kSymbolRadius * perMetre_;
+    dxf_.writeBlock(dw_, DL_BlockData(kBuildingSounderBlock, 2, 0.0, 0.0, 0.0));
+    dxf_.writeCircle(dw_, DL_CircleData(0, 0, 0, r), onLayer("0"));
+    dxf_.writeLine(dw_, DL_LineData(-r, 0, 0, r, 0, 0), onLayer("0"));
+    dxf_.writeLine(dw_, DL_LineData(0, -r, 0, 0, r, 0), onLayer("0"));
+    const auto attdef = [&](const char* tag, const char* prompt, double y, int flags) {
+        dw_.entity("ATTDEF");
+        dw_.dxfString(100, "AcDbEntity");
+        dw_.dxfString(8, "0");
+        dw_.dxfString(100, "AcDbText");
+        dw_.coord(10, r, y);
+        dw_.dxfReal(40, r);
+        dw_.dxfString(1, "");
+        dw_.dxfString(100, "AcDbAttributeDefinition");
+        dw_.dxfString(3, dxf::dxfString(prompt));
+        dw_.dxfString(2, tag);
+        dw_.dxfInt(70, flags);
+    };
+    attdef("N", "Номер оповещателя", r, 0);
+    attdef(kSounderRoomTag, "Помещение", -2 * r, 1);  // invisible
+    dxf_.writeEndBlock(dw_, kBuildingSounderBlock);
+    dw_.sectionEnd();
+}
+
+void BuildingWriter::room(const Room& room, const RoomShapes& shapes) {
+    const RoomFrame frame(*room.placement, units_);
+    const auto at = [&](Point p) {
+        const PlanPoint q = frame(p.x, p.y);
+        return Point{q.x, q.y};
+    };
+    // dxflib takes an insert's angle in degrees, a text's in radians.
+    const double angle = room.placement->angle;
+    const double radians = angle * (std::acos(-1.0) / 180);
+    if (shapes.outline) {
+        polyline(kBuildingRoomLayer,
+                 {at({0, 0}), at({shapes.a, 0}), at({shapes.a, shapes.b}), at({0, shapes.b})},
+                 true);
+    }
+    const double r = kSymbolRadius;
+    const std::string name = dxf::dxfString(room.name);
+    for (std::size_t i = 0; i < shapes.sounders.size(); ++i) {
+        const Point p = at(shapes.sounders[i]);
+        dxf_.writeInsert(
+            dw_, DL_InsertData(kBuildingSounderBlock, p.x, p.y, 0, 1, 1, 1, angle, 1, 1, 0, 0),
+            onLayer(kBuildingSoundersLayer));
+        dw_.dxfInt(66, 1);  // attributes follow
+        const Point number = at({shapes.sounders[i].x + r, shapes.sounders[i].y + r});
+        const Point roomTag = at({shapes.sounders[i].x + r, shapes.sounders[i].y - 2 * r});
+        dxf_.writeAttribute(
+            dw_,
+            DL_AttributeData(number.x, number.y, 0, 0, 0, 0, r * perMetre_, 1, 0, 0, 0, "N",
+                             dxf::dxfString(shapes.numbers[i]), "Standard", radians),
+            onLayer(kBuildingSoundersLayer));
+        dxf_.writeAttribute(dw_,
+                            DL_AttributeData(roomTag.x, roomTag.y, 0, 0, 0, 0, r * perMetre_, 1, 0,
+                                             0, 0, kSounderRoomTag, name, "Standard", radians),
+                            onLayer(kBuildingSoundersLayer));
+        // The room's name is there for programs, not to be seen.
+        dw_.dxfInt(70, 1);
+        drawn_.add(p, r * perMetre_);
+        dw_.entity("SEQEND");
+        dw_.dxfString(100, "AcDbEntity");
+        dw_.dxfString(8, kBuildingSoundersLayer);
+        text(frame, {shapes.sounders[i].x + r, shapes.sounders[i].y + r}, r, shapes.numbers[i]);
+    }
+    if (shapes.circle > 0) {
+        for (const Point& s : shapes.sounders) {
+            const Point c = at(s);
+            dxf_.writeCircle(dw_, DL_CircleData(c.x, c.y, 0, frame.length(shapes.circle)),
+                             onLayer(kBuildingZonesLayer));
+            drawn_.add(c, frame.length(shapes.circle));
+        }
+    }
+    for (const Polyline& zone : shapes.zones) {
+        Polyline placed;
+        placed.reserve(zone.size());
+        for (const Point& p : zone) {
+            placed.push_back(at(p));
+        }
+        polyline(kBuildingZonesLayer, placed, false);
+    }
+    // The status line inside the room, along X at its top left.
+    const double height = shapes.outline ? std::clamp(shapes.b / 12, 0.05, 0.3) : 0.3;
+    const Point where{height, shapes.outline ? shapes.b - 1.6 * height : 0};
+    const Point p = at(where);
+    dxf_.writeText(dw_,
+                   DL_TextData(p.x, p.y, 0, p.x, p.y, 0, height * perMetre_, 1, 0, 0, 0,
+                               dxf::dxfString(shapes.status), "Standard", radians),
+                   onLayer(kBuildingRoomLayer));
+    text(frame, where, height, shapes.status);
+}
+
+void BuildingWriter::polyline(const char* layer, const Polyline& points, bool closed) {
+    for (const Point& p : points) {
+        drawn_.add(p);
+    }
+    dxf_.writePolyline(dw_, DL_PolylineData(static_cast<int>(points.size()), 0, 0, closed ? 1 : 0),
+                       onLayer(layer));
+    for (const Point& p : points) {
+        dw_.dxfReal(10, p.x);
+        dw_.dxfReal(20, p.y);
+    }
+}
+
+// A text's box, from above, in the room's frame, into the drawing's
+// extents.
+void BuildingWriter::text(const RoomFrame& frame, Point at, double height,
+                          const std::string& utf8) {
+    dxf::Box box;
+    dxf::addText(box, at, height, utf8);
+    for (const Point& corner : {Point{box.left, box.bottom}, Point{box.right, box.bottom},
+                                Point{box.right, box.top}, Point{box.left, box.top}}) {
+        const PlanPoint q = frame(corner.x, corner.y);
+        drawn_.add({q.x, q.y});
+    }
+}
+
+}  // namespace
+
+int insUnitsOf(PlanUnits units) {
+    switch (units) {
+        case PlanUnits::Inches:
+            return 1;
+        case PlanUnits::Feet:
+            return 2;
+        case PlanUnits::Millimetres:
+            return 4;
+        case PlanUnits::Centimetres:
+            return 5;
+        case PlanUnits::Metres:
+            return 6;
+    }
+    return 4;
+}
+
+std::string unplacedRoomsText(const std::vector<std::string>& names) {
+    if (names.empty()) {
+        return {};
+    }
+    std::string text = "Не размещены на плане (введены вручную), в чертёж не вошли: ";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "«" : ", «") + names[i] + "»";
+    }
+    return text + ".";
+}
+
+namespace {
+
+// The placed rooms and their shapes, calculated on all hardware threads;
+// nothing when cancelled.
+struct PlacedShapes {
+    std::vector<const Room*> rooms;
+    std::vector<std::size_t> indices;
+    std::vector<RoomShapes> shapes;
+    std::vector<std::string> unplaced;
+};
+
+std::optional<PlacedShapes> placedShapes(const Project& project, const NumberFormat& format,
+                                         std::optional<double> economicalMargin,
+                                         const std::atomic<bool>* cancel) {
+    PlacedShapes placed;
+    for (std::size_t i = 0; i < project.rooms.size(); ++i) {
+        const Room& room = project.rooms[i];
+        if (room.placement && project.plan) {
+            placed.rooms.push_back(&room);
+            placed.indices.push_back(i);
+        } else {
+            placed.unplaced.push_back(room.name);
+        }
+    }
+    placed.shapes.resize(placed.rooms.size());
+    // An atomic hands out the rooms, and a std::mutex the first failure; the
+    // cancel flag is an atomic that the window's thread sets.
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    const auto work = [&] {
+        try {
+            for (std::size_t i = next++; i < placed.rooms.size(); i = next++) {
+                if (cancel != nullptr && *cancel) {
+                    return;
+                }
+                placed.shapes[i] = shapesOf(*placed.rooms[i], format, economicalMargin);
+            }
+        } catch (...) {
+            const std::lock_guard lock(failureMutex);
+            if (!failure) {
+                failure = std::current_exception();
+            }
+            next = placed.rooms.size();
+        }
+    };
+    // Rooms differ a thousandfold in their cost: each thread takes the next
+    // room not yet taken.
+    const std::size_t threads = std::min<std::size_t>(
+        std::max(1U, std::thread::hardware_concurrency()), placed.rooms.size());
+    {
+        // Each thread writes only the shapes of the rooms it took; the threads
+        // are joined at the end of this block, which hands them over.
+        std::vector<std::jthread> pool;
+        for (std::size_t t = 1; t < threads; ++t) {
+            pool.emplace_back(work);
+        }
+        work();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    if (cancel != nullptr && *cancel) {
+        return std::nullopt;
+    }
+    return placed;
+}
+
+}  // namespace
+
+BuildingDrawing buildingDxf(const Project& project, const NumberFormat& format,
+                            std::optional<double> economicalMargin,
+                            const std::atomic<bool>* cancel) {
+    BuildingDrawing drawing;
+    std::optional<PlacedShapes> placed = placedShapes(project, format, economicalMargin, cancel);
+    if (!placed) {
+        drawing.cancelled = true;
+        return drawing;
+    }
+    const PlanUnits units = project.plan ? project.plan->units : PlanUnits::Millimetres;
+    drawing.bytes = BuildingWriter(units).write(placed->rooms, placed->shapes);
+    drawing.placedRooms = placed->rooms.size();
+    drawing.unplaced = std::move(placed->unplaced);
+    return drawing;
+}
+
+std::optional<std::vector<FloorRoom>> floorRooms(const Project& project, const NumberFormat& format,
+                                                 std::optional<double> economicalMargin,
+                                                 const std::atomic<bool>* cancel) {
+    std::optional<PlacedShapes> placed = placedShapes(project, format, economicalMargin, cancel);
+    if (!placed) {
+        return std::nullopt;
+    }
+    std::vector<FloorRoom> rooms;
+    rooms.reserve(placed->rooms.size());
+    for (std::size_t i = 0; i < placed->rooms.size(); ++i) {
+        const Room& room = *placed->rooms[i];
+        const RoomShapes& shapes = placed->shapes[i];
+        const RoomFrame frame(*room.placement, project.plan->units);
+        FloorRoom floor;
+        floor.index = placed->indices[i];
+        if (shapes.outline) {
+            floor.contour = {frame(0, 0), frame(shapes.a, 0), frame(shapes.a, shapes.b),
+                             frame(0, shapes.b)};
+        }
+        floor.sounders.reserve(shapes.sounders.size());
+        for (const Point& p : shapes.sounders) {
+            floor.sounders.push_back(frame(p.x, p.y));
+        }
+        floor.circleRadius = frame.length(shapes.circle);
+        floor.name = room.name;
+        floor.status = shapes.status;
+        rooms.push_back(std::move(floor));
+    }
+    return rooms;
+}
+
+}  // namespace sp

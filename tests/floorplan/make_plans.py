@@ -1,0 +1,235 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Floor plans for the tests, drawn with ezdxf, and what each one holds.
+
+make_plans.py FOLDER writes into FOLDER, for each plan, NAME.dxf and
+NAME.json: the rooms that the plan's room layer holds (name, length and
+width in metres as the user's texts with a comma, the origin in the plan's
+units and the angle of X), the problems (name and the reason's first words)
+and the count of closed contours on each layer. The rooms are drawn from
+their frames here, independently of the reader: a room's corners are its
+origin, origin + L·x, origin + L·x + W·y and origin + W·y with y = x turned
+a quarter counterclockwise, written starting at another corner or clockwise
+so that the reader must find the frame itself.
+
+make_plans.py FOLDER large N writes large.dxf, N rooms of 6 × 4 m in a grid.
+"""
+
+import json
+import math
+import sys
+
+import ezdxf
+
+ROOMS = "Помещения"
+
+
+def direction(deg):
+    r = math.radians(deg)
+    return math.cos(r), math.sin(r)
+
+
+def corners(origin, length, width, angle):
+    ux, uy = direction(angle)
+    vx, vy = -uy, ux
+    ox, oy = origin
+    return [(ox, oy), (ox + length * ux, oy + length * uy),
+            (ox + length * ux + width * vx, oy + length * uy + width * vy),
+            (ox + width * vx, oy + width * vy)]
+
+
+def metres_text(value):
+    text = ("%.3f" % value).rstrip("0").rstrip(".")
+    return text.replace(".", ",")
+
+
+class Plan:
+    def __init__(self, version, units_code, unit_metres, encoding=None):
+        self.doc = ezdxf.new(version)
+        if encoding:
+            self.doc.encoding = encoding
+        if units_code is not None:
+            self.doc.header["$INSUNITS"] = units_code
+        self.msp = self.doc.modelspace()
+        self.unit = unit_metres
+        self.rooms = []
+        self.problems = []
+        for layer in (ROOMS, "Стены", "Мебель"):
+            self.doc.layers.add(layer)
+
+    def polyline(self, points, layer=ROOMS, closed=True, old_style=False, space=None):
+        space = space if space is not None else self.msp
+        if old_style:
+            space.add_polyline2d(points, close=closed, dxfattribs={"layer": layer})
+        else:
+            space.add_lwpolyline(points, close=closed, dxfattribs={"layer": layer})
+
+    def text(self, text, at, layer=ROOMS, space=None):
+        space = space if space is not None else self.msp
+        space.add_text(text, dxfattribs={"layer": layer, "insert": at, "height": 0.2 / self.unit})
+
+    def mtext(self, text, at, layer=ROOMS):
+        self.msp.add_mtext(text, dxfattribs={"layer": layer, "insert": at,
+                                             "char_height": 0.2 / self.unit})
+
+    def room(self, name, origin, length_m, width_m, angle, start=0, clockwise=False,
+             old_style=False, texts=None, mtext=None):
+        """A room of length_m × width_m metres with its frame at origin and
+        angle (-90 < angle <= 90), named by texts (drawn inside) or not."""
+        pts = corners(origin, length_m / self.unit, width_m / self.unit, angle)
+        pts = pts[start:] + pts[:start]
+        if clockwise:
+            pts = list(reversed(pts))
+        self.polyline(pts, old_style=old_style)
+        self.expect(name, origin, length_m, width_m, angle)
+        centre = self.inside(origin, length_m, width_m, angle, 0.5, 0.5)
+        for i, t in enumerate(texts or []):
+            self.text(t, self.inside(origin, length_m, width_m, angle, 0.3, 0.7 - 0.2 * i))
+        if mtext:
+            self.mtext(mtext, centre)
+
+    def inside(self, origin, length_m, width_m, angle, fx, fy):
+        ux, uy = direction(angle)
+        x, y = fx * length_m / self.unit, fy * width_m / self.unit
+        return origin[0] + x * ux - y * uy, origin[1] + x * uy + y * ux
+
+    def expect(self, name, origin, length_m, width_m, angle):
+        self.rooms.append({"name": name, "length": metres_text(length_m),
+                           "width": metres_text(width_m), "origin": list(origin),
+                           "angle": angle})
+
+    def problem(self, name, reason):
+        self.problems.append({"name": name, "reason": reason})
+
+    def save(self, folder, name):
+        self.doc.saveas(f"{folder}/{name}.dxf")
+        def closed(e):
+            return e.closed if e.dxftype() == "LWPOLYLINE" else e.is_closed
+
+        counts = {}
+        for e in self.msp.query("LWPOLYLINE POLYLINE"):
+            if closed(e):
+                counts[e.dxf.layer] = counts.get(e.dxf.layer, 0) + 1
+        for ref in self.msp.query("INSERT"):
+            block = self.doc.blocks[ref.dxf.name]
+            n = sum(1 for e in block.query("LWPOLYLINE POLYLINE") if closed(e))
+            counts[ref.dxf.layer] = counts.get(ref.dxf.layer, 0) + n
+        with open(f"{folder}/{name}.json", "w", encoding="utf-8") as f:
+            json.dump({"rooms": self.rooms, "problems": self.problems, "layers": counts},
+                      f, ensure_ascii=False, indent=1)
+
+
+def russian_r2000(folder):
+    """Millimetres, R2000 in Windows-1251: every kind of room and problem."""
+    p = Plan("R2000", 4, 0.001, encoding="cp1251")
+    p.room("Кабинет 101", (0, 0), 6, 4, 0, texts=["Кабинет 101"])
+    p.room("Зал заседаний", (20000, 0), 5, 3, 30, start=2,
+           mtext="{\\fArial|b1|i0|c204;Зал}\\Pзаседаний")
+    p.room("Коридор", (13000, 0), 7, 3, 90, clockwise=True, old_style=True, texts=["Коридор"])
+    # A room turned by 137°: its X runs the other way along the long side.
+    p.room("Архив", (40000, 10000), 8, 5, -43, start=1, texts=["Архив"])
+    p.room("Кабинет 102", (0, 10000), 4.5, 3.25, 0, texts=["Кабинет", "102"])
+    p.room("Помещение 1", (0, 20000), 3, 2.5, 0)
+    p.room("А Б", (10000, 20000), 3, 3, 0)
+    p.text("Б", (10000 + 2000, 20000 + 1500))
+    p.text("А", (10000 + 500, 20000 + 1500))
+    # A block of one room and its name, inserted turned, and mirrored.
+    block = p.doc.blocks.new("КОМНАТА")
+    p.polyline([(0, 0), (4000, 0), (4000, 2500), (0, 2500)], layer="0", space=block)
+    p.text("Склад", (1000, 1000), layer="0", space=block)
+    p.msp.add_blockref("КОМНАТА", (60000, 0), dxfattribs={"layer": ROOMS, "rotation": 30})
+    p.expect("Склад", (60000, 0), 4, 2.5, 30)
+    p.msp.add_blockref("КОМНАТА", (70000, 0), dxfattribs={"layer": ROOMS, "xscale": -1})
+    # Mirrored, the block's corner (0, 0) is its right end: X starts from its
+    # corner at (66000, 0).
+    p.expect("Склад", (66000, 0), 4, 2.5, 0)
+    # Problems.
+    p.polyline([(0, 30000), (6000, 30000), (6000, 33000), (3000, 33000), (3000, 36000),
+                (0, 36000)])
+    p.text("Холл", (1000, 31000))
+    p.problem("Холл", "контур не прямоугольный")
+    p.msp.add_lwpolyline([(10000, 30000, 0, 0, 0), (14000, 30000, 0, 0, 0.4),
+                          (14000, 33000, 0, 0, 0), (10000, 33000, 0, 0, 0)],
+                         format="xyseb", close=True, dxfattribs={"layer": ROOMS})
+    p.text("Лестница", (11000, 31000))
+    p.problem("Лестница", "контур с дугами")
+    p.polyline([(20000, 30000), (20500, 30000), (20500, 30500), (20000, 30500)])
+    p.problem("без названия, у точки (20000; 30000)", "площадь 0,25 м² меньше 0,5 м²")
+    p.polyline([(500, 500), (1500, 500), (1500, 1500), (500, 1500)])
+    p.problem("без названия, у точки (500; 500)", "контур лежит внутри контура помещения «Кабинет 101»")
+    # Ignored: an open polyline, walls, furniture and its name, paper space.
+    p.polyline([(30000, 30000), (36000, 30000), (36000, 34000), (30000, 34000)], closed=False)
+    p.polyline([(-200, -200), (6200, -200), (6200, 4200), (-200, 4200)], layer="Стены")
+    p.polyline([(1000, 2000), (2000, 2000), (2000, 2600), (1000, 2600)], layer="Мебель")
+    p.text("Стол", (1200, 2200), layer="Мебель")
+    p.polyline([(0, 0), (9000, 0), (9000, 9000), (0, 9000)], space=p.doc.layout("Layout1"))
+    p.save(folder, "russian_r2000")
+
+
+def metres_r2018(folder):
+    """Metres, R2018 in UTF-8: names with \\U+ escapes and formatting codes."""
+    p = Plan("R2018", 6, 1)
+    p.room("Зал № 1", (0, 0), 12.5, 8, 0, mtext="{\\H0.3;\\LЗал} \\U+2116\\~1")
+    p.room("Кухня", (20, 5), 5.125, 4, 30, start=3, clockwise=True, texts=["Кухня"])
+    p.room("Лаборатория", (40.5, 0), 9, 6.4, 90, start=1, texts=["Лаборатория"])
+    p.save(folder, "metres_r2018")
+
+
+def unitless_r12(folder):
+    """R12, which names no units: old-style polylines only."""
+    p = Plan("R12", None, 0.001)
+    p.room("Тамбур", (0, 0), 3, 2, 0, old_style=True, texts=["Tambur"])
+    p.rooms[-1]["name"] = "Tambur"
+    p.save(folder, "unitless_r12")
+
+
+def school_floor(folder):
+    """A floor as architects draw it, in millimetres: classrooms on both
+    sides of a corridor, wall to wall, and a hall in a wing turned by 30°,
+    with walls and furniture on layers of their own."""
+    p = Plan("R2018", 4, 0.001)
+    p.room("Коридор", (0, 6000), 36, 3, 0, texts=["Коридор"])
+    for i in range(4):
+        p.room(f"Класс 10{i + 1}", (i * 9000, 0), 9, 6, 0, start=i % 4,
+               texts=[f"Класс 10{i + 1}"])
+        p.room(f"Класс 20{i + 1}", (i * 9000, 9000), 9, 6, 0, clockwise=True,
+               texts=[f"Класс 20{i + 1}"])
+    p.room("Актовый зал", (46000, 0), 18, 12, 30, mtext="{\\LАктовый} зал")
+    p.polyline([(-250, -250), (36250, -250), (36250, 15250), (-250, 15250)], layer="Стены")
+    for i in range(4):
+        p.polyline([(i * 9000 + 1000, 1000), (i * 9000 + 2200, 1000), (i * 9000 + 2200, 1600),
+                    (i * 9000 + 1000, 1600)], layer="Мебель")
+    p.save(folder, "school_floor")
+
+
+def large(folder, count):
+    """count rooms of 3 to 24 by 3 to 12 m (seeded), every third one drawn
+    upright, in a grid of 26 m cells, each with its number inside; walls
+    around each on a layer of their own."""
+    import random
+
+    rng = random.Random(20261215)
+    p = Plan("R2018", 4, 0.001)
+    columns = int(math.ceil(math.sqrt(count)))
+    for i in range(count):
+        x, y = (i % columns) * 26000, (i // columns) * 26000
+        length = rng.randint(3000, 24000)
+        width = rng.randint(3000, min(length, 12000))
+        if i % 3 == 2:
+            length, width = width, length
+        p.polyline([(x, y), (x + length, y), (x + length, y + width), (x, y + width)])
+        p.polyline([(x - 200, y - 200), (x + length + 200, y - 200),
+                    (x + length + 200, y + width + 200), (x - 200, y + width + 200)],
+                   layer="Стены", closed=False)
+        p.text(f"Кабинет {i + 1}", (x + 1000, y + 1000))
+    p.doc.saveas(f"{folder}/large.dxf")
+
+
+if __name__ == "__main__":
+    out = sys.argv[1]
+    if len(sys.argv) > 3 and sys.argv[2] == "large":
+        large(out, int(sys.argv[3]))
+    else:
+        russian_r2000(out)
+        metres_r2018(out)
+        unitless_r12(out)
+        school_floor(out)

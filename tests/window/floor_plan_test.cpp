@@ -1,0 +1,342 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The floor plan in the project window: a plan's rooms chosen in the import
+// dialog and added as one step, undone and redone; a plan without units, in
+// other units, and a file that is no plan; the floor's view, its clicks and
+// double clicks; the building drawing written on a worker thread. Plans are
+// drawn by ezdxf (tests/floorplan/make_plans.py).
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+#include <functional>
+#include <memory>
+
+#include "app/floor_plan_commands.h"
+#include "app/floor_plan_view.h"
+#include "app/plan_import_dialog.h"
+#include "app/project_model.h"
+#include "app/project_window.h"
+#include "app/recovery_store.h"
+#include "modal_watch.h"
+#include "project/project_file.h"
+#include "window_support.h"
+
+namespace {
+
+using sp::FloorPlan;
+using sp::PlanUnits;
+using sp::ProjectModel;
+
+class FloorPlanTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir plans_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<sp::RecoveryStore> recovery_;
+    std::unique_ptr<sp::ProjectWindow> window_;
+    std::unique_ptr<ModalWatch> watch_;
+    QString openPath_;
+    QString savePath_;
+    // Works the import dialog as a user would; whether it was accepted.
+    std::function<bool(sp::PlanImportDialog&)> answer_;
+
+    QString plan(const char* name) const { return plans_.filePath(QLatin1String(name)); }
+    ProjectModel& model() const { return window_->model(); }
+    sp::FloorPlanCommands& floor() const { return window_->floorPlan(); }
+    QAction* action(const char* name) const { return findControl<QAction>(*window_, name); }
+
+    static void waitFound(sp::PlanImportDialog& dialog) {
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.found().has_value(), 10000);
+    }
+
+    // The plan imported through the menu, its dialog worked by answer_.
+    void importThroughTheMenu(const QString& path) {
+        openPath_ = path;
+        QSignalSpy done(&floor(), &sp::FloorPlanCommands::importDone);
+        action("importPlan")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(model().pendingCount(), 0, 20000);
+    }
+
+    // The dialog accepted as it comes.
+    static bool acceptAsItComes(sp::PlanImportDialog& dialog) {
+        waitFound(dialog);
+        return true;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(plans_.isValid());
+        QCOMPARE(QProcess::execute(QStringLiteral(SP_PYTHON),
+                                   {QStringLiteral(SP_MAKE_PLANS), plans_.path()}),
+                 0);
+    }
+
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        settings_ = std::make_unique<QSettings>(dir_->filePath(QStringLiteral("settings.ini")),
+                                                QSettings::IniFormat);
+        recovery_ = std::make_unique<sp::RecoveryStore>(dir_->filePath(QStringLiteral("recovery")));
+        watch_ = std::make_unique<ModalWatch>();
+        window_ =
+            std::make_unique<sp::ProjectWindow>(sp::NumberFormat{","}, *recovery_, *settings_);
+        answer_ = acceptAsItComes;
+        window_->setDialogs(
+            {[this](QWidget&, const QString&, const QString&) { return openPath_; },
+             [this](QWidget&, const QString&, const QString&, const QString&) { return savePath_; },
+             [](QWidget&, QPrinter&) { return false; },
+             [](QWidget&, const sp::ProjectDetails&) { return std::nullopt; },
+             [this](sp::PlanImportDialog& dialog) { return answer_(dialog); }});
+        QVERIFY(showActive(*window_));
+    }
+
+    void cleanup() {
+        window_.reset();
+        recovery_.reset();
+        settings_.reset();
+        dir_.reset();
+        QVERIFY(watch_->noneUnexpected());
+    }
+
+    void theDialogShowsTheDrawingAndImportsItsRoomsAsOneStep() {
+        answer_ = [](sp::PlanImportDialog& dialog) {
+            waitFound(dialog);
+            auto* layers = findControl<QListWidget>(dialog, "planLayers");
+            QStringList ticked;
+            for (int i = 0; i < layers->count(); ++i) {
+                if (layers->item(i)->checkState() == Qt::Checked) {
+                    ticked << layers->item(i)->text();
+                }
+            }
+            [&] { QCOMPARE(ticked, QStringList{QStringLiteral("Помещения — контуров: 13")}); }();
+            [&] {
+                QCOMPARE(findControl<QComboBox>(dialog, "planUnits")->currentText(),
+                         QStringLiteral("миллиметры"));
+                QCOMPARE(findControl<QTableWidget>(dialog, "planRooms")->rowCount(), 9);
+                QCOMPARE(findControl<QTableWidget>(dialog, "planProblems")->rowCount(), 4);
+                QCOMPARE(findControl<QTableWidget>(dialog, "planProblems")->item(1, 1)->text(),
+                         QStringLiteral("контур с дугами, площадь 12 м²"));
+                QCOMPARE(findControl<QLabel>(dialog, "planSummary")->text(),
+                         QStringLiteral("Помещений: 9. Не импортируется контуров: 4."));
+            }();
+            // The fields the drawing cannot give.
+            findControl<QLineEdit>(dialog, "planHeight")->setText(QStringLiteral("3,2"));
+            findControl<QComboBox>(dialog, "planMounting")->setCurrentIndex(1);
+            waitFound(dialog);
+            return true;
+        };
+        importThroughTheMenu(plan("russian_r2000.dxf"));
+        QCOMPARE(model().rowCount(), 9);
+        const sp::Project& project = model().project();
+        QCOMPARE(project.plan, std::optional(FloorPlan{
+                                   "russian_r2000.dxf", PlanUnits::Millimetres, {"Помещения"}}));
+        QCOMPARE(QString::fromStdString(project.rooms[3].name), QStringLiteral("Архив"));
+        QCOMPARE(project.rooms[3].inputs.height, std::string("3,2"));
+        QCOMPARE(project.rooms[3].inputs.mounting, sp::Mounting::Wall);
+        QVERIFY(project.rooms[3].placement.has_value());
+        QCOMPARE(project.rooms[3].placement->angle, -43.0);
+        // One step, named by the file.
+        QCOMPARE(action("undo")->text(),
+                 QStringLiteral("Отменить импорт плана «russian_r2000.dxf» (9)"));
+        window_->undoStack().undo();
+        QCOMPARE(model().rowCount(), 0);
+        QVERIFY(!model().project().plan.has_value());
+        window_->undoStack().redo();
+        QCOMPARE(model().rowCount(), 9);
+        QVERIFY(model().project().plan.has_value());
+        // Saved, the project keeps the plan and the placements.
+        const QString saved = dir_->filePath(QStringLiteral("этаж.sounderplan"));
+        savePath_ = saved;
+        action("saveProjectAs")->trigger();
+        const sp::ProjectRead read =
+            sp::loadProject(std::filesystem::path(QFile::encodeName(saved).toStdString()));
+        QVERIFY(read.project.has_value());
+        QCOMPARE(*read.project, model().project());
+    }
+
+    void aChoiceOfLayersAndUnitsChangesWhatIsFound() {
+        bool okWithoutLayers = true;
+        answer_ = [&okWithoutLayers](sp::PlanImportDialog& dialog) {
+            waitFound(dialog);
+            auto* layers = findControl<QListWidget>(dialog, "planLayers");
+            for (int i = 0; i < layers->count(); ++i) {
+                layers->item(i)->setCheckState(Qt::Unchecked);
+            }
+            waitFound(dialog);
+            auto* buttons = dialog.findChild<QDialogButtonBox*>();
+            okWithoutLayers = buttons->button(QDialogButtonBox::Ok)->isEnabled();
+            // The walls' outline alone.
+            for (int i = 0; i < layers->count(); ++i) {
+                if (layers->item(i)->data(Qt::UserRole).toString() == QStringLiteral("Стены")) {
+                    layers->item(i)->setCheckState(Qt::Checked);
+                }
+            }
+            findControl<QComboBox>(dialog, "planUnits")->setCurrentIndex(1);  // cm
+            waitFound(dialog);
+            return true;
+        };
+        importThroughTheMenu(plan("russian_r2000.dxf"));
+        QVERIFY(!okWithoutLayers);
+        QCOMPARE(model().rowCount(), 1);
+        // 6400 × 4400 taken as centimetres.
+        QCOMPARE(model().project().rooms[0].inputs.length, std::string("64"));
+        QCOMPARE(model().project().plan->units, PlanUnits::Centimetres);
+        QCOMPARE(model().project().plan->layers, std::vector<std::string>{"Стены"});
+    }
+
+    void aDrawingWithoutUnitsAsksForThem() {
+        QString note;
+        QString units;
+        answer_ = [&](sp::PlanImportDialog& dialog) {
+            waitFound(dialog);
+            note = findControl<QLabel>(dialog, "unitsNote")->text();
+            units = findControl<QComboBox>(dialog, "planUnits")->currentText();
+            return true;
+        };
+        importThroughTheMenu(plan("unitless_r12.dxf"));
+        QCOMPARE(note,
+                 QStringLiteral(
+                     "В чертеже единицы не указаны. Выберите их: чаще всего это миллиметры."));
+        QCOMPARE(units, QStringLiteral("миллиметры"));
+        QCOMPARE(model().project().rooms[0].inputs.length, std::string("3"));
+    }
+
+    void aPlanInOtherUnitsComesInTheProjectsUnits() {
+        importThroughTheMenu(plan("russian_r2000.dxf"));
+        importThroughTheMenu(plan("metres_r2018.dxf"));
+        QCOMPARE(model().rowCount(), 12);
+        const sp::Project& project = model().project();
+        QCOMPARE(project.plan->units, PlanUnits::Millimetres);
+        QCOMPARE(project.plan->file, std::string("metres_r2018.dxf"));
+        // The kitchen's corner at (20 m; 5 m).
+        QCOMPARE(project.rooms[10].placement->x, 20000.0);
+        QCOMPARE(project.rooms[10].placement->y, 5000.0);
+        QCOMPARE(project.rooms[10].placement->angle, 30.0);
+    }
+
+    void roomsOfAnotherProjectKeepTheirPlaceOnlyInTheSameUnits() {
+        // A project of the metres plan, saved.
+        importThroughTheMenu(plan("metres_r2018.dxf"));
+        const QString metres = dir_->filePath(QStringLiteral("metres.sounderplan"));
+        savePath_ = metres;
+        action("saveProjectAs")->trigger();
+        // Added to a project of the millimetres plan, they have no place on
+        // it; added to one of the metres plan, they keep theirs.
+        action("newProject")->trigger();
+        importThroughTheMenu(plan("russian_r2000.dxf"));
+        window_->addRoomsOf(metres);
+        QCOMPARE(model().rowCount(), 12);
+        QVERIFY(!model().project().rooms[9].placement.has_value());
+        watch_->answerWith({QMessageBox::Discard});
+        action("newProject")->trigger();
+        QCOMPARE(watch_->take().size(), 1);  // the question about the unsaved project
+        importThroughTheMenu(plan("metres_r2018.dxf"));
+        window_->addRoomsOf(metres);
+        QCOMPARE(model().rowCount(), 6);
+        QCOMPARE(model().project().rooms[4].placement, model().project().rooms[1].placement);
+    }
+
+    void aFileThatIsNoPlanSaysWhyAndChangesNothing() {
+        const QString dwg = dir_->filePath(QStringLiteral("этаж.dwg"));
+        QFile file(dwg);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("AC1027\0\0\0", 9));
+        file.close();
+        answer_ = [](sp::PlanImportDialog&) {
+            QTest::qFail("no dialog for a file that is no plan", __FILE__, __LINE__);
+            return false;
+        };
+        importThroughTheMenu(dwg);
+        const QList<ModalWatch::Box> boxes = watch_->take();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, QStringLiteral("Файл «этаж.dwg» — чертёж DWG, а SounderPlan читает "
+                                               "DXF. Сохраните его в программе САПР как DXF и "
+                                               "откройте файл DXF."));
+        QCOMPARE(model().rowCount(), 0);
+        QVERIFY(window_->undoStack().count() == 0);
+    }
+
+    void theFloorShowsThePlacedRoomsAndClicksReachTheTable() {
+        importThroughTheMenu(plan("metres_r2018.dxf"));
+        QSignalSpy shown(&floor(), &sp::FloorPlanCommands::floorShown);
+        action("addRoom")->trigger();  // typed by hand: not on the floor
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 10000);
+        QVERIFY(floor().dock().isVisible());
+        sp::FloorPlanView& view = floor().view();
+        QCOMPARE(view.roomCount(), 3);
+        // A click on the kitchen selects its row, a double click opens it.
+        const quint64 kitchen = model().key(1);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.viewPointOf(kitchen));
+        QCOMPARE(window_->table().currentIndex().row(), 1);
+        QSignalSpy opened(window_.get(), &sp::ProjectWindow::roomOpened);
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.viewPointOf(kitchen));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened[0][1].value<quint64>(), kitchen);
+        // The table's current room is marked on the floor.
+        window_->table().setCurrentIndex(model().index(2, ProjectModel::NameColumn));
+        QCOMPARE(view.currentRoom(), model().key(2));
+        // Moved in the table, a room stays itself on the floor.
+        action("moveRoomUp")->trigger();
+        shown.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 10000);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.viewPointOf(kitchen));
+        QCOMPARE(window_->table().currentIndex().row(), *model().rowOf(kitchen));
+    }
+
+    void theBuildingDrawingIsWrittenOnAWorkerAndNamesTheRoomsLeftOut() {
+        QVERIFY(!action("buildingDxf")->isEnabled());  // nothing placed yet
+        importThroughTheMenu(plan("metres_r2018.dxf"));
+        action("addRoom")->trigger();
+        QVERIFY(action("buildingDxf")->isEnabled());
+        savePath_ = dir_->filePath(QStringLiteral("расстановка.dxf"));
+        QSignalSpy written(&floor(), &sp::FloorPlanCommands::buildingWritten);
+        action("buildingDxf")->trigger();
+        // The window's thread only starts it.
+        QVERIFY(floor().busy());
+        QVERIFY(!action("buildingDxf")->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(written.size(), 1, 20000);
+        QCOMPARE(written[0][0].toString(), QString());
+        QVERIFY(action("buildingDxf")->isEnabled());
+        const QList<ModalWatch::Box> boxes = watch_->take();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, QStringLiteral("Не размещены на плане (введены вручную), в чертёж "
+                                               "не вошли: «Помещение 1»."));
+        QFile file(savePath_);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.contains("$INSUNITS\n 70\n6\n"));
+        QCOMPARE(bytes.count("\nINSERT\n"), 4);  // a sounder each of the three rooms, the hall two
+        // A folder that is not there: the reason in a box, nothing written.
+        savePath_ = dir_->filePath(QStringLiteral("нет/расстановка.dxf"));
+        action("buildingDxf")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(written.size(), 2, 20000);
+        QVERIFY(!written[1][0].toString().isEmpty());
+        QCOMPARE(watch_->take().size(), 1);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return windowTestMain<FloorPlanTest>(argc, argv);
+}
+
+#include "floor_plan_test.moc"
