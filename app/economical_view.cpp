@@ -6,7 +6,6 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMetaObject>
-#include <QPointer>
 #include <QProgressDialog>
 #include <QThread>
 #include <algorithm>
@@ -133,6 +132,8 @@ bool EconomicalView::searching() const {
 }
 
 int EconomicalView::progressPercent() const {
+    // An atomic that the worker stores, read with no ordering: the share is
+    // all it carries.
     return job_ ? percent(job_->progress->load(std::memory_order_relaxed)) : 0;
 }
 
@@ -158,8 +159,11 @@ void EconomicalView::start() {
     auto run = std::make_shared<const Calculation>(run_);
     Job job{ticket_, std::make_shared<std::atomic<bool>>(false),
             std::make_shared<std::atomic<double>>(0)};
-    QPointer<EconomicalView> self(this);
-    pool_.start([self, run = std::move(run), margin = margin_, job] {
+    // The worker holds the run's copy and the job's atomics, and this view,
+    // which waits for its workers before it goes: `this` outlives every
+    // worker, so the worker needs no QPointer (whose test, off this object's
+    // thread, would race with the object's destruction).
+    pool_.start([this, run = std::move(run), margin = margin_, job] {
         EconomySearch search;
         search.safetyMargin = margin;
         // Atomics: the cancel flag that the window sets, and the progress
@@ -179,15 +183,12 @@ void EconomicalView::start() {
             found.reset();
         }
         // A queued call: the result crosses to the window's thread as an
-        // event. The view waits for its workers before it goes, so it is
-        // still there to take the result; the result is dropped if it has
-        // gone by the time the event loop delivers it.
+        // event. Posted while the view is alive; the view's destruction
+        // drops the event if it comes too late.
         QMetaObject::invokeMethod(
-            self.data(),
-            [self, ticket = job.ticket, found = std::move(found)]() mutable {
-                if (self) {
-                    self->landed(ticket, std::move(found));
-                }
+            this,
+            [this, ticket = job.ticket, found = std::move(found)]() mutable {
+                landed(ticket, std::move(found));
             },
             Qt::QueuedConnection);
     });
@@ -197,6 +198,8 @@ void EconomicalView::start() {
 
 void EconomicalView::stopJob() {
     if (job_) {
+        // An atomic: the worker's search reads it between its steps, and its
+        // result, if it still comes, is told stale by its ticket.
         job_->cancel->store(true, std::memory_order_relaxed);
         job_.reset();
     }

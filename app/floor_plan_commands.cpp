@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QPointer>
 #include <QStatusBar>
 #include <QUndoStack>
 #include <filesystem>
@@ -104,8 +103,12 @@ void FloorPlanCommands::readPlan(const QString& path) {
     updateActions();
     host_.window.statusBar()->showMessage(
         QStringLiteral("Чтение плана «%1»…").arg(QFileInfo(path).fileName()));
-    QPointer<FloorPlanCommands> self(this);
-    files_.start([self, path] {
+    // The worker holds this object, which waits for its workers before it
+    // goes, so it needs no QPointer (whose test, off this object's thread,
+    // would race with the object's destruction). Its result comes back as
+    // a queued call, which the object's destruction drops if it comes too
+    // late.
+    files_.start([this, path] {
         // The drawing goes to the dialog as it was read: neither copied nor
         // freed on the window's thread.
         std::shared_ptr<const PlanDrawing> drawing;
@@ -122,12 +125,7 @@ void FloorPlanCommands::readPlan(const QString& path) {
                     QFileInfo(path).fileName().toStdString() + "».";
         }
         QMetaObject::invokeMethod(
-            self,
-            [self, path, drawing, error] {
-                if (self) {
-                    self->planRead(path, drawing, error);
-                }
-            },
+            this, [this, path, drawing, error] { planRead(path, drawing, error); },
             Qt::QueuedConnection);
     });
 }
@@ -186,8 +184,12 @@ void FloorPlanCommands::writeBuilding(const QString& path) {
     writing_ = true;
     updateActions();
     host_.window.statusBar()->showMessage(QStringLiteral("Запись расстановки на плане…"));
-    QPointer<FloorPlanCommands> self(this);
-    files_.start([self, path, project = host_.model.project(), format = host_.format,
+    // The worker holds this object, which waits for its workers before it
+    // goes, so it needs no QPointer (whose test, off this object's thread,
+    // would race with the object's destruction). Its result comes back as
+    // a queued call, which the object's destruction drops if it comes too
+    // late.
+    files_.start([this, path, project = host_.model.project(), format = host_.format,
                   margin = host_.economicalMargin(), cancel = filesCancel_] {
         auto error = std::make_shared<QString>();
         auto unplaced = std::make_shared<std::vector<std::string>>();
@@ -205,14 +207,11 @@ void FloorPlanCommands::writeBuilding(const QString& path) {
             *error = QStringLiteral("Недостаточно памяти, чтобы записать расстановку на плане.");
         }
         QMetaObject::invokeMethod(
-            self,
-            [self, path, error, unplaced] {
-                if (!self) {
-                    return;
-                }
-                self->writing_ = false;
-                self->updateActions();
-                QMainWindow& window = self->host_.window;
+            this,
+            [this, path, error, unplaced] {
+                writing_ = false;
+                updateActions();
+                QMainWindow& window = host_.window;
                 if (!error->isEmpty()) {
                     window.statusBar()->clearMessage();
                     QMessageBox::critical(&window, kErrorTitle, *error);
@@ -226,7 +225,7 @@ void FloorPlanCommands::writeBuilding(const QString& path) {
                                                  qs(unplacedRoomsText(*unplaced)));
                     }
                 }
-                Q_EMIT self->buildingWritten(*error);
+                Q_EMIT buildingWritten(*error);
             },
             Qt::QueuedConnection);
     });
@@ -261,9 +260,13 @@ void FloorPlanCommands::startFloor() {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         keys[i] = host_.model.key(static_cast<int>(i));
     }
-    QPointer<FloorPlanCommands> self(this);
+    // The worker holds this object, which waits for its workers before it
+    // goes, so it needs no QPointer (whose test, off this object's thread,
+    // would race with the object's destruction). Its result comes back as
+    // a queued call, which the object's destruction drops if it comes too
+    // late.
     floor_.clear();
-    floor_.start([self, ticket, project, keys, format = host_.format,
+    floor_.start([this, ticket, project, keys, format = host_.format,
                   margin = host_.economicalMargin(), cancel = floorCancel_] {
         auto rooms = std::make_shared<std::optional<std::vector<FloorRoom>>>();
         try {
@@ -275,9 +278,9 @@ void FloorPlanCommands::startFloor() {
             return;  // overtaken
         }
         QMetaObject::invokeMethod(
-            self,
-            [self, ticket, keys, rooms] {
-                if (!self || ticket != self->floorTicket_) {
+            this,
+            [this, ticket, keys, rooms] {
+                if (ticket != floorTicket_) {
                     return;
                 }
                 std::vector<quint64> shown;
@@ -285,13 +288,13 @@ void FloorPlanCommands::startFloor() {
                 for (const FloorRoom& room : **rooms) {
                     shown.push_back(keys[room.index]);
                 }
-                self->view_->showFloor(**rooms, shown);
+                view_->showFloor(**rooms, shown);
                 // The first floor of the session comes on show by itself.
-                if (!(*rooms)->empty() && !self->dockShown_) {
-                    self->dockShown_ = true;
-                    self->dock_->show();
+                if (!(*rooms)->empty() && !dockShown_) {
+                    dockShown_ = true;
+                    dock_->show();
                 }
-                Q_EMIT self->floorShown();
+                Q_EMIT floorShown();
             },
             Qt::QueuedConnection);
     });

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -203,14 +202,18 @@ void PlanImportDialog::settingsChanged() {
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(false);
     summary_->setText(QStringLiteral("Идёт поиск помещений…"));
     pool_.clear();
-    QPointer<PlanImportDialog> self(this);
-    pool_.start([self, ticket, drawing = drawing_, settings = settings()] {
+    // The worker holds this object, which waits for its workers before it
+    // goes, so it needs no QPointer (whose test, off this object's thread,
+    // would race with the object's destruction). Its result comes back as
+    // a queued call, which the object's destruction drops if it comes too
+    // late.
+    pool_.start([this, ticket, drawing = drawing_, settings = settings()] {
         auto import = std::make_shared<PlanImport>(recognizeRooms(*drawing, settings));
         QMetaObject::invokeMethod(
-            self,
-            [self, ticket, import] {
-                if (self && ticket == self->ticket_) {
-                    self->showFound(*import);
+            this,
+            [this, ticket, import] {
+                if (ticket == ticket_) {
+                    showFound(*import);
                 }
             },
             Qt::QueuedConnection);

@@ -2,7 +2,6 @@
 #include "app/room_calculator.h"
 
 #include <QMetaObject>
-#include <QPointer>
 #include <QThread>
 #include <algorithm>
 #include <mutex>
@@ -34,8 +33,11 @@ RoomCalculator::~RoomCalculator() {
 
 void RoomCalculator::calculate(std::uint64_t ticket, const Inputs& inputs,
                                std::optional<double> economicalSafetyMargin) {
-    QPointer<RoomCalculator> self(this);
-    pool_.start([self, ticket, inputs, economicalSafetyMargin, format = format_, inbox = inbox_] {
+    // The worker holds the inbox, and this calculator, which waits for its
+    // workers before it goes: `this` outlives every worker, so the worker
+    // needs no QPointer (whose test, off this object's thread, would race
+    // with the object's destruction).
+    pool_.start([this, ticket, inputs, economicalSafetyMargin, format = format_, inbox = inbox_] {
         Done done{ticket, {}};
         try {
             done.result = calculateRoom(inputs, format, economicalSafetyMargin);
@@ -47,19 +49,18 @@ void RoomCalculator::calculate(std::uint64_t ticket, const Inputs& inputs,
         }
         bool first = false;
         {
+            // A std::mutex: the result crosses to the owner's thread through
+            // the inbox.
             const std::lock_guard lock(inbox->mutex);
             first = inbox->done.empty();
             inbox->done.push_back(std::move(done));
         }
         if (first) {
+            // A queued call: the owner's thread is told as an event. Posted
+            // while this calculator is alive; its destruction drops the event
+            // if it comes too late.
             QMetaObject::invokeMethod(
-                self,
-                [self] {
-                    if (self) {
-                        self->deliver();
-                    }
-                },
-                Qt::QueuedConnection);
+                this, [this] { deliver(); }, Qt::QueuedConnection);
         }
     });
 }
@@ -82,6 +83,7 @@ void RoomCalculator::deliver() {
     sinceDelivery_.start();
     std::vector<Done> batch;
     {
+        // The std::mutex that the workers fill the inbox under.
         const std::lock_guard lock(inbox_->mutex);
         batch.swap(inbox_->done);
     }

@@ -51,9 +51,9 @@ struct EconomySearch {
     // dB above the required level; held within [0, 10], NaN taken as 0.
     double safetyMargin = 0;
     // Looked at between candidates: once it reads true, the search ends and
-    // gives nothing.
+    // gives nothing. An atomic, as another thread sets it.
     const std::atomic<bool>* cancel = nullptr;
-    // Called between candidates with the share of the search done, 0 to 1.
+    // Called between candidates, on the search's thread, with the share done, 0 to 1.
     std::function<void(double)> progress;
 };
 

@@ -18,6 +18,8 @@ class SearchControl {
 public:
     explicit SearchControl(const EconomySearch& search) : search_(search) {}
     bool cancelled() const {
+        // An atomic, set from another thread and read with no ordering: the
+        // flag carries no data, and a late read only stops a step later.
         return search_.cancel != nullptr && search_.cancel->load(std::memory_order_relaxed);
     }
     void report(double share) const {

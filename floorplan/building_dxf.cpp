@@ -386,6 +386,8 @@ std::optional<PlacedShapes> placedShapes(const Project& project, const NumberFor
         }
     }
     placed.shapes.resize(placed.rooms.size());
+    // An atomic hands out the rooms, and a std::mutex the first failure; the
+    // cancel flag is an atomic that the window's thread sets.
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::mutex failureMutex;
@@ -399,7 +401,9 @@ std::optional<PlacedShapes> placedShapes(const Project& project, const NumberFor
             }
         } catch (...) {
             const std::lock_guard lock(failureMutex);
-            failure = std::current_exception();
+            if (!failure) {
+                failure = std::current_exception();
+            }
             next = placed.rooms.size();
         }
     };
@@ -408,6 +412,8 @@ std::optional<PlacedShapes> placedShapes(const Project& project, const NumberFor
     const std::size_t threads = std::min<std::size_t>(
         std::max(1U, std::thread::hardware_concurrency()), placed.rooms.size());
     {
+        // Each thread writes only the shapes of the rooms it took; the threads
+        // are joined at the end of this block, which hands them over.
         std::vector<std::jthread> pool;
         for (std::size_t t = 1; t < threads; ++t) {
             pool.emplace_back(work);

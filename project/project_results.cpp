@@ -60,8 +60,9 @@ std::vector<RoomResult> calculateRooms(const std::vector<Room>& rooms, const Num
                                        std::optional<double> economicalSafetyMargin) {
     std::vector<RoomResult> results(rooms.size());
     // Rooms differ a thousandfold in their cost: each thread takes the next
-    // room not yet taken.
+    // room not yet taken, from an atomic counter.
     std::atomic<std::size_t> next{0};
+    // A std::mutex: the first failure crosses to the calling thread.
     std::exception_ptr failure;
     std::mutex failureMutex;
     auto work = [&] {
@@ -71,13 +72,18 @@ std::vector<RoomResult> calculateRooms(const std::vector<Room>& rooms, const Num
             }
         } catch (...) {
             const std::lock_guard lock(failureMutex);
-            failure = std::current_exception();
+            if (!failure) {
+                failure = std::current_exception();
+            }
             next = rooms.size();
         }
     };
     const std::size_t threads =
         std::min<std::size_t>(std::max(1U, std::thread::hardware_concurrency()), rooms.size());
     {
+        // Each thread writes only the results of the rooms it took, and the
+        // visitor only what is the room's own; the threads are joined at the
+        // end of this block, which hands all of it to the calling thread.
         std::vector<std::jthread> pool;
         for (std::size_t t = 1; t < threads; ++t) {
             pool.emplace_back(work);

@@ -35,7 +35,6 @@ std::size_t indexOf(Column column) {
     return static_cast<std::size_t>(column);
 }
 
-constexpr std::string_view kCyrillicYo = "ё";
 constexpr std::string_view kCyrillicYe = "е";
 
 // Lower case for ASCII and the Russian alphabet, "ё" as "е".

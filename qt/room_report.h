@@ -14,6 +14,18 @@ namespace sp {
 
 class ReportDocument;
 
+// The geometry of a room report's table, measured once for the count and the
+// painting. Outside RoomReport: nested, its default member initialisers would
+// not yet be usable where std::optional in RoomReport::Part asks whether it
+// can be made with no arguments, and Clang rejects that.
+struct RoomReportTable {
+    QFont cellFont;
+    double rowHeight = 0;
+    std::vector<double> columnWidths;
+    double blockWidth = 0;
+    int blocks = 1;
+};
+
 // One room's report on a document, from its current page on: the title, the
 // date, the inputs and the mounting, the status line, the coverage check, the
 // plan as a vector drawing (under the room's name, when it has one, with its
@@ -38,14 +50,7 @@ public:
     void write();
 
 private:
-    // The table's geometry, measured once for the count and the painting.
-    struct TableLayout {
-        QFont cellFont;
-        double rowHeight = 0;
-        std::vector<double> columnWidths;
-        double blockWidth = 0;
-        int blocks = 1;
-    };
+    using TableLayout = RoomReportTable;
     // What the report shows of one calculation: the run's or the economical
     // layout's.
     struct Part {

@@ -1255,7 +1255,8 @@ TEST(CliEconomical, OneSounderIsTheSpecifiedLayoutAndSaysSo) {
         jsonObject(run("--economical --format json").out).value("economical").toObject();
     EXPECT_EQ(economical.value("specified"), true);
     const QJsonArray row{1, 2.75, 1.5};
-    EXPECT_EQ(economical.value("rows"), QJsonArray{row});
+    // One row: a braced QJsonArray alone would be taken for a copy by Clang.
+    EXPECT_EQ(economical.value("rows"), QJsonArray{QJsonValue(row)});
 }
 
 // Blanks of every kind as one space, and one at each end, so that a text

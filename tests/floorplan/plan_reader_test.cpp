@@ -37,8 +37,10 @@ TEST_P(PlanFiles, GivesEveryRoomWithItsNameSizeAndPlacementAndEveryProblem) {
         Json::parse(test::fileText(folder / (std::string(GetParam().name) + ".json")));
 
     for (const auto& [layer, count] : expected["layers"].items()) {
+        // Named once more: Clang 14 captures no structured binding.
+        const std::string& name = layer;
         const auto it = std::find_if(drawing.layers.begin(), drawing.layers.end(),
-                                     [&](const PlanLayer& l) { return l.name == layer; });
+                                     [&](const PlanLayer& l) { return l.name == name; });
         ASSERT_NE(it, drawing.layers.end()) << layer;
         EXPECT_EQ(it->closedContours, count.get<std::size_t>()) << layer;
     }

@@ -43,6 +43,16 @@ bool shaded(QRgb premultiplied) {
     return qAlpha(pixel) > 60 && qAlpha(pixel) < 120 && qRed(pixel) > 150 && qGreen(pixel) < 40;
 }
 
+// The longest that the window's thread may take for one event, s: a run of
+// some 94 000 sounders fits, the survey and the search of them do not. The
+// sanitizers make the run itself a few times slower (a quarter of a second
+// under Clang's), and the survey and the search take seconds under them.
+#ifdef SP_SANITIZED
+constexpr double kLongestEventSeconds = 1.0;
+#else
+constexpr double kLongestEventSeconds = 0.1;
+#endif
+
 // Processor time of the calling thread, s.
 double threadSeconds() {
     timespec now{};
@@ -350,7 +360,7 @@ private Q_SLOTS:
             "of wall time (%s); the legend said %d times that the check was being computed",
             app.events(), longest.cpu * 1000, qPrintable(longest.what), longest.wall * 1000,
             qPrintable(longest.wallWhat), inProgress);
-        QVERIFY2(longest.cpu < 0.1, qPrintable(longest.what));
+        QVERIFY2(longest.cpu < kLongestEventSeconds, qPrintable(longest.what));
 
         // The overlay states the survey of the alternative of the last room.
         const sp::Inputs typed{"3000,24", "2000", "2,6", "60", "98", "90", sp::Mounting::Ceiling};

@@ -489,7 +489,7 @@ private:
     }
 
     // One random event; returns its description.
-    QString event(std::mt19937& random, QString& mismatch) {
+    QString randomEvent(std::mt19937& random, QString& mismatch) {
         const int kind = std::uniform_int_distribution(0, 99)(random);
         if (kind < 5) {
             return switchMounting(random);
@@ -611,7 +611,7 @@ private Q_SLOTS:
             QString mismatch;
             changes = 0;
             const auto started = Clock::now();
-            const QString what = event(random, mismatch);
+            const QString what = randomEvent(random, mismatch);
             const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
             if (seconds > slowest) {
                 slowest = seconds;
