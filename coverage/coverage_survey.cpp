@@ -24,6 +24,7 @@
 #include <numbers>
 #include <utility>
 
+#include "coverage/sounder_grid.h"
 #include "model/state.h"
 #include "model/task.h"
 #include "model/truncation.h"
@@ -57,10 +58,6 @@ constexpr double kMostCoarseCells = 1 << 18;
 // however odd its levels, holds the survey for long; the result is then as
 // fine as the refinement got.
 constexpr std::int64_t kMostRefinedPoints = std::int64_t{1} << 20;
-
-// Buckets: at most about four per sounder.
-constexpr std::int64_t kBucketsPerSounder = 4;
-constexpr std::int64_t kSpareBuckets = 16;
 
 // The number of cells of size step that cover length, at least 1 and at most
 // most: ceil(length / step), saturated.
@@ -144,8 +141,6 @@ SoundField::SoundField(const Acoustics& acoustics, double a, double b, double re
         y0 = std::min(y0, p.y);
         y1 = std::max(y1, p.y);
     }
-    gx_ = x0;
-    gy_ = y0;
     const double ex = x1 - x0;
     const double ey = y1 - y0;
     const auto n = static_cast<double>(sounders_.size());
@@ -154,39 +149,17 @@ SoundField::SoundField(const Acoustics& acoustics, double a, double b, double re
     if (!(w > 0) || !std::isfinite(w)) {
         w = std::isfinite(std::max(ex, ey)) && std::max(ex, ey) > 0 ? std::max(ex, ey) : 1;
     }
-    const std::int64_t most =
-        kBucketsPerSounder * static_cast<std::int64_t>(sounders_.size()) + kSpareBuckets;
-    std::int64_t nx = 1;
-    std::int64_t ny = 1;
-    for (;;) {
-        // trunc(extent / w) + 1 buckets reach past the last sounder.
-        nx = std::min<std::int64_t>(truncToInt64(ex / w), most) + 1;
-        ny = std::min<std::int64_t>(truncToInt64(ey / w), most) + 1;
-        if (nx * ny <= most) {
-            break;
-        }
-        w *= 2;
-    }
-    w_ = w;
-    nx_ = static_cast<std::int32_t>(nx);
-    ny_ = static_cast<std::int32_t>(ny);
-
-    auto bucketOf = [&](const Placement& p) {
-        const std::int64_t i = std::clamp<std::int64_t>(truncToInt64((p.x - gx_) / w_), 0, nx - 1);
-        const std::int64_t j = std::clamp<std::int64_t>(truncToInt64((p.y - gy_) / w_), 0, ny - 1);
-        return static_cast<std::size_t>(j * nx + i);
-    };
-    std::vector<std::int32_t> count(static_cast<std::size_t>(nx * ny) + 1, 0);
-    for (const Placement& p : sounders_) {
-        ++count[bucketOf(p) + 1];
-    }
-    for (std::size_t k = 1; k < count.size(); ++k) {
-        count[k] += count[k - 1];
-    }
-    start_ = count;
-    sources_.resize(sounders_.size());
-    for (const Placement& p : sounders_) {
-        sources_[static_cast<std::size_t>(count[bucketOf(p)]++)] = {p, p.x, p.y};
+    const SounderGrid grid(sounders_, x0, y0, ex, ey, w);
+    gx_ = grid.x0();
+    gy_ = grid.y0();
+    w_ = grid.width();
+    nx_ = static_cast<std::int32_t>(grid.columns());
+    ny_ = static_cast<std::int32_t>(grid.rows());
+    start_ = grid.starts();
+    sources_.reserve(sounders_.size());
+    for (const std::int32_t s : grid.order()) {
+        const Placement& p = sounders_[static_cast<std::size_t>(s)];
+        sources_.push_back({p, p.x, p.y});
     }
 }
 

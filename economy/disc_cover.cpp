@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "model/truncation.h"
+#include "coverage/sounder_grid.h"
 
 namespace sp {
 
@@ -19,62 +19,32 @@ constexpr double kInsideShare = 1 - 1e-9;
 // A crossing this close outside the box is taken as inside it.
 constexpr double kEdgeShare = 1e-12;
 
-// Buckets: at most about four per sounder.
-constexpr std::int64_t kBucketsPerSounder = 4;
-constexpr std::int64_t kSpareBuckets = 16;
-
+// The sounders near a point: square buckets at least a diameter wide, so
+// that the sounders within r of a point, or within 2 r of a sounder, lie in
+// the 3 x 3 buckets around it.
 class Buckets {
 public:
     Buckets(const std::vector<Placement>& sounders, double r, const CoverBox& box)
-        : x0_(box.x0), y0_(box.y0) {
-        // Square buckets at least a diameter wide: the sounders within r of a
-        // point, or within 2 r of a sounder, lie in the 3 x 3 buckets around
-        // it.
-        const double ex = box.x1 - box.x0;
-        const double ey = box.y1 - box.y0;
-        const std::int64_t most =
-            kBucketsPerSounder * static_cast<std::int64_t>(sounders.size()) + kSpareBuckets;
-        w_ = std::max(2 * r, std::max(ex, ey) / static_cast<double>(most));
-        if (!(w_ > 0) || !std::isfinite(w_)) {
-            w_ = 1;
-        }
-        for (;;) {
-            nx_ = std::min<std::int64_t>(truncToInt64(ex / w_), most) + 1;
-            ny_ = std::min<std::int64_t>(truncToInt64(ey / w_), most) + 1;
-            if (nx_ * ny_ <= most) {
-                break;
-            }
-            w_ *= 2;
-        }
-        std::vector<std::int32_t> count(static_cast<std::size_t>(nx_ * ny_) + 1, 0);
-        for (const Placement& p : sounders) {
-            ++count[bucketOf(p.x, p.y) + 1];
-        }
-        for (std::size_t k = 1; k < count.size(); ++k) {
-            count[k] += count[k - 1];
-        }
-        start_ = count;
-        order_.resize(sounders.size());
-        for (std::size_t s = 0; s < sounders.size(); ++s) {
-            const Placement& p = sounders[s];
-            order_[static_cast<std::size_t>(count[bucketOf(p.x, p.y)]++)] =
-                static_cast<std::int32_t>(s);
-        }
+        : grid_(
+              sounders, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0,
+              std::max(2 * r, std::max(box.x1 - box.x0, box.y1 - box.y0) /
+                                  static_cast<double>(SounderGrid::mostBuckets(sounders.size())))) {
     }
 
     // Calls visit(s) for every sounder of the 3 x 3 buckets around (x, y)
     // until it returns true; whether one did.
     template <typename Visit>
     bool anyNear(double x, double y, Visit&& visit) const {
-        const std::int64_t i = column(x);
-        const std::int64_t j = row(y);
+        const std::int64_t i = grid_.column(x);
+        const std::int64_t j = grid_.row(y);
+        const std::vector<std::int32_t>& start = grid_.starts();
         for (std::int64_t jj = std::max<std::int64_t>(j - 1, 0);
-             jj <= std::min<std::int64_t>(j + 1, ny_ - 1); ++jj) {
+             jj <= std::min<std::int64_t>(j + 1, grid_.rows() - 1); ++jj) {
             for (std::int64_t ii = std::max<std::int64_t>(i - 1, 0);
-                 ii <= std::min<std::int64_t>(i + 1, nx_ - 1); ++ii) {
-                const auto k = static_cast<std::size_t>(jj * nx_ + ii);
-                for (std::int32_t t = start_[k]; t < start_[k + 1]; ++t) {
-                    if (visit(order_[static_cast<std::size_t>(t)])) {
+                 ii <= std::min<std::int64_t>(i + 1, grid_.columns() - 1); ++ii) {
+                const auto k = static_cast<std::size_t>(jj * grid_.columns() + ii);
+                for (std::int32_t t = start[k]; t < start[k + 1]; ++t) {
+                    if (visit(grid_.order()[static_cast<std::size_t>(t)])) {
                         return true;
                     }
                 }
@@ -84,23 +54,7 @@ public:
     }
 
 private:
-    std::int64_t column(double x) const {
-        return std::clamp<std::int64_t>(truncToInt64((x - x0_) / w_), 0, nx_ - 1);
-    }
-    std::int64_t row(double y) const {
-        return std::clamp<std::int64_t>(truncToInt64((y - y0_) / w_), 0, ny_ - 1);
-    }
-    std::size_t bucketOf(double x, double y) const {
-        return static_cast<std::size_t>(row(y) * nx_ + column(x));
-    }
-
-    double x0_;
-    double y0_;
-    double w_ = 1;
-    std::int64_t nx_ = 1;
-    std::int64_t ny_ = 1;
-    std::vector<std::int32_t> start_;
-    std::vector<std::int32_t> order_;
+    SounderGrid grid_;
 };
 
 }  // namespace
