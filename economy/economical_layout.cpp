@@ -12,6 +12,7 @@
 #include "economy/ceiling_economy.h"
 #include "economy/search_control.h"
 #include "economy/wall_economy.h"
+#include "model/text_counting.h"
 #include "model/vector_state.h"
 
 namespace sp {
@@ -109,15 +110,7 @@ double economicalMargin(const EconomicalLayout& layout) {
 }
 
 std::string soundersText(std::size_t count) {
-    const std::size_t lastTwo = count % 100;
-    const std::size_t last = count % 10;
-    const char* word = "оповещателей";
-    if (last == 1 && lastTwo != 11) {
-        word = "оповещатель";
-    } else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) {
-        word = "оповещателя";
-    }
-    return std::to_string(count) + " " + word;
+    return countedNoun(count, "оповещатель", "оповещателя", "оповещателей");
 }
 
 std::string economicalStatus(const EconomicalLayout& layout, std::size_t specifiedCount,

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "exchange/xlsx_workbook.h"
+#include "model/text_counting.h"
 
 namespace sp {
 
@@ -26,13 +27,7 @@ constexpr double kProjectNameWidth = 60;
 
 // The text cut to kMaxCellCharacters characters, at a character's start.
 std::string cellText(const std::string& text) {
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((text[i] & 0xC0) != 0x80 && seen++ == kMaxCellCharacters) {
-            return text.substr(0, i);
-        }
-    }
-    return text;
+    return text.substr(0, utf8Prefix(text, kMaxCellCharacters));
 }
 
 // The widest word of a header, which wraps at its blanks.

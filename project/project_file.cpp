@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "model/text_counting.h"
 #include "project/bounded_file.h"
 #include "project/text_encoding.h"
 
@@ -117,13 +118,6 @@ bool isBlankText(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
-// The characters of a text in UTF-8: the bytes that start one.
-std::size_t characterCount(std::string_view utf8) {
-    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 // The details of a file's "details" value, or why they cannot be read.
 std::variant<ProjectDetails, std::string> readDetails(const Json& value) {
     if (!value.is_object()) {
@@ -140,7 +134,7 @@ std::variant<ProjectDetails, std::string> readDetails(const Json& value) {
             return where + " не является строкой";
         }
         const auto& text = it->get_ref<const std::string&>();
-        if (characterCount(text) > kMaxDetailLength) {
+        if (utf8Characters(text) > kMaxDetailLength) {
             return where + " длиннее " + std::to_string(kMaxDetailLength) + " знаков";
         }
         details.*field.text = text;
@@ -197,7 +191,7 @@ std::variant<FloorPlan, std::string> readPlanSource(const Json& value) {
         return shape;
     }
     plan.units = *key;
-    if (characterCount(plan.file) > kMaxPlanTextLength) {
+    if (utf8Characters(plan.file) > kMaxPlanTextLength) {
         return "в поле \"plan\" имя файла длиннее " + std::to_string(kMaxPlanTextLength) +
                " знаков";
     }
@@ -206,7 +200,7 @@ std::variant<FloorPlan, std::string> readPlanSource(const Json& value) {
     }
     for (const Json& layer : *layers) {
         if (!layer.is_string() ||
-            characterCount(layer.get_ref<const std::string&>()) > kMaxPlanTextLength) {
+            utf8Characters(layer.get_ref<const std::string&>()) > kMaxPlanTextLength) {
             return shape;
         }
         plan.layers.push_back(layer.get<std::string>());

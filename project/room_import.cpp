@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "model/text_counting.h"
 #include "project/bounded_file.h"
 #include "project/csv_reader.h"
 #include "project/text_encoding.h"
@@ -178,31 +179,17 @@ bool isBlankRecord(const CsvRecord& record) {
 // characters.
 std::string shown(std::string_view text) {
     constexpr std::size_t kMaxShown = 40;
+    const std::size_t kept = utf8Prefix(text, kMaxShown);
     std::string out;
-    std::size_t characters = 0;
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if ((b & 0xC0) != 0x80 && ++characters > kMaxShown) {
-            return out + "…";
-        }
-        out += b < 0x20 ? ' ' : c;
+    for (const char c : text.substr(0, kept)) {
+        out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
     }
-    return out;
+    return kept < text.size() ? out + "…" : out;
 }
 
 // "1 поле", "3 поля", "5 полей".
 std::string fieldsText(std::size_t n) {
-    const std::size_t lastTwo = n % 100;
-    const std::size_t last = n % 10;
-    const char* word = "полей";
-    if (lastTwo < 11 || lastTwo > 14) {
-        if (last == 1) {
-            word = "поле";
-        } else if (last >= 2 && last <= 4) {
-            word = "поля";
-        }
-    }
-    return std::to_string(n) + " " + word;
+    return countedNoun(n, "поле", "поля", "полей");
 }
 
 // The file's text in UTF-8 without a byte-order mark, or why there is none.
