@@ -28,11 +28,13 @@ using dxf::addText;
 using dxf::Box;
 using dxf::dxfString;
 using dxf::DxfText;
+using dxf::LayerSpec;
 using dxf::Point;
 using dxf::Polyline;
+using dxf::writeSpaceBlocks;
+using dxf::writeTables;
 
 constexpr int kByLayer = 256;
-constexpr int kWhiteOrBlack = 7;  // CAD's foreground colour
 
 // The nearest of the colour index's greys, for readers that ignore true
 // colour.
@@ -138,66 +140,19 @@ void PlanDrawing::header() {
     dw_.sectionEnd();
 }
 
-struct LayerSpec {
-    const char* name;
-    const char* description;
-};
 constexpr LayerSpec kLayers[] = {
     {kRoomLayer, "Помещение: контур, оси координат, строка состояния"},
     {kSoundersLayer, "Оповещатели с номерами"},
     {kZonesLayer, "Зоны покрытия оповещателей"},
     {kLevelsLayer, "Линии равного уровня настенных оповещателей"},
 };
-// The application whose extended data holds a layer's description.
-constexpr const char* kLayerDescriptionApp = "AcAecLayerStandard";
 
 void PlanDrawing::tables() {
-    dw_.sectionTables();
-    dxf_.writeVPort(dw_);
-
-    dw_.tableLinetypes(3);
-    dxf_.writeLinetype(dw_, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
-    dxf_.writeLinetype(dw_, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
-    dxf_.writeLinetype(dw_, DL_LinetypeData("CONTINUOUS", "", 0, 0, 0.0));
-    dw_.tableEnd();
-
-    dw_.tableLayers(1 + static_cast<int>(std::size(kLayers)));
-    dxf_.writeLayer(dw_, DL_LayerData("0", 0), onLayer("0", kWhiteOrBlack));
-    for (const LayerSpec& layer : kLayers) {
-        dxf_.writeLayer(dw_, DL_LayerData(layer.name, 0), onLayer(layer.name, kWhiteOrBlack));
-        dw_.dxfString(1001, kLayerDescriptionApp);
-        dw_.dxfString(1000, "");
-        dw_.dxfString(1000, dxfString(layer.description));
-    }
-    dw_.tableEnd();
-
-    // Arial has the Cyrillic letters that the texts need.
-    dw_.tableStyle(1);
-    dxf_.writeStyle(dw_, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "arial.ttf", ""));
-    dw_.tableEnd();
-
-    dxf_.writeView(dw_);
-    dxf_.writeUcs(dw_);
-
-    dw_.tableAppid(2);
-    dxf_.writeAppid(dw_, "ACAD");
-    dxf_.writeAppid(dw_, kLayerDescriptionApp);
-    dw_.tableEnd();
-
-    dxf_.writeDimStyle(dw_, 1, 1, 1, 1, 1);
-
-    dxf_.writeBlockRecord(dw_);
-    dxf_.writeBlockRecord(dw_, kSounderBlock);
-    dw_.tableEnd();
-    dw_.sectionEnd();
+    writeTables(dxf_, dw_, kLayers, kSounderBlock);
 }
 
 void PlanDrawing::blocks() {
-    dw_.sectionBlocks();
-    for (const char* space : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
-        dxf_.writeBlock(dw_, DL_BlockData(space, 0, 0.0, 0.0, 0.0));
-        dxf_.writeEndBlock(dw_, space);
-    }
+    writeSpaceBlocks(dxf_, dw_);
 
     // The sounder's symbol, on layer 0 so that it takes the insert's layer,
     // with the number's attribute to its upper right.

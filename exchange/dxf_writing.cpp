@@ -167,4 +167,59 @@ std::vector<Polyline> placeOnWall(const CalcState& st, const std::vector<FramePo
     return clipToRoom(points, st.a, st.b);
 }
 
+void writeTables(DL_Dxf& dxf, DL_WriterA& dw, std::span<const LayerSpec> layers,
+                 const char* block) {
+    constexpr int kWhiteOrBlack = 7;  // CAD's foreground colour
+    // The application whose extended data holds a layer's description.
+    constexpr const char* kLayerDescriptionApp = "AcAecLayerStandard";
+    const auto foreground = [&](const char* layer) {
+        return DL_Attributes(layer, kWhiteOrBlack, -1, -1, "BYLAYER");
+    };
+    dw.sectionTables();
+    dxf.writeVPort(dw);
+
+    dw.tableLinetypes(3);
+    dxf.writeLinetype(dw, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
+    dxf.writeLinetype(dw, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
+    dxf.writeLinetype(dw, DL_LinetypeData("CONTINUOUS", "", 0, 0, 0.0));
+    dw.tableEnd();
+
+    dw.tableLayers(1 + static_cast<int>(layers.size()));
+    dxf.writeLayer(dw, DL_LayerData("0", 0), foreground("0"));
+    for (const LayerSpec& layer : layers) {
+        dxf.writeLayer(dw, DL_LayerData(layer.name, 0), foreground(layer.name));
+        dw.dxfString(1001, kLayerDescriptionApp);
+        dw.dxfString(1000, "");
+        dw.dxfString(1000, dxfString(layer.description));
+    }
+    dw.tableEnd();
+
+    dw.tableStyle(1);
+    dxf.writeStyle(dw, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "arial.ttf", ""));
+    dw.tableEnd();
+
+    dxf.writeView(dw);
+    dxf.writeUcs(dw);
+
+    dw.tableAppid(2);
+    dxf.writeAppid(dw, "ACAD");
+    dxf.writeAppid(dw, kLayerDescriptionApp);
+    dw.tableEnd();
+
+    dxf.writeDimStyle(dw, 1, 1, 1, 1, 1);
+
+    dxf.writeBlockRecord(dw);
+    dxf.writeBlockRecord(dw, block);
+    dw.tableEnd();
+    dw.sectionEnd();
+}
+
+void writeSpaceBlocks(DL_Dxf& dxf, DL_WriterA& dw) {
+    dw.sectionBlocks();
+    for (const char* space : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
+        dxf.writeBlock(dw, DL_BlockData(space, 0, 0.0, 0.0, 0.0));
+        dxf.writeEndBlock(dw, space);
+    }
+}
+
 }  // namespace sp::dxf

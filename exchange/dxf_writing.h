@@ -6,10 +6,12 @@
 // drawn, polylines clipped to the room and a wall sounder's zone contours.
 // The users include dxflib's headers themselves and link it.
 
+#include <dl_dxf.h>
 #include <dl_writer_ascii.h>
 
 #include <algorithm>
 #include <charconv>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,5 +125,23 @@ SounderWalls sounderWallsOfRow(const Calculation& calc, int row);
 // y) on a wall, in the room, clipped to it.
 std::vector<Polyline> placeOnWall(const CalcState& st, const std::vector<FramePoint>& frame,
                                   Wall wall, Point at);
+
+// A layer of a drawing and what it holds, as CAD shows the layer's
+// description.
+struct LayerSpec {
+    const char* name;
+    const char* description;
+};
+
+// The drawing's tables: the line types, layer 0 and the given layers (in
+// CAD's foreground colour, each with its description), the text style in
+// Arial (it has the Cyrillic letters that the texts need), the view, the
+// applications and the block records of the spaces and of the drawing's one
+// block.
+void writeTables(DL_Dxf& dxf, DL_WriterA& dw, std::span<const LayerSpec> layers, const char* block);
+
+// The blocks of the model and paper spaces, empty, that open the blocks
+// section.
+void writeSpaceBlocks(DL_Dxf& dxf, DL_WriterA& dw);
 
 }  // namespace sp::dxf

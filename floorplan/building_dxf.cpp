@@ -23,9 +23,7 @@ using dxf::Point;
 using dxf::Polyline;
 
 constexpr int kByLayer = 256;
-constexpr int kWhiteOrBlack = 7;
 constexpr double kSymbolRadius = 0.15;  // m, as in a room's own drawing
-constexpr const char* kLayerDescriptionApp = "AcAecLayerStandard";
 
 DL_Attributes onLayer(const char* layer, int color = kByLayer) {
     return DL_Attributes(layer, color, -1, -1, "BYLAYER");
@@ -165,53 +163,16 @@ void BuildingWriter::header() {
 }
 
 void BuildingWriter::tables() {
-    struct LayerSpec {
-        const char* name;
-        const char* description;
-    };
-    constexpr LayerSpec kLayers[] = {
+    constexpr dxf::LayerSpec kLayers[] = {
         {kBuildingRoomLayer, "Помещения: контуры и строки состояния"},
         {kBuildingSoundersLayer, "Оповещатели с номерами и помещениями"},
         {kBuildingZonesLayer, "Зоны покрытия оповещателей"},
     };
-    dw_.sectionTables();
-    dxf_.writeVPort(dw_);
-    dw_.tableLinetypes(3);
-    dxf_.writeLinetype(dw_, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
-    dxf_.writeLinetype(dw_, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
-    dxf_.writeLinetype(dw_, DL_LinetypeData("CONTINUOUS", "", 0, 0, 0.0));
-    dw_.tableEnd();
-    dw_.tableLayers(1 + static_cast<int>(std::size(kLayers)));
-    dxf_.writeLayer(dw_, DL_LayerData("0", 0), onLayer("0", kWhiteOrBlack));
-    for (const LayerSpec& layer : kLayers) {
-        dxf_.writeLayer(dw_, DL_LayerData(layer.name, 0), onLayer(layer.name, kWhiteOrBlack));
-        dw_.dxfString(1001, kLayerDescriptionApp);
-        dw_.dxfString(1000, "");
-        dw_.dxfString(1000, dxf::dxfString(layer.description));
-    }
-    dw_.tableEnd();
-    dw_.tableStyle(1);
-    dxf_.writeStyle(dw_, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "arial.ttf", ""));
-    dw_.tableEnd();
-    dxf_.writeView(dw_);
-    dxf_.writeUcs(dw_);
-    dw_.tableAppid(2);
-    dxf_.writeAppid(dw_, "ACAD");
-    dxf_.writeAppid(dw_, kLayerDescriptionApp);
-    dw_.tableEnd();
-    dxf_.writeDimStyle(dw_, 1, 1, 1, 1, 1);
-    dxf_.writeBlockRecord(dw_);
-    dxf_.writeBlockRecord(dw_, kBuildingSounderBlock);
-    dw_.tableEnd();
-    dw_.sectionEnd();
+    dxf::writeTables(dxf_, dw_, kLayers, kBuildingSounderBlock);
 }
 
 void BuildingWriter::blocks() {
-    dw_.sectionBlocks();
-    for (const char* space : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
-        dxf_.writeBlock(dw_, DL_BlockData(space, 0, 0.0, 0.0, 0.0));
-        dxf_.writeEndBlock(dw_, space);
-    }
+    dxf::writeSpaceBlocks(dxf_, dw_);
     // The symbol in the plan's units, on layer 0 so that it takes the
     // insert's layer; the number to its upper right, the room's name kept
     // unseen.

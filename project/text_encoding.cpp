@@ -24,6 +24,16 @@ constexpr std::array<char32_t, 64> kCp1251High = {
 };
 // clang-format on
 
+std::uint8_t byteAt(std::string_view text, std::size_t i) {
+    return static_cast<std::uint8_t>(text[i]);
+}
+
+bool isContinuation(std::uint8_t b) {
+    return (b & 0xC0) == 0x80;
+}
+
+}  // namespace
+
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -41,16 +51,6 @@ void appendUtf8(std::string& out, char32_t c) {
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
-
-std::uint8_t byteAt(std::string_view text, std::size_t i) {
-    return static_cast<std::uint8_t>(text[i]);
-}
-
-bool isContinuation(std::uint8_t b) {
-    return (b & 0xC0) == 0x80;
-}
-
-}  // namespace
 
 std::optional<std::size_t> invalidUtf8At(std::string_view text) {
     std::size_t i = 0;

@@ -24,6 +24,9 @@ std::optional<std::size_t> invalidUtf8At(std::string_view text);
 // code page leaves undefined (0x98).
 std::optional<std::string> decodeCp1251(std::string_view bytes);
 
+// A character appended to UTF-8 text.
+void appendUtf8(std::string& out, char32_t c);
+
 // The character of UTF-8 text at offset i, with i moved past it; a byte
 // that begins no well-formed character is U+FFFD, one byte long.
 char32_t nextCharacter(std::string_view utf8, std::size_t& i);
