@@ -28,7 +28,7 @@ using dxf::addText;
 using dxf::Box;
 using dxf::dxfString;
 using dxf::DxfText;
-using dxf::LayerSpec;
+using dxf::LayerEntry;
 using dxf::Point;
 using dxf::Polyline;
 using dxf::writeSpaceBlocks;
@@ -140,7 +140,7 @@ void PlanDrawing::header() {
     dw_.sectionEnd();
 }
 
-constexpr LayerSpec kLayers[] = {
+constexpr LayerEntry kLayers[] = {
     {kRoomLayer, "Помещение: контур, оси координат, строка состояния"},
     {kSoundersLayer, "Оповещатели с номерами"},
     {kZonesLayer, "Зоны покрытия оповещателей"},

@@ -167,7 +167,7 @@ std::vector<Polyline> placeOnWall(const CalcState& st, const std::vector<FramePo
     return clipToRoom(points, st.a, st.b);
 }
 
-void writeTables(DL_Dxf& dxf, DL_WriterA& dw, std::span<const LayerSpec> layers,
+void writeTables(DL_Dxf& dxf, DL_WriterA& dw, std::span<const LayerEntry> layers,
                  const char* block) {
     constexpr int kWhiteOrBlack = 7;  // CAD's foreground colour
     // The application whose extended data holds a layer's description.
@@ -186,7 +186,7 @@ void writeTables(DL_Dxf& dxf, DL_WriterA& dw, std::span<const LayerSpec> layers,
 
     dw.tableLayers(1 + static_cast<int>(layers.size()));
     dxf.writeLayer(dw, DL_LayerData("0", 0), foreground("0"));
-    for (const LayerSpec& layer : layers) {
+    for (const LayerEntry& layer : layers) {
         dxf.writeLayer(dw, DL_LayerData(layer.name, 0), foreground(layer.name));
         dw.dxfString(1001, kLayerDescriptionApp);
         dw.dxfString(1000, "");

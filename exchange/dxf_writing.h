@@ -128,7 +128,7 @@ std::vector<Polyline> placeOnWall(const CalcState& st, const std::vector<FramePo
 
 // A layer of a drawing and what it holds, as CAD shows the layer's
 // description.
-struct LayerSpec {
+struct LayerEntry {
     const char* name;
     const char* description;
 };
@@ -138,7 +138,8 @@ struct LayerSpec {
 // Arial (it has the Cyrillic letters that the texts need), the view, the
 // applications and the block records of the spaces and of the drawing's one
 // block.
-void writeTables(DL_Dxf& dxf, DL_WriterA& dw, std::span<const LayerSpec> layers, const char* block);
+void writeTables(DL_Dxf& dxf, DL_WriterA& dw, std::span<const LayerEntry> layers,
+                 const char* block);
 
 // The blocks of the model and paper spaces, empty, that open the blocks
 // section.

@@ -163,7 +163,7 @@ void BuildingWriter::header() {
 }
 
 void BuildingWriter::tables() {
-    constexpr dxf::LayerSpec kLayers[] = {
+    constexpr dxf::LayerEntry kLayers[] = {
         {kBuildingRoomLayer, "Помещения: контуры и строки состояния"},
         {kBuildingSoundersLayer, "Оповещатели с номерами и помещениями"},
         {kBuildingZonesLayer, "Зоны покрытия оповещателей"},

@@ -44,7 +44,7 @@ struct BuildingDrawing {
 };
 
 // Every placed room calculated on a calculation of its own, on all hardware
-// threads, and drawn: the economical layout in place of the specified one
+// threads, and drawn: the economical layout in place of the run's own
 // where a safety margin is given. cancel, when set, stops it between rooms.
 BuildingDrawing buildingDxf(const Project& project, const NumberFormat& format,
                             std::optional<double> economicalMargin = std::nullopt,

@@ -41,11 +41,11 @@ enum class Kind { Text, Real, Integer };
 
 // The groups of the objects that the rooms need, by code, and what each
 // holds. Every other group is left out, and so is every other object.
-struct ObjectSpec {
+struct ObjectRule {
     std::string_view type;
     std::initializer_list<std::pair<int, Kind>> groups;
 };
-const ObjectSpec kObjects[] = {
+const ObjectRule kObjects[] = {
     {"LAYER", {{2, Kind::Text}, {70, Kind::Integer}}},
     {"BLOCK",
      {{2, Kind::Text},
@@ -141,17 +141,17 @@ const ObjectSpec kObjects[] = {
 // The header's variables that the rooms need.
 const std::set<std::string, std::less<>> kVariables = {"$ACADVER", "$DWGCODEPAGE", "$INSUNITS"};
 
-const ObjectSpec* specOf(std::string_view type) {
-    for (const ObjectSpec& spec : kObjects) {
-        if (spec.type == type) {
-            return &spec;
+const ObjectRule* ruleOf(std::string_view type) {
+    for (const ObjectRule& rule : kObjects) {
+        if (rule.type == type) {
+            return &rule;
         }
     }
     return nullptr;
 }
 
-std::optional<Kind> kindOf(const ObjectSpec& spec, int code) {
-    for (const auto& [c, kind] : spec.groups) {
+std::optional<Kind> kindOf(const ObjectRule& rule, int code) {
+    for (const auto& [c, kind] : rule.groups) {
         if (c == code) {
             return kind;
         }
@@ -557,11 +557,11 @@ std::optional<Fault> Scanner::run() {
             }
             continue;
         }
-        const ObjectSpec* spec = specOf(type_);
-        if (spec == nullptr) {
+        const ObjectRule* rule = ruleOf(type_);
+        if (rule == nullptr) {
             continue;
         }
-        const auto kind = kindOf(*spec, code);
+        const auto kind = kindOf(*rule, code);
         if (!kind) {
             continue;
         }
@@ -604,10 +604,10 @@ std::optional<Fault> Scanner::finishObject() {
         sync();
         return std::nullopt;
     }
-    const ObjectSpec* spec = specOf(type_);
+    const ObjectRule* rule = ruleOf(type_);
     const bool drawn = section_ == "ENTITIES" || section_ == "BLOCKS";
     const bool table = section_ == "TABLES" && type_ == "LAYER";
-    if (spec == nullptr || (!drawn && !table) || (table && type_ != "LAYER") ||
+    if (rule == nullptr || (!drawn && !table) || (table && type_ != "LAYER") ||
         (drawn && type_ == "LAYER")) {
         // dxflib completes the object before this one on any group 0; this
         // one it must not take.

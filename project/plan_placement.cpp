@@ -7,13 +7,13 @@ namespace sp {
 
 namespace {
 
-struct UnitSpec {
+struct UnitEntry {
     PlanUnits units;
     std::string_view key;
     double metres;
     const char* text;
 };
-constexpr std::array<UnitSpec, 5> kUnits{{
+constexpr std::array<UnitEntry, 5> kUnits{{
     {PlanUnits::Millimetres, "mm", 0.001, "миллиметры"},
     {PlanUnits::Centimetres, "cm", 0.01, "сантиметры"},
     {PlanUnits::Metres, "m", 1, "метры"},
@@ -21,10 +21,10 @@ constexpr std::array<UnitSpec, 5> kUnits{{
     {PlanUnits::Feet, "ft", 0.3048, "футы"},
 }};
 
-const UnitSpec& specOf(PlanUnits units) {
-    for (const UnitSpec& spec : kUnits) {
-        if (spec.units == units) {
-            return spec;
+const UnitEntry& entryOf(PlanUnits units) {
+    for (const UnitEntry& entry : kUnits) {
+        if (entry.units == units) {
+            return entry;
         }
     }
     return kUnits.front();
@@ -33,24 +33,24 @@ const UnitSpec& specOf(PlanUnits units) {
 }  // namespace
 
 double metresPerUnit(PlanUnits units) {
-    return specOf(units).metres;
+    return entryOf(units).metres;
 }
 
 std::string_view planUnitsKey(PlanUnits units) {
-    return specOf(units).key;
+    return entryOf(units).key;
 }
 
 std::optional<PlanUnits> planUnitsOfKey(std::string_view key) {
-    for (const UnitSpec& spec : kUnits) {
-        if (spec.key == key) {
-            return spec.units;
+    for (const UnitEntry& entry : kUnits) {
+        if (entry.key == key) {
+            return entry.units;
         }
     }
     return std::nullopt;
 }
 
 std::string planUnitsText(PlanUnits units) {
-    return specOf(units).text;
+    return entryOf(units).text;
 }
 
 }  // namespace sp
