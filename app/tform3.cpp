@@ -418,8 +418,8 @@ void TForm3::Label40Click() {
 
 void TForm3::Raschet() {
     // No repaint of the wait text before the run: a run of a few hundred
-    // sounders ends within a frame, so painting it first only made every
-    // keystroke paint twice and flash the picture empty. The outputs change
+    // sounders ends within a frame, and painting the wait text first would
+    // paint every keystroke twice and flash the picture empty. The outputs change
     // once, to the run's result; the status line keeps the wait text when a
     // field is no number. Letting go of the picture first spares the canvas a
     // copy of the image that it would otherwise share while drawing anew.

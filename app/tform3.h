@@ -29,9 +29,35 @@ class ExportCommands;
 class ProjectLink;
 class ResultTableModel;
 
-// The program's one window: six fields, the mounting choice, the result table,
-// the status line and the plan picture. Every change of an input runs the
-// calculation; the window only shows what the calculation left.
+// The calculator: one room's six fields, the mounting choice, the result
+// table, the status line and the plan picture. Every change of an input runs
+// the calculation; the window only shows what the calculation left. The
+// Workspace keeps it for the whole session beside the project window, which
+// opens a project's room in it.
+//
+// Glossary of the names that the window's form (tform3.ui) and its handlers
+// keep from the calculation's vocabulary (see core/calculation.h for the
+// calculation's own):
+//   TForm3, Form3   this window and its form
+//   aP, bP          the room's length and width field, m
+//   cP              the sounder's height field, m
+//   sP              the noise level field, dB
+//   EP0, EP90       the sounder's sound pressure at 1 m on its axis (0°) and
+//                   at 90° from it, dB
+//   Label1…Label12  the fields' captions; GroupBox2 the room's parameters,
+//                   GroupBox1 the sounder's
+//   Potolok         the mounting group (potolok: ceiling); PotolokItem0 the
+//                   ceiling choice, PotolokItem1 the wall (stena) choice
+//   Tab             the result table
+//   Label6          the status line
+//   Image1          the plan picture
+//   Label40         the help link «Справка о программе»
+//   ProjectLabel    the link back to the room's project
+//   FormCreate, FormActivate  the set-up at construction and at first show
+//   ChisloKeyPress  the keystroke filter of a number field (chislo: number)
+//   PotolokClick    a change of the mounting
+//   Label40Click    a click on the help link
+//   Raschet         one run of the calculation, and showing its outputs
 class TForm3 : public QWidget {
     Q_OBJECT
 

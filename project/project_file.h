@@ -21,11 +21,11 @@
 // mounting is "ceiling" or "wall". "details" holds what the reports' title
 // block says of the project (ProjectDetails, kDetailFields): only the
 // details that say something, and no "details" at all when none does, so
-// that a project without them is written as before. "plan" names the floor
+// that a project without them has no such key. "plan" names the floor
 // plan that rooms were imported from (FloorPlan), and such a room has its
 // "placement" on it (Placement: the origin in the plan's units, the angle
 // of X in degrees); both are written only where there is one, so a project
-// without a plan is written as before. Written with the keys in this order,
+// without a plan has neither key. Written with the keys in this order,
 // indented, non-ASCII characters as they are and a newline at the end, so
 // that the same project always gives the same bytes.
 //

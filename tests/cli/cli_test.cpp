@@ -978,7 +978,7 @@ TEST(CliProject, EconomicalSummaryHasTheEconomicalColumns) {
     }
     EXPECT_EQ(facts.find("CELL\tСводка\tM3\t"), std::string::npos) << facts;
 
-    // Without --economical the summary is as before: twelve columns.
+    // Without --economical the summary has its twelve columns alone.
     ASSERT_EQ(run("--project " + project + " --summary " + dir + "/p.csv").code, 1);
     const std::string plain = fileText(dir + "/p.csv");
     sp::CsvReader plainReader(std::string_view(plain).substr(3), ';');
