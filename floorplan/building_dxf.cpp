@@ -6,14 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <tuple>
 
 #include "drawing/wall_plan.h"
 #include "economy/economical_layout.h"
 #include "exchange/dxf_writing.h"
 #include "floorplan/placement_transform.h"
+#include "project/every_room.h"
 
 namespace sp {
 
@@ -347,43 +346,13 @@ std::optional<PlacedShapes> placedShapes(const Project& project, const NumberFor
         }
     }
     placed.shapes.resize(placed.rooms.size());
-    // An atomic hands out the rooms, and a std::mutex the first failure; the
-    // cancel flag is an atomic that the window's thread sets.
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureMutex;
-    const auto work = [&] {
-        try {
-            for (std::size_t i = next++; i < placed.rooms.size(); i = next++) {
-                if (cancel != nullptr && *cancel) {
-                    return;
-                }
-                placed.shapes[i] = shapesOf(*placed.rooms[i], format, economicalMargin);
-            }
-        } catch (...) {
-            const std::lock_guard lock(failureMutex);
-            if (!failure) {
-                failure = std::current_exception();
-            }
-            next = placed.rooms.size();
-        }
-    };
-    // Rooms differ a thousandfold in their cost: each thread takes the next
-    // room not yet taken.
-    const std::size_t threads = std::min<std::size_t>(
-        std::max(1U, std::thread::hardware_concurrency()), placed.rooms.size());
-    {
-        // Each thread writes only the shapes of the rooms it took; the threads
-        // are joined at the end of this block, which hands them over.
-        std::vector<std::jthread> pool;
-        for (std::size_t t = 1; t < threads; ++t) {
-            pool.emplace_back(work);
-        }
-        work();
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    // The cancel flag is an atomic that the window's thread sets.
+    forEveryRoom(
+        placed.rooms.size(),
+        [&](std::size_t i) {
+            placed.shapes[i] = shapesOf(*placed.rooms[i], format, economicalMargin);
+        },
+        cancel);
     if (cancel != nullptr && *cancel) {
         return std::nullopt;
     }

@@ -2,11 +2,9 @@
 #include "project/project_results.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
 #include <limits>
-#include <mutex>
-#include <thread>
+
+#include "project/every_room.h"
 
 namespace sp {
 
@@ -59,40 +57,10 @@ std::vector<RoomResult> calculateRooms(const std::vector<Room>& rooms, const Num
                                        const RoomVisitor& visit,
                                        std::optional<double> economicalSafetyMargin) {
     std::vector<RoomResult> results(rooms.size());
-    // Rooms differ a thousandfold in their cost: each thread takes the next
-    // room not yet taken, from an atomic counter.
-    std::atomic<std::size_t> next{0};
-    // A std::mutex: the first failure crosses to the calling thread.
-    std::exception_ptr failure;
-    std::mutex failureMutex;
-    auto work = [&] {
-        try {
-            for (std::size_t i = next++; i < rooms.size(); i = next++) {
-                results[i] = runRoom(rooms[i].inputs, format, i, visit, economicalSafetyMargin);
-            }
-        } catch (...) {
-            const std::lock_guard lock(failureMutex);
-            if (!failure) {
-                failure = std::current_exception();
-            }
-            next = rooms.size();
-        }
-    };
-    const std::size_t threads =
-        std::min<std::size_t>(std::max(1U, std::thread::hardware_concurrency()), rooms.size());
-    {
-        // Each thread writes only the results of the rooms it took, and the
-        // visitor only what is the room's own; the threads are joined at the
-        // end of this block, which hands all of it to the calling thread.
-        std::vector<std::jthread> pool;
-        for (std::size_t t = 1; t < threads; ++t) {
-            pool.emplace_back(work);
-        }
-        work();
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    // The visitor sees only what is the room's own.
+    forEveryRoom(rooms.size(), [&](std::size_t i) {
+        results[i] = runRoom(rooms[i].inputs, format, i, visit, economicalSafetyMargin);
+    });
     return results;
 }
 
