@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -115,29 +114,7 @@ std::string PlanDrawing::write() {
 }
 
 void PlanDrawing::header() {
-    dxf_.writeHeader(dw_);
-    dw_.dxfString(9, "$DWGCODEPAGE");
-    dw_.dxfString(3, "ANSI_1251");
-    dw_.dxfString(9, "$INSUNITS");
-    dw_.dxfInt(70, 6);  // metres
-    dw_.dxfString(9, "$MEASUREMENT");
-    dw_.dxfInt(70, 1);  // metric
-    // The extents and limits enclose every entity: readers that fit the
-    // drawing to its page take them (LibreOffice Draw crops a drawing to
-    // what it guesses without them, and loads none of only a text).
-    for (const auto& [name, corner, z] :
-         {std::tuple{"$EXTMIN", Point{drawn_.left, drawn_.bottom}, true},
-          std::tuple{"$EXTMAX", Point{drawn_.right, drawn_.top}, true},
-          std::tuple{"$LIMMIN", Point{drawn_.left, drawn_.bottom}, false},
-          std::tuple{"$LIMMAX", Point{drawn_.right, drawn_.top}, false}}) {
-        dw_.dxfString(9, name);
-        dw_.dxfReal(10, corner.x);
-        dw_.dxfReal(20, corner.y);
-        if (z) {
-            dw_.dxfReal(30, 0);
-        }
-    }
-    dw_.sectionEnd();
+    writeHeader(dxf_, dw_, 6, true, drawn_);  // metres
 }
 
 constexpr LayerEntry kLayers[] = {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <tuple>
 
 #include "project/text_encoding.h"
 
@@ -220,6 +221,29 @@ void writeSpaceBlocks(DL_Dxf& dxf, DL_WriterA& dw) {
         dxf.writeBlock(dw, DL_BlockData(space, 0, 0.0, 0.0, 0.0));
         dxf.writeEndBlock(dw, space);
     }
+}
+
+void writeHeader(DL_Dxf& dxf, DL_WriterA& dw, int insUnits, bool metric, const Box& drawn) {
+    dxf.writeHeader(dw);
+    dw.dxfString(9, "$DWGCODEPAGE");
+    dw.dxfString(3, "ANSI_1251");
+    dw.dxfString(9, "$INSUNITS");
+    dw.dxfInt(70, insUnits);
+    dw.dxfString(9, "$MEASUREMENT");
+    dw.dxfInt(70, metric ? 1 : 0);
+    for (const auto& [name, corner, z] :
+         {std::tuple{"$EXTMIN", Point{drawn.left, drawn.bottom}, true},
+          std::tuple{"$EXTMAX", Point{drawn.right, drawn.top}, true},
+          std::tuple{"$LIMMIN", Point{drawn.left, drawn.bottom}, false},
+          std::tuple{"$LIMMAX", Point{drawn.right, drawn.top}, false}}) {
+        dw.dxfString(9, name);
+        dw.dxfReal(10, corner.x);
+        dw.dxfReal(20, corner.y);
+        if (z) {
+            dw.dxfReal(30, 0);
+        }
+    }
+    dw.sectionEnd();
 }
 
 }  // namespace sp::dxf

@@ -145,4 +145,12 @@ void writeTables(DL_Dxf& dxf, DL_WriterA& dw, std::span<const LayerEntry> layers
 // section.
 void writeSpaceBlocks(DL_Dxf& dxf, DL_WriterA& dw);
 
+// The header section: dxflib's variables, the texts' code page
+// (Windows-1251), the drawing's units ($INSUNITS, AutoCAD's code) and
+// whether they are metric, and the extents and limits around what is drawn.
+// Readers that fit the drawing to its page take the extents and limits
+// (LibreOffice Draw crops a drawing to what it guesses without them, and
+// loads none of only a text).
+void writeHeader(DL_Dxf& dxf, DL_WriterA& dw, int insUnits, bool metric, const Box& drawn);
+
 }  // namespace sp::dxf

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <tuple>
 
 #include "drawing/wall_plan.h"
 #include "economy/economical_layout.h"
@@ -139,26 +138,8 @@ std::string BuildingWriter::write(const std::vector<const Room*>& rooms,
 }
 
 void BuildingWriter::header() {
-    dxf_.writeHeader(dw_);
-    dw_.dxfString(9, "$DWGCODEPAGE");
-    dw_.dxfString(3, "ANSI_1251");
-    dw_.dxfString(9, "$INSUNITS");
-    dw_.dxfInt(70, insUnitsOf(units_));
-    dw_.dxfString(9, "$MEASUREMENT");
-    dw_.dxfInt(70, units_ == PlanUnits::Inches || units_ == PlanUnits::Feet ? 0 : 1);
-    for (const auto& [name, corner, z] :
-         {std::tuple{"$EXTMIN", Point{drawn_.left, drawn_.bottom}, true},
-          std::tuple{"$EXTMAX", Point{drawn_.right, drawn_.top}, true},
-          std::tuple{"$LIMMIN", Point{drawn_.left, drawn_.bottom}, false},
-          std::tuple{"$LIMMAX", Point{drawn_.right, drawn_.top}, false}}) {
-        dw_.dxfString(9, name);
-        dw_.dxfReal(10, corner.x);
-        dw_.dxfReal(20, corner.y);
-        if (z) {
-            dw_.dxfReal(30, 0);
-        }
-    }
-    dw_.sectionEnd();
+    dxf::writeHeader(dxf_, dw_, insUnitsOf(units_),
+                     units_ != PlanUnits::Inches && units_ != PlanUnits::Feet, drawn_);
 }
 
 void BuildingWriter::tables() {
