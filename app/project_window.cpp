@@ -27,7 +27,7 @@
 #include "app/help_window.h"
 #include "app/mounting_delegate.h"
 #include "app/project_commands.h"
-#include "app/project_exports.h"
+#include "app/project_file_commands.h"
 #include "app/project_model.h"
 #include "app/recent_projects.h"
 #include "app/recovery_store.h"
@@ -36,7 +36,6 @@
 #include "economy/economical_layout.h"
 #include "project/project_file.h"
 #include "project/project_results.h"
-#include "project/room_import.h"
 #include "qt/plan_export.h"
 #include "qt/utf8_text.h"
 
@@ -45,15 +44,11 @@ namespace sp {
 namespace {
 
 const QString kProjectFilter = QStringLiteral("Проект SounderPlan (*.sounderplan)");
-const QStringList kCsvFilters = {QStringLiteral("Таблица CSV (*.csv *.txt)"),
-                                 QStringLiteral("Все файлы (*)")};
 const QString kNewProjectName = QStringLiteral("Новый проект");
 const QString kErrorTitle = QStringLiteral("Ошибка");
 // An unsaved project reaches the recovery store at most this often, and no
 // later than this after a change.
 constexpr int kRecoveryIntervalMs = 2000;
-// The import's box lists this many lines; all of them are in its details.
-constexpr std::size_t kListedProblems = 15;
 constexpr int kRowHeight = 22;
 
 // The column widths that fit the headers and the usual texts.
@@ -81,8 +76,9 @@ ProjectWindow::ProjectWindow(NumberFormat format, RecoveryStore& recovery, QSett
     floorPlan_ = new FloorPlanCommands(FloorPlanCommands::Host{
         *this, *model_, *undo_, format_, dialogs_, [this] { return reportedEconomicalMargin(); },
         [this](int row) { selectRow(row); }, [this](int row) { openRow(row); }});
-    exports_ = new ProjectExports(ProjectExports::Host{
-        *this, *model_, format_, dialogs_, [this] { return reportedEconomicalMargin(); }});
+    files_ = new ProjectFileCommands(ProjectFileCommands::Host{
+        *this, *model_, *undo_, format_, dialogs_, [this] { return reportedEconomicalMargin(); },
+        [this](int row) { selectRow(row); }});
     createActions();
 
     footer_ = new QLabel(this);
@@ -179,20 +175,20 @@ void ProjectWindow::createActions() {
               [this] { saveAs(); });
     file->addSeparator();
     addAction(*file, QStringLiteral("&Импорт помещений…"), QKeySequence(Qt::CTRL | Qt::Key_I),
-              "importRooms", [this] { importRooms(); });
+              "importRooms", [this] { files_->importRooms(); });
     floorPlan_->setImportAction(addAction(*file, QStringLiteral("Импорт плана &DXF…"),
                                           QKeySequence(), "importPlan",
                                           [this] { floorPlan_->importPlan(); }));
     exportSummary_ =
         addAction(*file, QStringLiteral("&Экспорт сводки…"), QKeySequence(Qt::CTRL | Qt::Key_E),
-                  "exportSummary", [this] { exports_->exportSummary(); });
+                  "exportSummary", [this] { files_->exportSummary(); });
     floorPlan_->setExportAction(addAction(*file, QStringLiteral("Расстановка на плане (DXF)…"),
                                           QKeySequence(), "buildingDxf",
                                           [this] { floorPlan_->exportBuilding(); }));
     saveReport_ = addAction(*file, QStringLiteral("Отчёт по проекту &PDF…"), QKeySequence(),
-                            "projectReport", [this] { exports_->saveReport(); });
+                            "projectReport", [this] { files_->saveReport(); });
     print_ = addAction(*file, QStringLiteral("&Печать…"), QKeySequence::Print, "printProject",
-                       [this] { exports_->print(); });
+                       [this] { files_->print(); });
     file->addSeparator();
     addAction(*file, QStringLiteral("&Закрыть"), QKeySequence::Close, "closeProject",
               [this] { close(); });
@@ -550,75 +546,12 @@ bool ProjectWindow::writeTo(const QString& path) {
     return true;
 }
 
-void ProjectWindow::importRooms() {
-    const QString path = dialogs_.openPath(QStringLiteral("Импорт помещений"), kCsvFilters);
-    if (!path.isEmpty()) {
-        importFile(path);
-    }
-}
-
 void ProjectWindow::importFile(const QString& path) {
-    const RoomImport imported = importRoomsFromFile(QFileInfo(path).filesystemFilePath(), format_);
-    if (!imported.error.empty()) {
-        QMessageBox::critical(this, kErrorTitle, qs(imported.error));
-        return;
-    }
-    const auto count = static_cast<int>(imported.rooms.size());
-    if (count > 0) {
-        const int row = model_->rowCount();
-        undo_->push(new InsertRoomsCommand(*model_, row, imported.rooms,
-                                           QStringLiteral("Импорт помещений (%1)").arg(count)));
-        selectRow(row);
-    }
-    if (imported.problems.empty()) {
-        return;
-    }
-    const std::size_t total = imported.problems.size() + imported.unlistedProblems;
-    QStringList lines;
-    for (const ImportProblem& problem : imported.problems) {
-        lines.append(QStringLiteral("Строка %1: %2").arg(problem.line).arg(qs(problem.reason)));
-    }
-    QString text = QStringLiteral(
-                       "Из файла «%1» импортировано помещений: %2. Не импортированы "
-                       "строки (%3):\n\n")
-                       .arg(QFileInfo(path).fileName())
-                       .arg(count)
-                       .arg(total);
-    text += lines.mid(0, static_cast<qsizetype>(kListedProblems)).join(QLatin1Char('\n'));
-    if (total > kListedProblems) {
-        text += QStringLiteral("\n… и ещё %1 (все — в подробностях)").arg(total - kListedProblems);
-    }
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Импорт помещений"), text, QMessageBox::Ok,
-                    this);
-    if (total > kListedProblems) {
-        QString details = lines.join(QLatin1Char('\n'));
-        if (imported.unlistedProblems > 0) {
-            details += QStringLiteral("\n… и ещё строк: %1").arg(imported.unlistedProblems);
-        }
-        box.setDetailedText(details);
-    }
-    box.exec();
+    files_->importFile(path);
 }
 
 void ProjectWindow::addRoomsOf(const QString& path) {
-    ProjectRead read = loadProject(QFileInfo(path).filesystemFilePath());
-    if (!read.project) {
-        QMessageBox::critical(this, kErrorTitle, qs(read.error));
-        return;
-    }
-    // Placements are on this project's plan, in its units, or nowhere.
-    const auto& plan = model_->project().plan;
-    if (!plan || !read.project->plan || read.project->plan->units != plan->units) {
-        for (Room& room : read.project->rooms) {
-            room.placement.reset();
-        }
-    }
-    const auto count = static_cast<int>(read.project->rooms.size());
-    if (count > 0) {
-        undo_->push(new InsertRoomsCommand(*model_, model_->rowCount(),
-                                           std::move(read.project->rooms),
-                                           QStringLiteral("Добавление помещений (%1)").arg(count)));
-    }
+    files_->addRoomsOf(path);
 }
 
 void ProjectWindow::askProjectName() {

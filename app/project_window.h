@@ -24,17 +24,18 @@ class QUndoStack;
 namespace sp {
 
 class FloorPlanCommands;
-class ProjectExports;
+class ProjectFileCommands;
 class ProjectModel;
 class RecentProjects;
 class RecoveryStore;
 class RoomCalculator;
 
 // The project window: a building's rooms in a table, edited in place and
-// calculated as the calculator calculates one room, with the file and the
-// import of rooms; the summary, the report and the print are its
-// ProjectExports, the floor plan its FloorPlanCommands. Every change is a
-// step on the undo stack; an unsaved project is kept in the recovery store.
+// calculated as the calculator calculates one room, opened from and saved to
+// its file. The import of rooms, the summary, the report and the print are
+// its ProjectFileCommands, the floor plan its FloorPlanCommands. Every
+// change is a step on the undo stack; an unsaved project is kept in the
+// recovery store.
 class ProjectWindow : public QMainWindow {
     Q_OBJECT
 
@@ -120,7 +121,6 @@ private:
     bool save();
     bool saveAs();
     bool writeTo(const QString& path);
-    void importRooms();
     void askProjectName();
     void askProjectDetails();
 
@@ -152,7 +152,7 @@ private:
     Dialogs dialogs_;
     std::unique_ptr<RoomCalculator> calculator_;
     FloorPlanCommands* floorPlan_ = nullptr;
-    ProjectExports* exports_ = nullptr;
+    ProjectFileCommands* files_ = nullptr;
     ProjectModel* model_ = nullptr;
     QUndoStack* undo_ = nullptr;
     QTableView* table_ = nullptr;
