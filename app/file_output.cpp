@@ -11,12 +11,6 @@
 
 namespace sp {
 
-namespace {
-
-const QString kErrorTitle = QStringLiteral("Ошибка");
-
-}  // namespace
-
 BusyCursor::BusyCursor() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }

@@ -13,6 +13,9 @@ namespace sp {
 
 class Dialogs;
 
+// The title of the windows' error boxes.
+inline const QString kErrorTitle = QStringLiteral("Ошибка");
+
 // The wait cursor while something long is written out; not over a box that
 // may follow, so it ends with its scope.
 class BusyCursor {

@@ -11,6 +11,7 @@
 #include <new>
 
 #include "app/dialogs.h"
+#include "app/file_output.h"
 #include "app/floor_plan_view.h"
 #include "app/plan_import_dialog.h"
 #include "app/project_commands.h"
@@ -26,7 +27,6 @@ namespace {
 
 const QStringList kDxfFilters = {QStringLiteral("Чертёж DXF (*.dxf)"),
                                  QStringLiteral("Все файлы (*)")};
-const QString kErrorTitle = QStringLiteral("Ошибка");
 // Changes that come quickly one after another draw the floor once.
 constexpr int kFloorDelayMs = 150;
 

@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "app/file_output.h"
 #include "app/project_window.h"
 #include "app/visual_style.h"
 #include "app/workspace.h"
@@ -42,7 +43,7 @@ Program::Program(QApplication& app) {
 
     const QString style = QString::fromLatin1(kVisualStyleName);
     if (!applyVisualStyle(app, style)) {
-        QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), styleNotFoundText(style));
+        QMessageBox::critical(nullptr, kErrorTitle, styleNotFoundText(style));
     }
 
     workspace_ = std::make_unique<Workspace>(

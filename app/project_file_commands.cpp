@@ -26,7 +26,6 @@ namespace {
 
 const QStringList kCsvFilters = {QStringLiteral("Таблица CSV (*.csv *.txt)"),
                                  QStringLiteral("Все файлы (*)")};
-const QString kErrorTitle = QStringLiteral("Ошибка");
 // The import's box lists this many lines; all of them are in its details.
 constexpr std::size_t kListedProblems = 15;
 

@@ -45,7 +45,6 @@ namespace {
 
 const QString kProjectFilter = QStringLiteral("Проект SounderPlan (*.sounderplan)");
 const QString kNewProjectName = QStringLiteral("Новый проект");
-const QString kErrorTitle = QStringLiteral("Ошибка");
 // An unsaved project reaches the recovery store at most this often, and no
 // later than this after a change.
 constexpr int kRecoveryIntervalMs = 2000;
