@@ -3,22 +3,19 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTableView>
+#include <algorithm>
 
-#include "app/file_dialogs.h"
+#include "app/file_output.h"
 #include "app/plan_picture.h"
 #include "core/calculation.h"
 #include "model/table_text.h"
 #include "qt/plan_export.h"
+#include "qt/utf8_text.h"
 
 namespace sp {
 
@@ -29,23 +26,6 @@ const QString kSvg = QStringLiteral("Рисунок SVG (*.svg)");
 const QString kPdf = QStringLiteral("Документ PDF (*.pdf)");
 const QString kDxf = QStringLiteral("Чертёж DXF (*.dxf)");
 
-std::optional<ExportCommands::SavePath> askForPath(QWidget& parent,
-                                                   const ExportCommands::SaveRequest& request,
-                                                   const QDir& folder) {
-    const auto chosen =
-        askSaveFile(parent, request.title, request.filters, folder.filePath(request.baseName));
-    if (!chosen) {
-        return std::nullopt;
-    }
-    return ExportCommands::SavePath{chosen->path, chosen->filter};
-}
-
-bool askForPrinter(QWidget& parent, QPrinter& printer) {
-    QPrintDialog dialog(&printer, &parent);
-    dialog.setWindowTitle(QStringLiteral("Печать отчёта"));
-    return dialog.exec() == QDialog::Accepted;
-}
-
 }  // namespace
 
 ExportCommands::ExportCommands(QWidget& window, PlanPicture& plan, QTableView& table,
@@ -55,11 +35,7 @@ ExportCommands::ExportCommands(QWidget& window, PlanPicture& plan, QTableView& t
       plan_(plan),
       table_(table),
       source_(std::move(source)),
-      choosePath_([this](QWidget& parent, const SaveRequest& request) {
-          return askForPath(parent, request, lastFolder_);
-      }),
-      choosePrinter_(askForPrinter),
-      lastFolder_(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {
+      dialogs_(window) {
     // Ctrl+C copies what has the focus: the plan once it is clicked, the
     // table, or a field's text as always.
     plan_.setFocusPolicy(Qt::ClickFocus);
@@ -122,27 +98,6 @@ void ExportCommands::update() {
     saveReport_->setEnabled(now.valid);
 }
 
-std::optional<ExportCommands::SavePath> ExportCommands::pathFor(const SaveRequest& request) {
-    auto chosen = choosePath_(window_, request);
-    if (chosen) {
-        lastFolder_ = QFileInfo(chosen->path).absoluteDir();
-    }
-    return chosen;
-}
-
-void ExportCommands::save(const QString& path, const std::function<FileContent()>& render) {
-    std::optional<QString> error;
-    {
-        // The wait cursor while a long layout is drawn and written, not over
-        // the box that may follow.
-        BusyCursor busy;
-        error = writeFileAtomically(path, render());
-    }
-    if (error) {
-        QMessageBox::critical(&window_, QStringLiteral("Ошибка"), *error);
-    }
-}
-
 void ExportCommands::doCopyPlan() {
     if (!copyPlan_->isEnabled()) {
         return;
@@ -164,9 +119,9 @@ void ExportCommands::doSavePlan() {
     if (!savePlan_->isEnabled()) {
         return;
     }
-    const auto chosen = pathFor({QStringLiteral("Сохранить план"),
-                                 {kPng, kSvg, kPdf, kDxf},
-                                 QStringLiteral("План помещения")});
+    const auto chosen =
+        dialogs_.savePath(QStringLiteral("Сохранить план"), {kPng, kSvg, kPdf, kDxf},
+                          QStringLiteral("План помещения"));
     if (!chosen) {
         return;
     }
@@ -177,7 +132,7 @@ void ExportCommands::doSavePlan() {
         planFormatOf(chosen->path).value_or(kByFilter[std::clamp(chosen->filter, 0, 3)]);
     const Source now = source_();
     const PlanSource source{now.inputs, *now.calc};
-    save(chosen->path, [&]() -> FileContent {
+    saveFile(window_, chosen->path, [&]() -> FileContent {
         switch (format) {
             case PlanFormat::Svg:
                 return planSvg(source);
@@ -196,9 +151,9 @@ void ExportCommands::doSaveTable() {
     if (!saveTable_->isEnabled()) {
         return;
     }
-    const auto chosen = pathFor({QStringLiteral("Сохранить таблицу"),
-                                 {kCsvFileType, kXlsxFileType},
-                                 QStringLiteral("Координаты оповещателей")});
+    const auto chosen =
+        dialogs_.savePath(QStringLiteral("Сохранить таблицу"), {kCsvFileType, kXlsxFileType},
+                          QStringLiteral("Координаты оповещателей"));
     if (!chosen) {
         return;
     }
@@ -206,7 +161,7 @@ void ExportCommands::doSaveTable() {
     const TableFormat format =
         tableFormatOf(chosen->path).value_or(kByFilter[std::clamp(chosen->filter, 0, 1)]);
     const Source now = source_();
-    save(chosen->path, [&]() -> FileContent {
+    saveFile(window_, chosen->path, [&]() -> FileContent {
         if (format == TableFormat::Xlsx) {
             return tableXlsxFile(PlanSource{now.inputs, *now.calc}, QDate::currentDate());
         }
@@ -218,9 +173,8 @@ void ExportCommands::doSaveReport() {
     if (!saveReport_->isEnabled()) {
         return;
     }
-    const auto chosen = pathFor({QStringLiteral("Сохранить отчёт"),
-                                 {kPdf},
-                                 QStringLiteral("Отчёт о расчёте оповещателей")});
+    const auto chosen = dialogs_.savePath(QStringLiteral("Сохранить отчёт"), {kPdf},
+                                          QStringLiteral("Отчёт о расчёте оповещателей"));
     if (!chosen) {
         return;
     }
@@ -233,7 +187,7 @@ void ExportCommands::doSaveReport() {
         return;  // the wait for the section ended in a field that is no number
     }
     const Calculation& run = now.run != nullptr ? *now.run : *now.calc;
-    save(chosen->path, [&]() -> FileContent {
+    saveFile(window_, chosen->path, [&]() -> FileContent {
         return reportPdf(reportSource(now, run, *economical), QDate::currentDate());
     });
 }
@@ -268,26 +222,11 @@ void ExportCommands::doPrint() {
         return;
     }
     const Calculation& run = now.run != nullptr ? *now.run : *now.calc;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setDocName(QString::fromStdString(reportContent(now.inputs, run).title));
-    if (!choosePrinter_(window_, printer)) {
-        return;
-    }
-    bool printed = false;
-    {
-        BusyCursor busy;
-        printed = paintReport(printer, reportSource(now, run, *economical), QDate::currentDate());
-    }
-    if (!printed) {
-        const QString file = printer.outputFileName();
-        QMessageBox::critical(
-            &window_, QStringLiteral("Ошибка"),
-            file.isEmpty() ? QStringLiteral("Не удалось напечатать отчёт: принтер недоступен.")
-                           : QStringLiteral("Не удалось напечатать отчёт в файл «%1».")
-                                 .arg(QDir::toNativeSeparators(file)));
-    }
+    printReport(window_, dialogs_, QStringLiteral("Печать отчёта"),
+                qs(reportContent(now.inputs, run).title), [&](QPrinter& printer) {
+                    return paintReport(printer, reportSource(now, run, *economical),
+                                       QDate::currentDate());
+                });
 }
 
 }  // namespace sp

@@ -1,20 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QDir>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <optional>
 
+#include "app/dialogs.h"
 #include "core/calculation.h"
 #include "project/project.h"
 #include "qt/plan_export.h"
 
 class QAction;
 class QMenu;
-class QPrinter;
 class QTableView;
 class QWidget;
 
@@ -46,23 +44,6 @@ public:
     // the report.
     using ReportSection = std::function<std::optional<const Calculation*>(QWidget& parent)>;
 
-    // A file to be chosen: the dialog's title, its file types (the first is
-    // the default) and a suggested name without extension.
-    struct SaveRequest {
-        QString title;
-        QStringList filters;
-        QString baseName;
-    };
-    struct SavePath {
-        QString path;
-        int filter = 0;  // the file type chosen
-    };
-    // Asks where to save; nothing when the user cancels. The dialog itself
-    // asks before a file is replaced.
-    using PathChooser = std::function<std::optional<SavePath>(QWidget& parent, const SaveRequest&)>;
-    // Sets the printer up with the user; false when the user cancels.
-    using PrintChooser = std::function<bool(QWidget& parent, QPrinter& printer)>;
-
     ExportCommands(QWidget& window, PlanPicture& plan, QTableView& table,
                    std::function<Source()> source);
 
@@ -70,8 +51,7 @@ public:
     void update();
 
     // Tests answer the dialogs themselves.
-    void setPathChooser(PathChooser chooser) { choosePath_ = std::move(chooser); }
-    void setPrintChooser(PrintChooser chooser) { choosePrinter_ = std::move(chooser); }
+    void setDialogAnswers(DialogAnswers answers) { dialogs_.setAnswers(std::move(answers)); }
     void setReportSection(ReportSection section) { reportSection_ = std::move(section); }
 
     // The project's room that the window edits: the report names it over
@@ -110,11 +90,6 @@ private:
     void doSaveTable();
     void doPrint();
     void doSaveReport();
-    // Asks for a path and remembers its folder for the next time.
-    std::optional<SavePath> pathFor(const SaveRequest& request);
-    // Writes what render makes to path; a failure, or a content that could
-    // not be made, is shown in a box.
-    void save(const QString& path, const std::function<FileContent()>& render);
     // The economical section of the report; nothing when the user cancelled.
     std::optional<const Calculation*> reportSection();
 
@@ -122,10 +97,8 @@ private:
     PlanPicture& plan_;
     QTableView& table_;
     std::function<Source()> source_;
-    PathChooser choosePath_;
-    PrintChooser choosePrinter_;
+    Dialogs dialogs_;
     ReportSection reportSection_;
-    QDir lastFolder_;
 
     QAction* copyPlan_ = nullptr;
     QAction* savePlan_ = nullptr;

@@ -2,17 +2,16 @@
 #include "app/floor_plan_commands.h"
 
 #include <QAction>
-#include <QDir>
 #include <QDockWidget>
-#include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QUndoStack>
-#include <filesystem>
 #include <new>
 
+#include "app/dialogs.h"
+#include "app/file_output.h"
 #include "app/floor_plan_view.h"
 #include "app/plan_import_dialog.h"
 #include "app/project_commands.h"
@@ -20,19 +19,16 @@
 #include "floorplan/building_dxf.h"
 #include "floorplan/plan_reader.h"
 #include "qt/plan_export.h"
+#include "qt/utf8_text.h"
 
 namespace sp {
 
 namespace {
 
-const QString kDxfFilter = QStringLiteral("Чертёж DXF (*.dxf);;Все файлы (*)");
-const QString kErrorTitle = QStringLiteral("Ошибка");
+const QStringList kDxfFilters = {QStringLiteral("Чертёж DXF (*.dxf)"),
+                                 QStringLiteral("Все файлы (*)")};
 // Changes that come quickly one after another draw the floor once.
 constexpr int kFloorDelayMs = 150;
-
-QString qs(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The rooms' placements in other units: the origins scaled, the angles kept.
 void convertPlacements(std::vector<Room>& rooms, PlanUnits from, PlanUnits to) {
@@ -53,7 +49,6 @@ FloorPlanCommands::FloorPlanCommands(Host host)
       floorCancel_(std::make_shared<std::atomic<bool>>(false)),
       filesCancel_(std::make_shared<std::atomic<bool>>(false)) {
     setObjectName(QStringLiteral("floorPlanCommands"));
-    answer_ = [](PlanImportDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
     files_.setMaxThreadCount(1);
     floor_.setMaxThreadCount(1);
 
@@ -89,7 +84,7 @@ FloorPlanCommands::~FloorPlanCommands() {
 }
 
 void FloorPlanCommands::importPlan() {
-    const QString path = host_.openPath(QStringLiteral("Импорт плана DXF"), kDxfFilter);
+    const QString path = host_.dialogs.openPath(QStringLiteral("Импорт плана DXF"), kDxfFilters);
     if (!path.isEmpty()) {
         readPlan(path);
     }
@@ -114,7 +109,7 @@ void FloorPlanCommands::readPlan(const QString& path) {
         std::shared_ptr<const PlanDrawing> drawing;
         std::string error;
         try {
-            PlanRead read = loadPlan(std::filesystem::path(QFile::encodeName(path).toStdString()));
+            PlanRead read = loadPlan(QFileInfo(path).filesystemFilePath());
             if (read.drawing) {
                 drawing = std::make_shared<const PlanDrawing>(std::move(*read.drawing));
             }
@@ -144,7 +139,7 @@ void FloorPlanCommands::planRead(const QString& path,
     const QString fileName = QFileInfo(path).fileName();
     PlanImportDialog dialog(drawing, fileName, host_.model.project().rooms, host_.format,
                             &host_.window);
-    const bool accepted = answer_(dialog);
+    const bool accepted = host_.dialogs.planImport(dialog);
     if (accepted && dialog.found() && !dialog.found()->rooms.empty()) {
         std::vector<Room> rooms = dialog.found()->rooms;
         FloorPlan plan = dialog.plan();
@@ -167,13 +162,12 @@ void FloorPlanCommands::planRead(const QString& path,
     Q_EMIT importDone();
 }
 
-void FloorPlanCommands::exportBuilding(const QString& folder) {
+void FloorPlanCommands::exportBuilding() {
     const QString name = qs(host_.model.project().name);
-    const QString path =
-        host_.savePath(QStringLiteral("Расстановка на плане"), kDxfFilter,
-                       QDir(folder).filePath(QStringLiteral("Расстановка — %1.dxf").arg(name)));
-    if (!path.isEmpty()) {
-        writeBuilding(path);
+    if (const auto chosen =
+            host_.dialogs.savePath(QStringLiteral("Расстановка на плане"), kDxfFilters,
+                                   QStringLiteral("Расстановка — %1.dxf").arg(name))) {
+        writeBuilding(chosen->path);
     }
 }
 

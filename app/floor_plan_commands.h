@@ -21,6 +21,7 @@ class QUndoStack;
 
 namespace sp {
 
+class Dialogs;
 class FloorPlanView;
 struct PlanDrawing;
 class PlanImportDialog;
@@ -42,11 +43,8 @@ public:
         ProjectModel& model;
         QUndoStack& undo;
         NumberFormat format;
-        // The file dialogs; an empty path is a cancelled one.
-        std::function<QString(const QString& title, const QString& filters)> openPath;
-        std::function<QString(const QString& title, const QString& filters,
-                              const QString& suggested)>
-            savePath;
+        // The file dialogs and the import's.
+        Dialogs& dialogs;
         // The economical layout's safety margin while it is on.
         std::function<std::optional<double>()> economicalMargin;
         std::function<void(int row)> selectRow;
@@ -56,17 +54,12 @@ public:
     explicit FloorPlanCommands(Host host);
     ~FloorPlanCommands() override;
 
-    // How the import dialog is answered: shown and run by default; tests
-    // work the dialog themselves and say whether it was accepted.
-    void setImportAnswer(std::function<bool(PlanImportDialog&)> answer) {
-        answer_ = std::move(answer);
-    }
     void setImportAction(QAction* action) { importAction_ = action; }
     void setExportAction(QAction* action) { exportAction_ = action; }
 
     // The menu's commands: a file is asked for first.
     void importPlan();
-    void exportBuilding(const QString& folder);
+    void exportBuilding();
     // The same without the file dialog.
     void readPlan(const QString& path);
     void writeBuilding(const QString& path);
@@ -97,7 +90,6 @@ private:
     bool hasPlacedRooms() const;
 
     Host host_;
-    std::function<bool(PlanImportDialog&)> answer_;
     QAction* importAction_ = nullptr;
     QAction* exportAction_ = nullptr;
     QDockWidget* dock_ = nullptr;

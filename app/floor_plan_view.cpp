@@ -13,14 +13,11 @@
 #include <vector>
 
 #include "qt/floor_picture.h"
+#include "qt/utf8_text.h"
 
 namespace sp {
 
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The drawing's Y runs up, the screen's down.
 QPointF onScreen(PlanPoint p) {

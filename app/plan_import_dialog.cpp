@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/plan_import_dialog.h"
+#include "qt/utf8_text.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -18,10 +19,6 @@
 namespace sp {
 
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The preview lists this many rooms and problems; the summary counts all.
 constexpr int kPreviewRows = 2000;

@@ -7,16 +7,9 @@
 #include <utility>
 
 #include "app/project_model.h"
+#include "qt/utf8_text.h"
 
 namespace sp {
-
-namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 QString undoActionText(const QString& verb, const QString& step) {
     if (step.isEmpty()) {

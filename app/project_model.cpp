@@ -12,14 +12,11 @@
 
 #include "coverage/coverage_text.h"
 #include "model/number_text.h"
+#include "qt/utf8_text.h"
 
 namespace sp {
 
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 const QString kPendingText = QStringLiteral("…");
 

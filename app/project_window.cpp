@@ -3,12 +3,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDockWidget>
-#include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QItemSelectionModel>
@@ -16,27 +12,22 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
 #include <QUndoStack>
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <set>
 
-#include "app/file_dialogs.h"
+#include "app/file_output.h"
 #include "app/floor_plan_commands.h"
 #include "app/floor_plan_view.h"
 #include "app/help_window.h"
 #include "app/mounting_delegate.h"
 #include "app/project_commands.h"
-#include "app/project_details_dialog.h"
+#include "app/project_file_commands.h"
 #include "app/project_model.h"
 #include "app/recent_projects.h"
 #include "app/recovery_store.h"
@@ -45,50 +36,19 @@
 #include "economy/economical_layout.h"
 #include "project/project_file.h"
 #include "project/project_results.h"
-#include "project/room_import.h"
 #include "qt/plan_export.h"
-#include "qt/project_export.h"
+#include "qt/utf8_text.h"
 
 namespace sp {
 
 namespace {
 
 const QString kProjectFilter = QStringLiteral("Проект SounderPlan (*.sounderplan)");
-const QString kCsvFilter = QStringLiteral("Таблица CSV (*.csv *.txt);;Все файлы (*)");
 const QString kNewProjectName = QStringLiteral("Новый проект");
-const QString kErrorTitle = QStringLiteral("Ошибка");
 // An unsaved project reaches the recovery store at most this often, and no
 // later than this after a change.
 constexpr int kRecoveryIntervalMs = 2000;
-// The import's box lists this many lines; all of them are in its details.
-constexpr std::size_t kListedProblems = 15;
 constexpr int kRowHeight = 22;
-
-QString qs(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::filesystem::path fsPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-QString askOpenPath(QWidget& parent, const QString& title, const QString& filters,
-                    const QString& folder) {
-    return QFileDialog::getOpenFileName(&parent, title, folder, filters, nullptr,
-                                        QFileDialog::DontUseNativeDialog);
-}
-
-QString askSavePath(QWidget& parent, const QString& title, const QString& filters,
-                    const QString& suggested) {
-    const auto chosen = askSaveFile(parent, title, filters.split(QStringLiteral(";;")), suggested);
-    return chosen ? chosen->path : QString();
-}
-
-bool askForPrinter(QWidget& parent, QPrinter& printer) {
-    QPrintDialog dialog(&printer, &parent);
-    dialog.setWindowTitle(QStringLiteral("Печать отчёта по проекту"));
-    return dialog.exec() == QDialog::Accepted;
-}
 
 // The column widths that fit the headers and the usual texts.
 constexpr std::array<int, ProjectModel::ColumnCount> kColumnWidths = {
@@ -102,14 +62,9 @@ ProjectWindow::ProjectWindow(NumberFormat format, RecoveryStore& recovery, QSett
       format_(std::move(format)),
       recovery_(recovery),
       settings_(settings),
-      calculator_(std::make_unique<RoomCalculator>(format_)),
-      lastFolder_(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {
+      dialogs_(*this),
+      calculator_(std::make_unique<RoomCalculator>(format_)) {
     setObjectName(QStringLiteral("ProjectWindow"));
-    dialogs_.openPath = [this](QWidget& parent, const QString& title, const QString& filters) {
-        return askOpenPath(parent, title, filters, lastFolder_);
-    };
-    dialogs_.savePath = askSavePath;
-    dialogs_.printer = askForPrinter;
 
     undo_ = new QUndoStack(this);
     model_ = new ProjectModel(format_, *calculator_, this);
@@ -118,26 +73,11 @@ ProjectWindow::ProjectWindow(NumberFormat format, RecoveryStore& recovery, QSett
     });
     createTable();
     floorPlan_ = new FloorPlanCommands(FloorPlanCommands::Host{
-        *this, *model_, *undo_, format_,
-        [this](const QString& title, const QString& filters) {
-            const QString path = dialogs_.openPath(*this, title, filters);
-            if (!path.isEmpty()) {
-                lastFolder_ = QFileInfo(path).absolutePath();
-            }
-            return path;
-        },
-        [this](const QString& title, const QString& filters, const QString& suggested) {
-            const QString path = dialogs_.savePath(*this, title, filters, suggested);
-            if (!path.isEmpty()) {
-                lastFolder_ = QFileInfo(path).absolutePath();
-            }
-            return path;
-        },
-        [this] {
-            return economical_->isChecked() ? std::optional<double>(economicalMargin_)
-                                            : std::nullopt;
-        },
+        *this, *model_, *undo_, format_, dialogs_, [this] { return reportedEconomicalMargin(); },
         [this](int row) { selectRow(row); }, [this](int row) { openRow(row); }});
+    files_ = new ProjectFileCommands(ProjectFileCommands::Host{
+        *this, *model_, *undo_, format_, dialogs_, [this] { return reportedEconomicalMargin(); },
+        [this](int row) { selectRow(row); }});
     createActions();
 
     footer_ = new QLabel(this);
@@ -166,13 +106,6 @@ ProjectWindow::~ProjectWindow() {
     disconnect(undo_, nullptr, this, nullptr);
     delete undo_;
     delete model_;
-}
-
-void ProjectWindow::setDialogs(Dialogs dialogs) {
-    dialogs_ = std::move(dialogs);
-    if (dialogs_.planImport) {
-        floorPlan_->setImportAnswer(dialogs_.planImport);
-    }
 }
 
 void ProjectWindow::createTable() {
@@ -241,20 +174,20 @@ void ProjectWindow::createActions() {
               [this] { saveAs(); });
     file->addSeparator();
     addAction(*file, QStringLiteral("&Импорт помещений…"), QKeySequence(Qt::CTRL | Qt::Key_I),
-              "importRooms", [this] { importRooms(); });
+              "importRooms", [this] { files_->importRooms(); });
     floorPlan_->setImportAction(addAction(*file, QStringLiteral("Импорт плана &DXF…"),
                                           QKeySequence(), "importPlan",
                                           [this] { floorPlan_->importPlan(); }));
     exportSummary_ =
         addAction(*file, QStringLiteral("&Экспорт сводки…"), QKeySequence(Qt::CTRL | Qt::Key_E),
-                  "exportSummary", [this] { exportSummary(); });
+                  "exportSummary", [this] { files_->exportSummary(); });
     floorPlan_->setExportAction(addAction(*file, QStringLiteral("Расстановка на плане (DXF)…"),
                                           QKeySequence(), "buildingDxf",
-                                          [this] { floorPlan_->exportBuilding(lastFolder_); }));
+                                          [this] { floorPlan_->exportBuilding(); }));
     saveReport_ = addAction(*file, QStringLiteral("Отчёт по проекту &PDF…"), QKeySequence(),
-                            "projectReport", [this] { saveReport(); });
+                            "projectReport", [this] { files_->saveReport(); });
     print_ = addAction(*file, QStringLiteral("&Печать…"), QKeySequence::Print, "printProject",
-                       [this] { print(); });
+                       [this] { files_->print(); });
     file->addSeparator();
     addAction(*file, QStringLiteral("&Закрыть"), QKeySequence::Close, "closeProject",
               [this] { close(); });
@@ -548,9 +481,8 @@ void ProjectWindow::openProject() {
     if (!maySetAside()) {
         return;
     }
-    const QString path = dialogs_.openPath(*this, QStringLiteral("Открыть проект"), kProjectFilter);
+    const QString path = dialogs_.openPath(QStringLiteral("Открыть проект"), {kProjectFilter});
     if (!path.isEmpty()) {
-        lastFolder_ = QFileInfo(path).absolutePath();
         openFile(path);
     }
 }
@@ -564,7 +496,7 @@ void ProjectWindow::openRecent(const QString& path) {
 }
 
 bool ProjectWindow::openFile(const QString& path) {
-    ProjectRead read = loadProject(fsPath(path));
+    ProjectRead read = loadProject(QFileInfo(path).filesystemFilePath());
     if (!read.project) {
         QMessageBox::critical(this, kErrorTitle, qs(read.error));
         return false;
@@ -590,24 +522,20 @@ bool ProjectWindow::save() {
 }
 
 bool ProjectWindow::saveAs() {
-    const QString suggested =
-        filePath_.isEmpty()
-            ? QDir(lastFolder_)
-                  .filePath(qs(model_->project().name) + QStringLiteral(".sounderplan"))
-            : filePath_;
-    QString path =
-        dialogs_.savePath(*this, QStringLiteral("Сохранить проект"), kProjectFilter, suggested);
-    if (path.isEmpty()) {
-        return false;
-    }
-    lastFolder_ = QFileInfo(path).absolutePath();
-    return writeTo(path);
+    // A project saved before is suggested where it is; a new one by its name
+    // in the last folder.
+    const QString suggested = filePath_.isEmpty()
+                                  ? qs(model_->project().name) + QStringLiteral(".sounderplan")
+                                  : filePath_;
+    const auto chosen =
+        dialogs_.savePath(QStringLiteral("Сохранить проект"), {kProjectFilter}, suggested);
+    return chosen && writeTo(chosen->path);
 }
 
 bool ProjectWindow::writeTo(const QString& path) {
-    const QByteArray bytes = QByteArray::fromStdString(projectJson(model_->project()));
-    if (const std::optional<QString> error = writeFileAtomically(path, bytes)) {
-        QMessageBox::critical(this, kErrorTitle, *error);
+    if (!saveFile(*this, path, [this]() -> FileContent {
+            return QByteArray::fromStdString(projectJson(model_->project()));
+        })) {
         return false;
     }
     filePath_ = QFileInfo(path).absoluteFilePath();
@@ -617,156 +545,12 @@ bool ProjectWindow::writeTo(const QString& path) {
     return true;
 }
 
-void ProjectWindow::importRooms() {
-    const QString path = dialogs_.openPath(*this, QStringLiteral("Импорт помещений"), kCsvFilter);
-    if (!path.isEmpty()) {
-        lastFolder_ = QFileInfo(path).absolutePath();
-        importFile(path);
-    }
-}
-
 void ProjectWindow::importFile(const QString& path) {
-    const RoomImport imported = importRoomsFromFile(fsPath(path), format_);
-    if (!imported.error.empty()) {
-        QMessageBox::critical(this, kErrorTitle, qs(imported.error));
-        return;
-    }
-    const auto count = static_cast<int>(imported.rooms.size());
-    if (count > 0) {
-        const int row = model_->rowCount();
-        undo_->push(new InsertRoomsCommand(*model_, row, imported.rooms,
-                                           QStringLiteral("Импорт помещений (%1)").arg(count)));
-        selectRow(row);
-    }
-    if (imported.problems.empty()) {
-        return;
-    }
-    const std::size_t total = imported.problems.size() + imported.unlistedProblems;
-    QStringList lines;
-    for (const ImportProblem& problem : imported.problems) {
-        lines.append(QStringLiteral("Строка %1: %2").arg(problem.line).arg(qs(problem.reason)));
-    }
-    QString text = QStringLiteral(
-                       "Из файла «%1» импортировано помещений: %2. Не импортированы "
-                       "строки (%3):\n\n")
-                       .arg(QFileInfo(path).fileName())
-                       .arg(count)
-                       .arg(total);
-    text += lines.mid(0, static_cast<qsizetype>(kListedProblems)).join(QLatin1Char('\n'));
-    if (total > kListedProblems) {
-        text += QStringLiteral("\n… и ещё %1 (все — в подробностях)").arg(total - kListedProblems);
-    }
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Импорт помещений"), text, QMessageBox::Ok,
-                    this);
-    if (total > kListedProblems) {
-        QString details = lines.join(QLatin1Char('\n'));
-        if (imported.unlistedProblems > 0) {
-            details += QStringLiteral("\n… и ещё строк: %1").arg(imported.unlistedProblems);
-        }
-        box.setDetailedText(details);
-    }
-    box.exec();
+    files_->importFile(path);
 }
 
 void ProjectWindow::addRoomsOf(const QString& path) {
-    ProjectRead read = loadProject(fsPath(path));
-    if (!read.project) {
-        QMessageBox::critical(this, kErrorTitle, qs(read.error));
-        return;
-    }
-    // Placements are on this project's plan, in its units, or nowhere.
-    const auto& plan = model_->project().plan;
-    if (!plan || !read.project->plan || read.project->plan->units != plan->units) {
-        for (Room& room : read.project->rooms) {
-            room.placement.reset();
-        }
-    }
-    const auto count = static_cast<int>(read.project->rooms.size());
-    if (count > 0) {
-        undo_->push(new InsertRoomsCommand(*model_, model_->rowCount(),
-                                           std::move(read.project->rooms),
-                                           QStringLiteral("Добавление помещений (%1)").arg(count)));
-    }
-}
-
-void ProjectWindow::exportSummary() {
-    const std::optional<std::vector<RoomResult>> results = model_->allResults();
-    if (!results || !exportSummary_->isEnabled()) {
-        return;
-    }
-    const QString filters = kCsvFileType + QStringLiteral(";;") + kXlsxFileType;
-    const QString path = dialogs_.savePath(
-        *this, QStringLiteral("Экспорт сводки"), filters,
-        QDir(lastFolder_).filePath(QStringLiteral("Сводка — %1").arg(qs(model_->project().name))));
-    if (path.isEmpty()) {
-        return;
-    }
-    lastFolder_ = QFileInfo(path).absolutePath();
-    // The dialog puts the chosen type's extension on a bare name; a name
-    // typed with another extension is written as CSV.
-    const SummaryFormat format = summaryFormatOf(path).value_or(SummaryFormat::Csv);
-    std::optional<QString> error;
-    {
-        BusyCursor busy;
-        error =
-            writeFileAtomically(path, summaryFile(format, model_->project(), *results, format_,
-                                                  QDate::currentDate(), economical_->isChecked()));
-    }
-    if (error) {
-        QMessageBox::critical(this, kErrorTitle, *error);
-    }
-}
-
-void ProjectWindow::saveReport() {
-    const std::optional<std::vector<RoomResult>> results = model_->allResults();
-    if (!results || !saveReport_->isEnabled()) {
-        return;
-    }
-    const QString path = dialogs_.savePath(
-        *this, QStringLiteral("Отчёт по проекту"), QStringLiteral("Документ PDF (*.pdf)"),
-        QDir(lastFolder_).filePath(QStringLiteral("Отчёт — %1").arg(qs(model_->project().name))));
-    if (path.isEmpty()) {
-        return;
-    }
-    lastFolder_ = QFileInfo(path).absolutePath();
-    std::optional<QString> error;
-    {
-        BusyCursor busy;
-        error = writeFileAtomically(
-            path, projectReportPdf(model_->project(), *results, format_, QDate::currentDate(),
-                                   reportedEconomicalMargin()));
-    }
-    if (error) {
-        QMessageBox::critical(this, kErrorTitle, *error);
-    }
-}
-
-void ProjectWindow::print() {
-    const std::optional<std::vector<RoomResult>> results = model_->allResults();
-    if (!results || !print_->isEnabled()) {
-        return;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setDocName(QStringLiteral("Отчёт по проекту «%1»").arg(qs(model_->project().name)));
-    if (!dialogs_.printer(*this, printer)) {
-        return;
-    }
-    bool printed = false;
-    {
-        BusyCursor busy;
-        printed = paintProjectReport(printer, model_->project(), *results, format_,
-                                     QDate::currentDate(), reportedEconomicalMargin());
-    }
-    if (!printed) {
-        const QString file = printer.outputFileName();
-        QMessageBox::critical(
-            this, kErrorTitle,
-            file.isEmpty() ? QStringLiteral("Не удалось напечатать отчёт: принтер недоступен.")
-                           : QStringLiteral("Не удалось напечатать отчёт в файл «%1».")
-                                 .arg(QDir::toNativeSeparators(file)));
-    }
+    files_->addRoomsOf(path);
 }
 
 void ProjectWindow::askProjectName() {
@@ -795,17 +579,8 @@ void ProjectWindow::renameProject(const QString& name) {
 }
 
 void ProjectWindow::askProjectDetails() {
-    const ProjectDetails& now = model_->project().details;
-    std::optional<ProjectDetails> chosen;
-    if (dialogs_.details) {
-        chosen = dialogs_.details(*this, now);
-    } else {
-        ProjectDetailsDialog dialog(now, this);
-        if (dialog.exec() == QDialog::Accepted) {
-            chosen = dialog.details();
-        }
-    }
-    if (chosen) {
+    if (const std::optional<ProjectDetails> chosen =
+            dialogs_.projectDetails(model_->project().details)) {
         setProjectDetails(*chosen);
     }
 }

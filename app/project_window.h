@@ -10,13 +10,13 @@
 #include <optional>
 #include <vector>
 
+#include "app/dialogs.h"
 #include "core/calculation.h"
 #include "project/project.h"
 
 class QAction;
 class QLabel;
 class QMenu;
-class QPrinter;
 class QSettings;
 class QTableView;
 class QUndoStack;
@@ -24,43 +24,28 @@ class QUndoStack;
 namespace sp {
 
 class FloorPlanCommands;
-class PlanImportDialog;
+class ProjectFileCommands;
 class ProjectModel;
 class RecentProjects;
 class RecoveryStore;
 class RoomCalculator;
 
 // The project window: a building's rooms in a table, edited in place and
-// calculated as the calculator calculates one room, with the file, the
-// import of rooms, the summary and the report. Every change is a step on the
-// undo stack; an unsaved project is kept in the recovery store.
+// calculated as the calculator calculates one room, opened from and saved to
+// its file. The import of rooms, the summary, the report and the print are
+// its ProjectFileCommands, the floor plan its FloorPlanCommands. Every
+// change is a step on the undo stack; an unsaved project is kept in the
+// recovery store.
 class ProjectWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    // The dialogs the window asks through; tests answer them themselves. An
-    // empty path is a cancelled dialog.
-    struct Dialogs {
-        std::function<QString(QWidget& parent, const QString& title, const QString& filters)>
-            openPath;
-        std::function<QString(QWidget& parent, const QString& title, const QString& filters,
-                              const QString& suggested)>
-            savePath;
-        std::function<bool(QWidget& parent, QPrinter& printer)> printer;
-        // The project's details as the user leaves them; nothing when
-        // cancelled. Without it, the window asks in its own dialog.
-        std::function<std::optional<ProjectDetails>(QWidget& parent, const ProjectDetails& now)>
-            details{};
-        // Whether the floor plan's import dialog, set up, was accepted.
-        // Without it, the window shows the dialog.
-        std::function<bool(PlanImportDialog& dialog)> planImport{};
-    };
-
     ProjectWindow(NumberFormat format, RecoveryStore& recovery, QSettings& settings,
                   QWidget* parent = nullptr);
     ~ProjectWindow() override;
 
-    void setDialogs(Dialogs dialogs);
+    // Tests answer the dialogs themselves.
+    void setDialogAnswers(DialogAnswers answers) { dialogs_.setAnswers(std::move(answers)); }
 
     ProjectModel& model() const { return *model_; }
     QUndoStack& undoStack() const { return *undo_; }
@@ -136,10 +121,6 @@ private:
     bool save();
     bool saveAs();
     bool writeTo(const QString& path);
-    void importRooms();
-    void exportSummary();
-    void saveReport();
-    void print();
     void askProjectName();
     void askProjectDetails();
 
@@ -171,13 +152,13 @@ private:
     Dialogs dialogs_;
     std::unique_ptr<RoomCalculator> calculator_;
     FloorPlanCommands* floorPlan_ = nullptr;
+    ProjectFileCommands* files_ = nullptr;
     ProjectModel* model_ = nullptr;
     QUndoStack* undo_ = nullptr;
     QTableView* table_ = nullptr;
     QLabel* footer_ = nullptr;
     RecentProjects* recent_ = nullptr;
     QString filePath_;
-    QString lastFolder_;
 
     QTimer recoveryTimer_;
     QElapsedTimer sinceRecovery_;

@@ -23,10 +23,6 @@ const QString kFileSuffix = QStringLiteral(".sounderplan");
 const QString kLockSuffix = QStringLiteral(".lock");
 const char* const kSavedPathKey = "recoveredFrom";
 
-std::filesystem::path fsPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
 QString lockPathOf(const QString& recoveryFile) {
     QString lock = recoveryFile;
     lock.chop(kFileSuffix.size());
@@ -113,13 +109,14 @@ std::optional<RecoveryStore::Orphan> RecoveryStore::findOrphan() const {
             continue;
         }
         lock.unlock();
-        ProjectRead read = loadProject(fsPath(file));
+        ProjectRead read = loadProject(info.filesystemAbsoluteFilePath());
         if (!read.project) {
             QFile::remove(file);
             continue;
         }
         Orphan orphan{file, std::move(*read.project), {}, info.lastModified()};
-        if (const FileBytes bytes = readBoundedFile(fsPath(file), kMaxProjectFileBytes);
+        if (const FileBytes bytes =
+                readBoundedFile(info.filesystemAbsoluteFilePath(), kMaxProjectFileBytes);
             bytes.bytes) {
             const QJsonValue saved =
                 QJsonDocument::fromJson(QByteArray::fromStdString(*bytes.bytes))

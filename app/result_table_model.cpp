@@ -4,14 +4,14 @@
 #include <QString>
 
 #include "model/result_table.h"
+#include "qt/utf8_text.h"
 
 namespace sp {
 
 namespace {
 
 QString cellText(const ResultTable& table, int column, int row) {
-    const std::string& text = table.cell(column, row);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return qs(table.cell(column, row));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "app/plan_picture.h"
 #include "app/project_link.h"
 #include "app/result_table_model.h"
+#include "qt/utf8_text.h"
 #include "ui_tform3.h"
 
 namespace sp {
@@ -44,10 +45,6 @@ constexpr int kAssumedBorder = 4;
 constexpr QSize kSmallestClient(480, 320);
 constexpr int kTableRowHeight = 24;
 constexpr std::array<int, 3> kTableColumnWidths = {64, 120, 106};
-
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // What the keystroke filter makes of one typed text.
 enum class Keystroke { Pass, Comma, Refuse };
@@ -481,7 +478,7 @@ void TForm3::showSearch() {
     } else if (economical_->searching()) {
         status = economical_->searchStatus();
     } else {
-        status = outOfMemory_ ? toQString(kWaitText) : QString::fromStdString(calc_.status());
+        status = outOfMemory_ ? qs(kWaitText) : QString::fromStdString(calc_.status());
     }
     ui->Label6->setText(status);
     ui->Label6->adjustSize();

@@ -6,13 +6,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "qt/utf8_text.h"
+
 namespace sp {
 
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 constexpr int kMargin = 24;  // px
 

@@ -10,6 +10,8 @@
 #include <optional>
 #include <utility>
 
+#include "qt/utf8_text.h"
+
 namespace sp {
 
 namespace {
@@ -180,7 +182,7 @@ void PainterCanvas::ellipse(int x1, int y1, int x2, int y2) {
 
 void PainterCanvas::textOut(int x, int y, std::string_view utf8) {
     flush();
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QString text = qs(utf8);
     const QRectF box(x, y, 1000, 1000);
     if (brushSolid_) {
         const QRectF used = painter_.boundingRect(box, Qt::AlignLeft | Qt::AlignTop, text);

@@ -23,6 +23,7 @@
 #include "qt/painter_canvas.h"
 #include "qt/plan_annotations.h"
 #include "qt/report_document.h"
+#include "qt/utf8_text.h"
 
 namespace sp {
 
@@ -30,10 +31,6 @@ namespace {
 
 // Screen pixels per inch: the plan is 918 × 616 of these.
 constexpr int kPlanDpi = 96;
-
-QString toQString(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 }  // namespace
 
@@ -167,7 +164,7 @@ QByteArray planSvg(const PlanSource& source, PlanExtras extras) {
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setTitle(QStringLiteral("План помещения"));
-    svg.setDescription(toQString(source.calc.status()));
+    svg.setDescription(qs(source.calc.status()));
     QPainter painter(&svg);
     painter.translate(page.plan);
     drawPlan(painter, source);
@@ -219,17 +216,8 @@ QByteArray tableCsvFile(const Calculation& calc) {
 }
 
 QByteArray reportPdf(const PlanSource& source, QDate date) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&buffer);
-    pdf.setTitle(QString::fromStdString(reportContent(source.inputs, source.calc).title));
-    pdf.setCreator(QStringLiteral("SounderPlan"));
-    pdf.setResolution(300);
-    pdf.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    paintReport(pdf, source, date);
-    return bytes;
+    return a4Pdf(qs(reportContent(source.inputs, source.calc).title),
+                 [&](QPagedPaintDevice& pdf) { paintReport(pdf, source, date); });
 }
 
 namespace {

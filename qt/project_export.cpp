@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/project_export.h"
 
-#include <QBuffer>
 #include <QFileInfo>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <algorithm>
 #include <chrono>
 
@@ -151,18 +147,11 @@ bool paintProjectReport(QPagedPaintDevice& device, const Project& project,
 QByteArray projectReportPdf(const Project& project, const std::vector<RoomResult>& results,
                             const NumberFormat& format, QDate date,
                             std::optional<double> economicalSafetyMargin) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&buffer);
-    pdf.setTitle(
-        QStringLiteral("Расчёт оповещателей: %1").arg(QString::fromStdString(project.name)));
-    pdf.setCreator(QStringLiteral("SounderPlan"));
-    pdf.setResolution(300);
-    pdf.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    paintProjectReport(pdf, project, results, format, date, economicalSafetyMargin);
-    return bytes;
+    return a4Pdf(
+        QStringLiteral("Расчёт оповещателей: %1").arg(QString::fromStdString(project.name)),
+        [&](QPagedPaintDevice& pdf) {
+            paintProjectReport(pdf, project, results, format, date, economicalSafetyMargin);
+        });
 }
 
 }  // namespace sp

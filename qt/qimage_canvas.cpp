@@ -10,6 +10,7 @@
 
 #include "model/truncation.h"
 #include "model/vector_state.h"
+#include "qt/utf8_text.h"
 
 namespace sp {
 
@@ -340,7 +341,7 @@ void QImageCanvas::textOut(int x, int y, std::string_view utf8) {
     QPainter p(&image_);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setPen(QPen(Qt::black, 0));
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QString text = qs(utf8);
     const QRect box(x, y, 1000, 1000);
     if (brushSolid_) {
         const QRect used = p.boundingRect(box, Qt::AlignLeft | Qt::AlignTop, text);

@@ -11,9 +11,11 @@
 // whose footers then know how many pages there are. So the count is always
 // the pages painted, however the text wraps.
 
+#include <QByteArray>
 #include <QFont>
 #include <QRectF>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "qt/title_block.h"
@@ -25,6 +27,11 @@ namespace sp {
 
 // The report's font: Liberation Sans (metrics of Arial), in points.
 QFont reportFont(double points, bool bold = false);
+
+// A report as a PDF file: A4 portrait pages at 300 dpi, without margins of
+// the writer's (the document lays out its own), titled and signed by the
+// program. paint writes the report on the writer.
+QByteArray a4Pdf(const QString& title, const std::function<void(QPagedPaintDevice&)>& paint);
 
 class ReportDocument {
 public:

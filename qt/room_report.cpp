@@ -16,6 +16,7 @@
 #include "model/truncation.h"
 #include "qt/plan_annotations.h"
 #include "qt/report_document.h"
+#include "qt/utf8_text.h"
 
 namespace sp {
 
@@ -30,10 +31,6 @@ constexpr double kPlanMinHeight = 70;
 constexpr int kFirstPageRows = 12;
 // A heading longer than this many lines of the page is cut short with "…".
 constexpr double kHeadingLines = 3;
-
-QString toQString(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 }  // namespace
 
@@ -64,17 +61,17 @@ void RoomReport::inputsTable() {
     const double row = metrics.height() + mm(kCellPadding);
     double labelWidth = 0;
     for (const auto& field : main_.content.inputs) {
-        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(toQString(field.label)));
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(qs(field.label)));
     }
     const double valueLeft = body.left() + labelWidth + mm(6);
     double y = doc_.y();
     for (const auto& field : main_.content.inputs) {
         if (doc_.painting()) {
-            painter.drawText(QPointF(body.left(), y + metrics.ascent()), toQString(field.label));
+            painter.drawText(QPointF(body.left(), y + metrics.ascent()), qs(field.label));
             const QRectF valueBox(valueLeft, y, body.right() - valueLeft, row);
             painter.drawText(
                 valueBox, Qt::AlignLeft | Qt::AlignTop,
-                metrics.elidedText(toQString(field.value), Qt::ElideMiddle, valueBox.width()));
+                metrics.elidedText(qs(field.value), Qt::ElideMiddle, valueBox.width()));
         }
         y += row;
     }
@@ -88,7 +85,7 @@ void RoomReport::surveyParagraph(const Part& part) {
     doc_.paragraph(QStringLiteral("Проверка покрытия"), reportFont(11.5, true), 2);
     QStringList lines;
     for (const std::string& line : surveyLines(*part.survey, part.calc.numberFormat())) {
-        lines.append(toQString(line));
+        lines.append(qs(line));
     }
     doc_.paragraph(lines.join(QLatin1Char('\n')), reportFont(10), kSectionGap);
 }
@@ -152,9 +149,9 @@ const RoomReport::TableLayout& RoomReport::tableLayout(Part& part) {
     layout.columnWidths.assign(ResultTable::kColumns, 0);
     for (int column = 0; column < ResultTable::kColumns; ++column) {
         double widest = metrics.horizontalAdvance(
-            toQString(part.content.columnTitles[static_cast<std::size_t>(column)]));
+            qs(part.content.columnTitles[static_cast<std::size_t>(column)]));
         for (int row = 1; row < tab.rowCount(); ++row) {
-            widest = std::max(widest, metrics.horizontalAdvance(toQString(tab.cell(column, row))));
+            widest = std::max(widest, metrics.horizontalAdvance(qs(tab.cell(column, row))));
         }
         layout.columnWidths[static_cast<std::size_t>(column)] = widest + 2 * mm(2);
     }
@@ -220,11 +217,9 @@ double RoomReport::tableBlocks(const Part& part, int firstRow, int rows, double 
             painter.drawLine(QPointF(left, y), QPointF(left + layout.blockWidth, y));
             painter.setPen(Qt::black);
         };
-        line({toQString(titles[0]), toQString(titles[1]), toQString(titles[2])}, true);
+        line({qs(titles[0]), qs(titles[1]), qs(titles[2])}, true);
         for (int i = 0; i < perBlock && row < firstRow + rows; ++i, ++row) {
-            line({toQString(tab.cell(0, row)), toQString(tab.cell(1, row)),
-                  toQString(tab.cell(2, row))},
-                 false);
+            line({qs(tab.cell(0, row)), qs(tab.cell(1, row)), qs(tab.cell(2, row))}, false);
         }
     }
     return bottom;
@@ -294,7 +289,7 @@ double RoomReport::axesNoteHeight(const Part& part) const {
     return mm(2) + QFontMetricsF(reportFont(8), &doc_.device())
                        .boundingRect(QRectF(0, 0, doc_.body().width(), doc_.body().height()),
                                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                                     toQString(part.content.axesNote))
+                                     qs(part.content.axesNote))
                        .height();
 }
 
@@ -308,7 +303,7 @@ void RoomReport::axesNote(const Part& part, double tableBottom) {
     } else {
         doc_.setY(tableBottom + mm(2));
     }
-    doc_.paragraph(toQString(part.content.axesNote), reportFont(8), kSectionGap);
+    doc_.paragraph(qs(part.content.axesNote), reportFont(8), kSectionGap);
 }
 
 // The economical layout from a page of its own: what it is (its status line
@@ -317,7 +312,7 @@ void RoomReport::axesNote(const Part& part, double tableBottom) {
 void RoomReport::economicalSection(Part& part) {
     doc_.newPage();
     doc_.paragraph(QStringLiteral("Экономный вариант"), reportFont(15, true), 1.5);
-    doc_.paragraph(toQString(part.content.status), reportFont(10), kSectionGap);
+    doc_.paragraph(qs(part.content.status), reportFont(10), kSectionGap);
     surveyParagraph(part);
     planAndTable(part, QStringLiteral("Координаты оповещателей экономного варианта"));
 }
@@ -332,16 +327,16 @@ void RoomReport::write() {
                             Qt::TextSingleLine);
         doc_.paragraph(shown, font, 3);
     }
-    doc_.paragraph(toQString(main_.content.title), reportFont(15, true), 1.5);
+    doc_.paragraph(qs(main_.content.title), reportFont(15, true), 1.5);
     doc_.paragraph(
         QStringLiteral("Дата расчёта: %1").arg(date_.toString(QStringLiteral("dd.MM.yyyy"))),
         reportFont(10), kSectionGap);
     doc_.paragraph(QStringLiteral("Исходные данные"), reportFont(11.5, true), 2);
     inputsTable();
     doc_.paragraph(QStringLiteral("Результат"), reportFont(11.5, true), 2);
-    doc_.paragraph(error_.isEmpty() ? toQString(main_.content.status)
-                                    : QStringLiteral("Ошибка: %1").arg(error_),
-                   reportFont(10), kSectionGap);
+    doc_.paragraph(
+        error_.isEmpty() ? qs(main_.content.status) : QStringLiteral("Ошибка: %1").arg(error_),
+        reportFont(10), kSectionGap);
     surveyParagraph(main_);
     planAndTable(main_, QStringLiteral("Координаты оповещателей"));
     if (economical_) {

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "qt/report_document.h"
+#include "qt/utf8_text.h"
 
 namespace sp {
 
@@ -26,10 +27,6 @@ constexpr double kThickPen = 0.4;
 constexpr double kThinPen = 0.15;
 constexpr double kInset = 0.8;         // text from a cell's sides
 constexpr double kSmallestPoints = 5;  // text shrinks to fit down to this
-
-QString qs(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 class Block {
 public:

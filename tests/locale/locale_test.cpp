@@ -71,9 +71,9 @@ class LocaleTest : public QObject {
 private:
     sp::TForm3& open(const sp::Inputs& inputs) {
         window_ = std::make_unique<sp::TForm3>(sp::systemNumberFormat(), inputs);
-        window_->exports().setPathChooser([this](QWidget&, const sp::ExportCommands::SaveRequest&) {
-            return std::optional<sp::ExportCommands::SavePath>({saveTo_, 0});
-        });
+        window_->exports().setDialogAnswers({.savePath = [this](const sp::FileRequest&) {
+            return std::optional<sp::ChosenFile>({saveTo_, 0});
+        }});
         return *window_;
     }
 

@@ -87,8 +87,8 @@ class EconomicalTest : public QObject {
 private:
     sp::TForm3& open(const sp::Inputs& start) {
         window_ = std::make_unique<sp::TForm3>(sp::NumberFormat{","}, start);
-        window_->exports().setPathChooser(
-            [this](QWidget&, const ExportCommands::SaveRequest&) { return answer_; });
+        window_->exports().setDialogAnswers(
+            {.savePath = [this](const sp::FileRequest&) { return answer_; }});
         return *window_;
     }
 
@@ -134,7 +134,7 @@ private:
 
     ModalWatch watch_;
     std::unique_ptr<sp::TForm3> window_;
-    std::optional<ExportCommands::SavePath> answer_;
+    std::optional<sp::ChosenFile> answer_;
     QTemporaryDir dir_;
 
 private Q_SLOTS:
@@ -266,7 +266,7 @@ private Q_SLOTS:
         open(inputs);
         const auto reportText = [this](const QString& name) {
             const QString path = dir_.filePath(name);
-            answer_ = ExportCommands::SavePath{path, 0};
+            answer_ = sp::ChosenFile{path, 0};
             window_->exports().saveReport().trigger();
             QProcess reader;
             reader.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
@@ -307,13 +307,13 @@ private Q_SLOTS:
 
         // The table and the drawing saved are the alternative's.
         const QString csv = dir_.filePath(QStringLiteral("table.csv"));
-        answer_ = ExportCommands::SavePath{csv, 0};
+        answer_ = sp::ChosenFile{csv, 0};
         window_->exports().saveTable().trigger();
         QFile table(csv);
         QVERIFY(table.open(QIODevice::ReadOnly));
         QCOMPARE(table.readAll(), sp::tableCsvFile(core.shown));
         const QString dxf = dir_.filePath(QStringLiteral("plan.dxf"));
-        answer_ = ExportCommands::SavePath{dxf, 0};
+        answer_ = sp::ChosenFile{dxf, 0};
         window_->exports().savePlan().trigger();
         QFile drawing(dxf);
         QVERIFY(drawing.open(QIODevice::ReadOnly));

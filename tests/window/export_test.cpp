@@ -61,19 +61,21 @@ private:
     sp::TForm3& open(const sp::Inputs& start) {
         window_ = std::make_unique<sp::TForm3>(sp::NumberFormat{","}, start);
         // Every dialog is answered here; a test that expects one sets it.
-        exports().setPathChooser([this](QWidget&, const ExportCommands::SaveRequest& request) {
-            requests_.append(request.title);
-            return answer_;
-        });
-        exports().setPrintChooser([this](QWidget&, QPrinter& printer) {
-            requests_.append(QStringLiteral("print"));
-            if (printTo_.isEmpty()) {
-                return false;
-            }
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(printTo_);
-            return true;
-        });
+        exports().setDialogAnswers({.savePath =
+                                        [this](const sp::FileRequest& request) {
+                                            requests_.append(request.title);
+                                            return answer_;
+                                        },
+                                    .printer =
+                                        [this](QPrinter& printer) {
+                                            requests_.append(QStringLiteral("print"));
+                                            if (printTo_.isEmpty()) {
+                                                return false;
+                                            }
+                                            printer.setOutputFormat(QPrinter::PdfFormat);
+                                            printer.setOutputFileName(printTo_);
+                                            return true;
+                                        }});
         return *window_;
     }
 
@@ -124,13 +126,11 @@ private:
         return rows;
     }
 
-    void saveTo(const QString& path, int filter = 0) {
-        answer_ = ExportCommands::SavePath{path, filter};
-    }
+    void saveTo(const QString& path, int filter = 0) { answer_ = sp::ChosenFile{path, filter}; }
 
     ModalWatch watch_;
     std::unique_ptr<sp::TForm3> window_;
-    std::optional<ExportCommands::SavePath> answer_;
+    std::optional<sp::ChosenFile> answer_;
     QString printTo_;
     QStringList requests_;
     QTemporaryDir dir_;

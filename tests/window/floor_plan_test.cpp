@@ -99,12 +99,17 @@ private Q_SLOTS:
         window_ =
             std::make_unique<sp::ProjectWindow>(sp::NumberFormat{","}, *recovery_, *settings_);
         answer_ = acceptAsItComes;
-        window_->setDialogs(
-            {[this](QWidget&, const QString&, const QString&) { return openPath_; },
-             [this](QWidget&, const QString&, const QString&, const QString&) { return savePath_; },
-             [](QWidget&, QPrinter&) { return false; },
-             [](QWidget&, const sp::ProjectDetails&) { return std::nullopt; },
-             [this](sp::PlanImportDialog& dialog) { return answer_(dialog); }});
+        window_->setDialogAnswers(
+            {.openPath = [this](const sp::FileRequest&) { return openPath_; },
+             .savePath =
+                 [this](const sp::FileRequest&) {
+                     return savePath_.isEmpty()
+                                ? std::nullopt
+                                : std::optional<sp::ChosenFile>(sp::ChosenFile{savePath_});
+                 },
+             .printer = [](QPrinter&) { return false; },
+             .projectDetails = [](const sp::ProjectDetails&) { return std::nullopt; },
+             .planImport = [this](sp::PlanImportDialog& dialog) { return answer_(dialog); }});
         QVERIFY(showActive(*window_));
     }
 

@@ -68,6 +68,11 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// How a save dialog answers with a path: empty, cancelled.
+std::optional<sp::ChosenFile> savedAs(const QString& path) {
+    return path.isEmpty() ? std::nullopt : std::optional<sp::ChosenFile>(sp::ChosenFile{path});
+}
+
 Inputs inputs(std::string length, std::string width, Mounting mounting = Mounting::Ceiling) {
     Inputs in;
     in.length = std::move(length);
@@ -200,11 +205,11 @@ private:
     }
 
     void answerDialogs(sp::ProjectWindow& window) {
-        window.setDialogs(
-            {[this](QWidget&, const QString&, const QString&) { return openPath_; },
-             [this](QWidget&, const QString&, const QString&, const QString&) { return savePath_; },
-             [](QWidget&, QPrinter&) { return false; },
-             [this](QWidget&, const sp::ProjectDetails&) { return detailsAnswer_; }});
+        window.setDialogAnswers(
+            {.openPath = [this](const sp::FileRequest&) { return openPath_; },
+             .savePath = [this](const sp::FileRequest&) { return savedAs(savePath_); },
+             .printer = [](QPrinter&) { return false; },
+             .projectDetails = [this](const sp::ProjectDetails&) { return detailsAnswer_; }});
     }
 
     // The project as if opened from a file.
@@ -816,14 +821,14 @@ private Q_SLOTS:
 
         const QString path = dir_->filePath(file);
         savePath_ = path;
-        window_->setDialogs(
-            {{},
-             [this](QWidget&, const QString&, const QString&, const QString&) { return savePath_; },
-             [path](QWidget&, QPrinter& printer) {
-                 printer.setOutputFormat(QPrinter::PdfFormat);
-                 printer.setOutputFileName(path);
-                 return true;
-             }});
+        window_->setDialogAnswers(
+            {.savePath = [this](const sp::FileRequest&) { return savedAs(savePath_); },
+             .printer =
+                 [path](QPrinter& printer) {
+                     printer.setOutputFormat(QPrinter::PdfFormat);
+                     printer.setOutputFileName(path);
+                     return true;
+                 }});
         action(command.toLatin1().constData())->trigger();
         QVERIFY(QFileInfo::exists(path));
         const Project& project = model().project();
@@ -919,7 +924,7 @@ private Q_SLOTS:
     // whose lines are the details in order, trimmed and bounded.
     void projectDetailsDialogShowsAndTakesTheDetails() {
         open();
-        window_->setDialogs({});
+        window_->setDialogAnswers({});
         action("projectDetails")->trigger();
         const QList<ModalWatch::Box> boxes = watch_->take();
         QCOMPARE(boxes.size(), 1);
@@ -1137,9 +1142,9 @@ private Q_SLOTS:
         sp::TForm3& calculator = workspace_->calculator();
         QVERIFY(showActive(calculator));
         const QString report = dir_->filePath(QStringLiteral("room.pdf"));
-        calculator.exports().setPathChooser([&](QWidget&, const sp::ExportCommands::SaveRequest&) {
-            return std::optional<sp::ExportCommands::SavePath>({report, 0});
-        });
+        calculator.exports().setDialogAnswers({.savePath = [&](const sp::FileRequest&) {
+            return std::optional<sp::ChosenFile>({report, 0});
+        }});
         calculator.exports().saveReport().trigger();
         const std::string text = pdfWords(report);
         QVERIFY2(text.find(" Кабинет 101 ") != std::string::npos, text.c_str());

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Nothing lost: the program itself, offscreen in a home of its own, is given
-// an unsaved project and killed with SIGKILL; its recovery file holds every
-// room's texts, and the next start offers them back. A clean end leaves no
-// recovery file.
+// Nothing lost: the program, offscreen in a home of its own, is given an
+// unsaved project (by recovery_program.cpp, which starts as the program
+// starts) and killed with SIGKILL; its recovery file holds every room's
+// texts, and the next start offers them back. A clean end leaves no recovery
+// file.
 
 #include <QDir>
 #include <QFile>
@@ -70,11 +71,9 @@ private Q_SLOTS:
             file.write(QByteArray::fromStdString(sp::projectJson(unsavedBuilding())));
         }
         QProcess program;
-        QProcessEnvironment env = programEnvironment(home);
-        env.insert(QStringLiteral("SP_TEST_ADD_ROOMS"), rooms);
-        program.setProcessEnvironment(env);
+        program.setProcessEnvironment(programEnvironment(home));
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(SP_PROGRAM_PATH), {});
+        program.start(QStringLiteral(SP_RECOVERY_PROGRAM_PATH), {rooms});
         QVERIFY(program.waitForStarted());
 
         const QString folder = home.filePath(QStringLiteral("data/sounderplan"));

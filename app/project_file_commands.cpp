@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/project_file_commands.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QStringList>
+#include <QUndoStack>
+#include <QWidget>
+#include <vector>
+
+#include "app/dialogs.h"
+#include "app/file_output.h"
+#include "app/project_commands.h"
+#include "app/project_model.h"
+#include "project/project_file.h"
+#include "project/project_results.h"
+#include "project/room_import.h"
+#include "qt/project_export.h"
+#include "qt/utf8_text.h"
+
+namespace sp {
+
+namespace {
+
+const QStringList kCsvFilters = {QStringLiteral("Таблица CSV (*.csv *.txt)"),
+                                 QStringLiteral("Все файлы (*)")};
+// The import's box lists this many lines; all of them are in its details.
+constexpr std::size_t kListedProblems = 15;
+
+// The project's results, when there are rooms and every one is calculated.
+std::optional<std::vector<RoomResult>> calculatedResults(const ProjectModel& model) {
+    std::optional<std::vector<RoomResult>> results = model.allResults();
+    if (results && results->empty()) {
+        results.reset();
+    }
+    return results;
+}
+
+}  // namespace
+
+ProjectFileCommands::ProjectFileCommands(Host host)
+    : QObject(&host.window), host_(std::move(host)) {}
+
+void ProjectFileCommands::importRooms() {
+    const QString path = host_.dialogs.openPath(QStringLiteral("Импорт помещений"), kCsvFilters);
+    if (!path.isEmpty()) {
+        importFile(path);
+    }
+}
+
+void ProjectFileCommands::importFile(const QString& path) {
+    const RoomImport imported =
+        importRoomsFromFile(QFileInfo(path).filesystemFilePath(), host_.format);
+    if (!imported.error.empty()) {
+        QMessageBox::critical(&host_.window, kErrorTitle, qs(imported.error));
+        return;
+    }
+    const auto count = static_cast<int>(imported.rooms.size());
+    if (count > 0) {
+        const int row = host_.model.rowCount();
+        host_.undo.push(new InsertRoomsCommand(host_.model, row, imported.rooms,
+                                               QStringLiteral("Импорт помещений (%1)").arg(count)));
+        host_.selectRow(row);
+    }
+    if (imported.problems.empty()) {
+        return;
+    }
+    const std::size_t total = imported.problems.size() + imported.unlistedProblems;
+    QStringList lines;
+    for (const ImportProblem& problem : imported.problems) {
+        lines.append(QStringLiteral("Строка %1: %2").arg(problem.line).arg(qs(problem.reason)));
+    }
+    QString text = QStringLiteral(
+                       "Из файла «%1» импортировано помещений: %2. Не импортированы "
+                       "строки (%3):\n\n")
+                       .arg(QFileInfo(path).fileName())
+                       .arg(count)
+                       .arg(total);
+    text += lines.mid(0, static_cast<qsizetype>(kListedProblems)).join(QLatin1Char('\n'));
+    if (total > kListedProblems) {
+        text += QStringLiteral("\n… и ещё %1 (все — в подробностях)").arg(total - kListedProblems);
+    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Импорт помещений"), text, QMessageBox::Ok,
+                    &host_.window);
+    if (total > kListedProblems) {
+        QString details = lines.join(QLatin1Char('\n'));
+        if (imported.unlistedProblems > 0) {
+            details += QStringLiteral("\n… и ещё строк: %1").arg(imported.unlistedProblems);
+        }
+        box.setDetailedText(details);
+    }
+    box.exec();
+}
+
+void ProjectFileCommands::addRoomsOf(const QString& path) {
+    ProjectRead read = loadProject(QFileInfo(path).filesystemFilePath());
+    if (!read.project) {
+        QMessageBox::critical(&host_.window, kErrorTitle, qs(read.error));
+        return;
+    }
+    // Placements are on this project's plan, in its units, or nowhere.
+    const auto& plan = host_.model.project().plan;
+    if (!plan || !read.project->plan || read.project->plan->units != plan->units) {
+        for (Room& room : read.project->rooms) {
+            room.placement.reset();
+        }
+    }
+    const auto count = static_cast<int>(read.project->rooms.size());
+    if (count > 0) {
+        host_.undo.push(new InsertRoomsCommand(
+            host_.model, host_.model.rowCount(), std::move(read.project->rooms),
+            QStringLiteral("Добавление помещений (%1)").arg(count)));
+    }
+}
+
+void ProjectFileCommands::exportSummary() {
+    const std::optional<std::vector<RoomResult>> results = calculatedResults(host_.model);
+    if (!results) {
+        return;
+    }
+    const Project& project = host_.model.project();
+    const auto chosen =
+        host_.dialogs.savePath(QStringLiteral("Экспорт сводки"), {kCsvFileType, kXlsxFileType},
+                               QStringLiteral("Сводка — %1").arg(qs(project.name)));
+    if (!chosen) {
+        return;
+    }
+    // The dialog puts the chosen type's extension on a bare name; a name
+    // typed with another extension is written as CSV.
+    const SummaryFormat format = summaryFormatOf(chosen->path).value_or(SummaryFormat::Csv);
+    saveFile(host_.window, chosen->path, [&] {
+        return summaryFile(format, project, *results, host_.format, QDate::currentDate(),
+                           host_.economicalMargin().has_value());
+    });
+}
+
+void ProjectFileCommands::saveReport() {
+    const std::optional<std::vector<RoomResult>> results = calculatedResults(host_.model);
+    if (!results) {
+        return;
+    }
+    const Project& project = host_.model.project();
+    const auto chosen = host_.dialogs.savePath(QStringLiteral("Отчёт по проекту"),
+                                               {QStringLiteral("Документ PDF (*.pdf)")},
+                                               QStringLiteral("Отчёт — %1").arg(qs(project.name)));
+    if (!chosen) {
+        return;
+    }
+    saveFile(host_.window, chosen->path, [&]() -> FileContent {
+        return projectReportPdf(project, *results, host_.format, QDate::currentDate(),
+                                host_.economicalMargin());
+    });
+}
+
+void ProjectFileCommands::print() {
+    const std::optional<std::vector<RoomResult>> results = calculatedResults(host_.model);
+    if (!results) {
+        return;
+    }
+    const Project& project = host_.model.project();
+    printReport(host_.window, host_.dialogs, QStringLiteral("Печать отчёта по проекту"),
+                QStringLiteral("Отчёт по проекту «%1»").arg(qs(project.name)),
+                [&](QPrinter& printer) {
+                    return paintProjectReport(printer, project, *results, host_.format,
+                                              QDate::currentDate(), host_.economicalMargin());
+                });
+}
+
+}  // namespace sp
