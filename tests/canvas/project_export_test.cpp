@@ -8,7 +8,6 @@
 #include <QDate>
 #include <QLocale>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <charconv>
 #include <cmath>
@@ -25,11 +24,14 @@
 #include "project/text_encoding.h"
 #include "qt/locale_format.h"
 #include "qt/project_export.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/project_printers.h"
 #include "tests/support/typical_rooms.h"
 
 namespace sp {
 namespace {
+
+using testing_support::collapsedBlanks;
 
 const QDate kDay(2026, 12, 15);
 
@@ -263,14 +265,6 @@ TEST(ProjectSummary, CsvReadsBackAsTheRoomsResults) {
     EXPECT_EQ(summaryFormatOf(QStringLiteral("summary.ods")), std::nullopt);
 }
 
-// Blanks of every kind as one space, so that a text wrapped on the page
-// reads as written.
-std::string collapsed(const std::string& text) {
-    return QString::fromStdString(text)
-        .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "))
-        .toStdString();
-}
-
 std::vector<std::string> pagesOf(const std::string& text) {
     std::vector<std::string> pages;
     std::size_t start = 0;
@@ -315,7 +309,7 @@ TEST(ProjectReport, SummaryThenEveryRoomInOrder) {
                   std::string::npos)
             << "page " << p + 1;
     }
-    const std::string first = collapsed(pages[0]);
+    const std::string first = collapsedBlanks(pages[0]);
     EXPECT_TRUE(first.starts_with("Корпус 2 Сводка расчёта по помещениям Дата расчёта: 15.12.2026"))
         << first;
     const ProjectTotals totals = projectTotals(results);
@@ -331,15 +325,15 @@ TEST(ProjectReport, SummaryThenEveryRoomInOrder) {
         SCOPED_TRACE(room.name);
         const std::string heading = std::to_string(i + 1) + ". " + room.name;
         ASSERT_LT(page, pages.size());
-        ASSERT_TRUE(collapsed(pages[page]).starts_with(heading + " Расчёт количества"))
+        ASSERT_TRUE(collapsedBlanks(pages[page]).starts_with(heading + " Расчёт количества"))
             << pages[page];
         // The room's pages: up to the next room's heading.
         std::string section = pages[page++];
         while (page < pages.size() &&
-               !collapsed(pages[page]).starts_with(std::to_string(i + 2) + ". ")) {
+               !collapsedBlanks(pages[page]).starts_with(std::to_string(i + 2) + ". ")) {
             section += " " + pages[page++];
         }
-        section = " " + collapsed(section) + " ";
+        section = " " + collapsedBlanks(section) + " ";
         const std::string outcome =
             r.kind == RunOutcome::Kind::ConversionError ? "Ошибка: " + r.error : r.status;
         EXPECT_NE(section.find(" Результат " + outcome + " "), std::string::npos) << section;
@@ -363,7 +357,7 @@ TEST(ProjectReport, AnEmptyProjectIsItsSummaryPage) {
         run(QStringLiteral("pdftotext"),
             {QStringLiteral("-layout"), QString::fromStdString(path), QStringLiteral("-")}));
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_NE(collapsed(pages[0]).find("Итого 0 Помещений: 0, из них без расстановки: 0"),
+    EXPECT_NE(collapsedBlanks(pages[0]).find("Итого 0 Помещений: 0, из них без расстановки: 0"),
               std::string::npos)
         << pages[0];
 }

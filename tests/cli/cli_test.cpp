@@ -20,7 +20,6 @@
 #include <memory>
 #include <numbers>
 #include <ostream>
-#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -28,6 +27,8 @@
 
 #include "model/number_text.h"
 #include "project/csv_reader.h"
+#include "tests/support/pdf_text.h"
+#include "tests/support/seeded_rooms.h"
 
 // Values in failure messages as JSON text, not as bytes.
 void PrintTo(const QJsonValue& value, std::ostream* os) {
@@ -35,6 +36,8 @@ void PrintTo(const QJsonValue& value, std::ostream* os) {
 }
 
 namespace {
+
+using sp::testing_support::collapsed;
 
 struct Result {
     std::string out;
@@ -657,26 +660,18 @@ std::string batchInput(const std::vector<ProjectRoom>& rooms) {
     return input;
 }
 
-// Rooms of a building, seeded: sides of 2 to 60 m, heights of 2,5 to 6 m,
-// noise of 40 to 75 dB, sounders of 95 to 110 dB, both mountings, typed with
-// a comma; among them rooms that end in a message and fields that are no
-// number.
-std::vector<ProjectRoom> seededRooms(std::size_t count, std::uint64_t seed) {
-    std::mt19937_64 rng(seed);
-    const auto between = [&](int lo, int hi) {
-        return lo + static_cast<int>(rng() % static_cast<std::uint64_t>(hi - lo + 1));
-    };
-    const auto tenths = [](int v) {
-        return std::to_string(v / 10) + (v % 10 != 0 ? "," + std::to_string(v % 10) : "");
-    };
+// Rooms of a building: the shared seeded rooms (testing_support::seededRooms)
+// of both mountings, named "Помещение 1", "Помещение 2", …; among them rooms that
+// end in a message and fields that are no number.
+std::vector<ProjectRoom> buildingRooms(std::size_t count, std::uint64_t seed) {
     std::vector<ProjectRoom> rooms;
+    const std::vector<sp::Inputs> inputs =
+        sp::testing_support::seededRooms(count, std::nullopt, seed);
     for (std::size_t i = 0; i < count; ++i) {
-        const int level0 = between(95, 110);
+        const sp::Inputs& in = inputs[i];
         ProjectRoom room{"Помещение " + std::to_string(i + 1),
-                         {tenths(between(20, 600)), tenths(between(20, 600)),
-                          tenths(between(25, 60)), std::to_string(between(40, 75)),
-                          std::to_string(level0), std::to_string(level0 - between(0, 12))},
-                         rng() % 2 == 0 ? "ceiling" : "wall"};
+                         {in.length, in.width, in.height, in.noise, in.level0, in.level90},
+                         in.mounting == sp::Mounting::Wall ? "wall" : "ceiling"};
         if (i % 7 == 3) {
             room.fields[3] = "95";  // too loud for any sounder: a message
         }
@@ -691,9 +686,9 @@ std::vector<ProjectRoom> seededRooms(std::size_t count, std::uint64_t seed) {
 // Lines calculated on several threads come out as one thread writes them:
 // in the order of the input, malformed lines and messages among them.
 TEST(Cli, BatchOnSeveralThreadsWritesWhatOneThreadWrites) {
-    std::string input = batchInput(seededRooms(400, 7));
+    std::string input = batchInput(buildingRooms(400, 7));
     input += "5\t3\n0\t3\t2,6\t60\t98\t90\twall\n1200\t900\t4\t70\t100\t88\tceiling\n";
-    input += batchInput(seededRooms(100, 8));
+    input += batchInput(buildingRooms(100, 8));
     const Result one = run("--batch --check --jobs 1", input);
     ASSERT_EQ(one.code, 64);
     EXPECT_EQ(jsonLines(one.out).size(), 503u);
@@ -718,7 +713,7 @@ class CliProject : public testing::TestWithParam<LocaleCase> {};
 TEST_P(CliProject, RoomsAreWhatBatchGives) {
     const std::string locale = GetParam().locale;
     const std::string dir = freshFolder();
-    std::vector<ProjectRoom> rooms = seededRooms(60, 20261215);
+    std::vector<ProjectRoom> rooms = buildingRooms(60, 20261215);
     rooms.push_back({"Имя\tс табуляцией", {"5,5", "3", "2,6", "60", "98", "90"}, "wall"});
     const std::string project = writeProject(dir, rooms);
 
@@ -1257,12 +1252,6 @@ TEST(CliEconomical, OneSounderIsTheSpecifiedLayoutAndSaysSo) {
     const QJsonArray row{1, 2.75, 1.5};
     // One row: a braced QJsonArray alone would be taken for a copy by Clang.
     EXPECT_EQ(economical.value("rows"), QJsonArray{QJsonValue(row)});
-}
-
-// Blanks of every kind as one space, and one at each end, so that a text
-// set in columns on a page reads as a run of words.
-std::string collapsed(const std::string& text) {
-    return " " + std::regex_replace(text, std::regex(R"(\s+)"), " ") + " ";
 }
 
 // Whether a report's text holds the economical section: its heading on a

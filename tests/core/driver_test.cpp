@@ -6,18 +6,14 @@
 #include <string>
 
 #include "core/calculation.h"
+#include "tests/support/calculation_fixture.h"
 #include "tests/support/field_text.h"
 #include "tests/support/recording_canvas.h"
 
 namespace sp {
 namespace {
 
-// A fresh calculation per case, with the header written as the window does.
-struct Fixture {
-    RecordingCanvas canvas{kPlanWidth, kPlanHeight};
-    Calculation calc{NumberFormat{","}, canvas};
-    Fixture() { calc.setHeader(); }
-};
+using testing_support::Fixture;
 
 void expectResetRow(const Calculation& calc) {
     ASSERT_EQ(calc.table().rowCount(), 2);

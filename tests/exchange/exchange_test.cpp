@@ -14,7 +14,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,12 +22,14 @@
 #include "core/calculation.h"
 #include "exchange/dxf_plan.h"
 #include "exchange/xlsx_table.h"
+#include "tests/support/seeded_rooms.h"
 
 namespace sp {
 namespace {
 
 namespace fs = std::filesystem;
 using Fields = std::vector<std::string>;
+using testing_support::seededRooms;
 
 constexpr std::chrono::year_month_day kDay{std::chrono::year{2026}, std::chrono::month{12},
                                            std::chrono::day{15}};
@@ -351,36 +352,6 @@ Inputs room(std::string length, std::string width, std::string height, std::stri
 
 const Inputs kCeilingExample = room("30", "12", "4", "70", "100", "88", Mounting::Ceiling);
 const Inputs kWallExample = room("30,5", "23,5", "2,6", "60", "98", "98", Mounting::Wall);
-
-// A value to 0,01 as the user types it, with a decimal comma.
-std::string typed(double value) {
-    std::string s = std::to_string(std::round(value * 100) / 100);
-    s.erase(s.find_last_not_of('0') + 1);
-    if (s.back() == '.') {
-        s.pop_back();
-    }
-    if (const auto dot = s.find('.'); dot != std::string::npos) {
-        s[dot] = ',';
-    }
-    return s;
-}
-
-// Realistic rooms: 2 to 60 m long, 2.5 to 6 m high, noise 40 to 75 dB,
-// sounders of 95 to 110 dB losing up to 15 dB at 90 degrees.
-std::vector<Inputs> seededRooms(int count, Mounting mounting, std::uint64_t seed) {
-    std::mt19937_64 rng(seed);
-    const auto in = [&](double lo, double hi) {
-        return std::uniform_real_distribution<double>(lo, hi)(rng);
-    };
-    std::vector<Inputs> rooms;
-    for (int i = 0; i < count; ++i) {
-        const double level0 = in(95, 110);
-        rooms.push_back(room(typed(in(2, 60)), typed(in(2, 40)), typed(in(2.5, 6)),
-                             typed(in(40, 75)), typed(level0), typed(level0 - in(0, 15)),
-                             mounting));
-    }
-    return rooms;
-}
 
 // Writes each room's file as write makes it, reads them all back at once
 // and checks each with what the reader found.

@@ -4,32 +4,61 @@
 // counts them.
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "project/text_encoding.h"
 
 namespace sp {
 namespace {
 
-TEST(Cp1251, DecodesTheWholeUpperHalf) {
-    std::string bytes;
-    for (int b = 0x80; b <= 0xFF; ++b) {
-        if (b != 0x98) {
-            bytes += static_cast<char>(b);
+// What glibc's iconv makes of CP1251 bytes in UTF-8, or nothing when it
+// refuses them.
+std::optional<std::string> iconvFromCp1251(std::string_view bytes) {
+    const iconv_t cd = iconv_open("UTF-8", "CP1251");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        ADD_FAILURE() << "glibc's CP1251 converter is needed";
+        return std::nullopt;
+    }
+    std::string in(bytes);
+    std::string out(bytes.size() * 4, '\0');
+    char* from = in.data();
+    std::size_t fromLeft = in.size();
+    char* to = out.data();
+    std::size_t toLeft = out.size();
+    const std::size_t converted = iconv(cd, &from, &fromLeft, &to, &toLeft);
+    iconv_close(cd);
+    if (converted == static_cast<std::size_t>(-1)) {
+        return std::nullopt;
+    }
+    out.resize(out.size() - toLeft);
+    return out;
+}
+
+// Every byte alone decodes as iconv decodes it; the one byte that iconv
+// refuses, 0x98, which the code page leaves undefined, makes the decoder
+// refuse the whole text too, so that such a file is not taken for
+// Windows-1251. All the other bytes at once decode as iconv decodes them.
+TEST(Cp1251, DecodesEveryByteAsIconvDoes) {
+    std::string accepted;
+    std::vector<int> refused;
+    for (int b = 0; b <= 0xFF; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        const std::optional<std::string> expected = iconvFromCp1251(byte);
+        EXPECT_EQ(decodeCp1251(byte), expected) << "byte " << b;
+        if (expected) {
+            accepted += byte;
+        } else {
+            refused.push_back(b);
         }
     }
-    // As the code page's published table has it, 0x98 left out.
-    EXPECT_EQ(decodeCp1251(bytes),
-              "ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏ"            // 80
-              "ђ‘’“”•–—™љ›њќћџ"             // 90
-              "\u00A0ЎўЈ¤Ґ¦§Ё©Є«¬\u00AD®Ї"  // A0
-              "°±Ііґµ¶·ё№є»јЅѕї"            // B0
-              "АБВГДЕЖЗИЙКЛМНОП"            // C0
-              "РСТУФХЦЧШЩЪЫЬЭЮЯ"            // D0
-              "абвгдежзийклмноп"            // E0
-              "рстуфхцчшщъыьэюя");          // F0
+    EXPECT_EQ(refused, std::vector<int>{0x98});
+    ASSERT_EQ(accepted.size(), 255u);
+    EXPECT_EQ(decodeCp1251(accepted), iconvFromCp1251(accepted));
 }
 
 TEST(Cp1251, KeepsAsciiAndRefusesTheUndefinedByte) {

@@ -79,15 +79,18 @@ inline std::vector<std::vector<PdfWord>> pdfPageWords(const QByteArray& pdf) {
     return pages;
 }
 
-// Blanks of every kind as one space, and one at each end, so that a text
-// wrapped or set in columns reads as a run of words.
+// Blanks of every kind as one space, so that a text wrapped on the page
+// reads as written.
+inline std::string collapsedBlanks(const std::string& text) {
+    return QString::fromStdString(text)
+        .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "))
+        .toStdString();
+}
+
+// The same with one space at each end and no other blank there, so that a
+// text wrapped or set in columns reads as a run of words.
 inline std::string collapsed(const std::string& text) {
-    return " " +
-           QString::fromStdString(text)
-               .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "))
-               .trimmed()
-               .toStdString() +
-           " ";
+    return " " + QString::fromStdString(collapsedBlanks(text)).trimmed().toStdString() + " ";
 }
 
 }  // namespace sp::testing_support

@@ -53,6 +53,7 @@
 #include "project/project_file.h"
 #include "project/project_results.h"
 #include "project/room_import.h"
+#include "tests/support/qt_text.h"
 #include "tests/support/school_details.h"
 #include "window_support.h"
 
@@ -63,10 +64,7 @@ using sp::Mounting;
 using sp::Project;
 using sp::ProjectModel;
 using sp::Room;
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
+using sp::testing_support::qs;
 
 // How a save dialog answers with a path: empty, cancelled.
 std::optional<sp::ChosenFile> savedAs(const QString& path) {

@@ -41,11 +41,13 @@
 #include "economy/economical_layout.h"
 #include "modal_watch.h"
 #include "qt/qimage_canvas.h"
+#include "tests/support/qt_text.h"
 #include "window_support.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using sp::testing_support::qs;
 
 const std::array<const char*, 6> kFieldNames = {"aP", "bP", "cP", "sP", "EP0", "EP90"};
 
@@ -212,10 +214,6 @@ bool sameInputs(const sp::Inputs& x, const sp::Inputs& y) {
     return x.length == y.length && x.width == y.width && x.height == y.height &&
            x.noise == y.noise && x.level0 == y.level0 && x.level90 == y.level90 &&
            x.mounting == y.mounting;
-}
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
 }
 
 }  // namespace

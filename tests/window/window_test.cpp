@@ -31,9 +31,12 @@
 #include "app/visual_style.h"
 #include "core/calculation.h"
 #include "modal_watch.h"
+#include "tests/support/qt_text.h"
 #include "window_support.h"
 
 namespace {
+
+using sp::testing_support::qs;
 
 // One key as the window system delivers it: the key, the text it types and
 // the modifiers held.
@@ -70,10 +73,6 @@ void press(QWidget* widget, const Strokes& strokes) {
     for (const Stroke& s : strokes) {
         QTest::sendKeyEvent(QTest::Click, widget, s.key, s.text, s.modifiers);
     }
-}
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 const QString kErrorTitle = QStringLiteral("Ошибка");

@@ -21,6 +21,7 @@
 
 #include "core/calculation.h"
 #include "coverage/coverage_survey.h"
+#include "tests/support/calculation_fixture.h"
 #include "tests/support/field_text.h"
 #include "tests/support/room_inputs.h"
 
@@ -32,11 +33,8 @@ using testing_support::exactText;
 const Acoustics kDefaultSounder{98, 8, 1.1};  // the window's defaults, wall or ceiling
 constexpr double kDefaultRequired = 75;
 
-struct Fixture {
-    NullCanvas canvas{kPlanWidth, kPlanHeight};
-    Calculation calc{NumberFormat{","}, canvas};
-    Fixture() { calc.setHeader(); }
-};
+// Nothing drawn: the survey needs only the run.
+using Fixture = testing_support::CalculationFixture<NullCanvas>;
 
 // The highest single level and the power sum, sounder by sounder.
 double scanHighest(const SoundField& f, double x, double y) {

@@ -15,7 +15,7 @@
 #include "drawing/level_lines.h"
 #include "model/task.h"
 #include "model/truncation.h"
-#include "tests/core/wall_test_support.h"
+#include "tests/support/wall_test_support.h"
 
 namespace sp {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "core/calculation.h"
 #include "model/ceiling_radius.h"
-#include "tests/support/sounder_state.h"
 #include "tests/support/recording_canvas.h"
+#include "tests/support/sounder_state.h"
 
 namespace sp {
 namespace {

@@ -11,7 +11,7 @@
 #include "drawing/level_lines.h"
 #include "drawing/wall_plan.h"
 #include "model/truncation.h"
-#include "tests/core/wall_test_support.h"
+#include "tests/support/wall_test_support.h"
 
 namespace sp {
 namespace {

@@ -9,9 +9,9 @@
 #include "core/calculation.h"
 #include "model/wall_zone.h"
 #include "planning/wall_rows.h"
-#include "tests/core/wall_test_support.h"
 #include "tests/support/counting_canvas.h"
 #include "tests/support/run_invariants.h"
+#include "tests/support/wall_test_support.h"
 
 namespace sp {
 namespace {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Shared by the wall tests: a fresh calculation on a recording canvas, wall
-// inputs, and the table as text.
+// Shared by the wall tests of the model, the planning and the drawing: a fresh
+// calculation on a recording canvas, wall inputs, and the table as text.
 
 #include <array>
 #include <cstdio>
@@ -11,24 +11,21 @@
 
 #include "core/calculation.h"
 #include "drawing/plan_canvas.h"
+#include "tests/support/calculation_fixture.h"
 #include "tests/support/field_text.h"
 #include "tests/support/recording_canvas.h"
 
 namespace sp::wall_test {
 
-// A fresh calculation per case, with the header written as the window does
-// and the comma pinned as the decimal separator.
-// After a run, st and tab hold copies of its state and table, which the
-// drawing and planning steps can be called on again (plan draws on the
+// The shared calculation fixture (on a recording canvas) with copies of a
+// run's state and table: after run, st and tab hold them, and the drawing
+// and planning steps can be called on them again (plan draws on the
 // fixture's canvas).
-struct Fixture {
-    RecordingCanvas canvas{kPlanWidth, kPlanHeight};
-    Calculation calc{NumberFormat{","}, canvas};
+struct Fixture : testing_support::Fixture {
     CalcState st;
     ResultTable tab;
     NumberFormat format{","};
     PlanSurface plan{st, tab, format, canvas};
-    Fixture() { calc.setHeader(); }
 
     RunOutcome run(const Inputs& in) {
         const RunOutcome outcome = calc.Raschet(in);

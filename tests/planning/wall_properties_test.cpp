@@ -8,9 +8,10 @@
 #include <string>
 
 #include "core/calculation.h"
-#include "tests/core/wall_test_support.h"
+#include "tests/support/calculation_fixture.h"
 #include "tests/support/counting_canvas.h"
 #include "tests/support/run_invariants.h"
+#include "tests/support/wall_test_support.h"
 
 namespace sp {
 namespace {
@@ -20,11 +21,7 @@ using testing_support::CountingCanvas;
 using wall_test::exactText;
 using wall_test::wall;
 
-struct CountingFixture {
-    CountingCanvas canvas{kPlanWidth, kPlanHeight};
-    Calculation calc{NumberFormat{","}, canvas};
-    CountingFixture() { calc.setHeader(); }
-};
+using CountingFixture = testing_support::CalculationFixture<CountingCanvas>;
 
 // Every sounder stands on a wall, up to the rounding of its cells to 0.01.
 std::string offTheWalls(const Calculation& calc) {

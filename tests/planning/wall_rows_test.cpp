@@ -11,7 +11,7 @@
 #include "core/calculation.h"
 #include "model/wall_zone.h"
 #include "planning/wall_rows.h"
-#include "tests/core/wall_test_support.h"
+#include "tests/support/wall_test_support.h"
 
 namespace sp {
 namespace {

@@ -12,12 +12,14 @@
 
 #include "core/calculation.h"
 #include "drawing/plan_canvas.h"
+#include "tests/support/calculation_fixture.h"
 #include "tests/support/recording_canvas.h"
 
 namespace sp {
 namespace {
 
 using Op = RecordingCanvas::Op;
+using testing_support::Fixture;
 
 constexpr int kPlanWidth = 918;
 constexpr int kPlanHeight = 616;
@@ -81,12 +83,6 @@ std::vector<Circle> ringsAround(int cx, int cy, std::vector<std::pair<int, int>>
     }
     return out;
 }
-
-struct Fixture {
-    RecordingCanvas canvas{kPlanWidth, kPlanHeight};
-    Calculation calc{NumberFormat{","}, canvas};
-    Fixture() { calc.setHeader(); }
-};
 
 TEST(CeilingPlan, DefaultsDrawTheRingsThatReachTheRoomAndTheDot) {
     Fixture f;

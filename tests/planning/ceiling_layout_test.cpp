@@ -12,6 +12,7 @@
 
 #include "core/calculation.h"
 #include "planning/ceiling_layout.h"
+#include "tests/support/calculation_fixture.h"
 #include "tests/support/counting_canvas.h"
 #include "tests/support/recording_canvas.h"
 #include "tests/support/run_invariants.h"
@@ -19,16 +20,12 @@
 namespace sp {
 namespace {
 
+using testing_support::Fixture;
+
 // The radius of the window's default sounder: 1,1 · tan 79°.
 const double kDefaultRadius = 1.1 * std::tan(79 * std::numbers::pi / 180);
 // A room length for which a / 2 / r falls one step short of 3 with that radius.
 constexpr double kShortOfThree = 33.954056505404026;
-
-struct Fixture {
-    RecordingCanvas canvas{kPlanWidth, kPlanHeight};
-    Calculation calc{NumberFormat{","}, canvas};
-    Fixture() { calc.setHeader(); }
-};
 
 Inputs room(const char* length, const char* width, const char* height = "2,6",
             const char* noise = "60", const char* level0 = "98", const char* level90 = "90") {
