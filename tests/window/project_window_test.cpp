@@ -53,7 +53,7 @@
 #include "project/project_file.h"
 #include "project/project_results.h"
 #include "project/room_import.h"
-#include "tests/support/qt_text.h"
+#include "qt/utf8_text.h"
 #include "tests/support/school_details.h"
 #include "window_support.h"
 
@@ -63,8 +63,8 @@ using sp::Inputs;
 using sp::Mounting;
 using sp::Project;
 using sp::ProjectModel;
+using sp::qs;
 using sp::Room;
-using sp::testing_support::qs;
 
 // How a save dialog answers with a path: empty, cancelled.
 std::optional<sp::ChosenFile> savedAs(const QString& path) {

@@ -41,13 +41,13 @@
 #include "economy/economical_layout.h"
 #include "modal_watch.h"
 #include "qt/qimage_canvas.h"
-#include "tests/support/qt_text.h"
+#include "qt/utf8_text.h"
 #include "window_support.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using sp::testing_support::qs;
+using sp::qs;
 
 const std::array<const char*, 6> kFieldNames = {"aP", "bP", "cP", "sP", "EP0", "EP90"};
 

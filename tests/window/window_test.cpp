@@ -31,12 +31,12 @@
 #include "app/visual_style.h"
 #include "core/calculation.h"
 #include "modal_watch.h"
-#include "tests/support/qt_text.h"
+#include "qt/utf8_text.h"
 #include "window_support.h"
 
 namespace {
 
-using sp::testing_support::qs;
+using sp::qs;
 
 // One key as the window system delivers it: the key, the text it types and
 // the modifiers held.
