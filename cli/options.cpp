@@ -3,6 +3,7 @@
 
 #include <QCommandLineParser>
 
+#include "core/room_fields.h"
 #include "model/number_text.h"
 #include "qt/plan_export.h"
 #include "qt/project_export.h"
@@ -13,16 +14,8 @@ namespace {
 
 constexpr int kMostJobs = 1024;
 
-// The options that carry a field's text or a file name, and where it goes.
-struct FieldOption {
-    const char* name;
-    std::string sp::Inputs::*text;
-};
-constexpr FieldOption kFieldOptions[] = {
-    {"length", &sp::Inputs::length}, {"width", &sp::Inputs::width},
-    {"height", &sp::Inputs::height}, {"noise", &sp::Inputs::noise},
-    {"level0", &sp::Inputs::level0}, {"level90", &sp::Inputs::level90},
-};
+// The options that carry a file name, and where it goes; the fields' are
+// those of kRoomFields.
 struct FileOption {
     const char* name;
     std::optional<QString> Options::*path;
@@ -37,6 +30,10 @@ constexpr FileOption kFileOptions[] = {{"plan", &Options::plan},
                                        {"save-project", &Options::saveProject},
                                        {"building-dxf", &Options::buildingDxf},
                                        {"building-plan", &Options::buildingPlan}};
+
+QString latin1(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 // An option as typed: the parser keeps its names without the dashes.
 std::string typed(const QString& name) {
@@ -61,11 +58,11 @@ std::string parseFailure(const QCommandLineParser& parser, const QStringList& va
 
 // The options that take a value, by name.
 QStringList valuedOptions() {
-    QStringList names{QStringLiteral("mounting"), QStringLiteral("format"),
-                      QStringLiteral("margin"),   QStringLiteral("jobs"),
-                      QStringLiteral("layer"),    QStringLiteral("plan-units")};
-    for (const FieldOption& field : kFieldOptions) {
-        names.append(QString::fromLatin1(field.name));
+    QStringList names{latin1(sp::kMountingKey), QStringLiteral("format"),
+                      QStringLiteral("margin"), QStringLiteral("jobs"),
+                      QStringLiteral("layer"),  QStringLiteral("plan-units")};
+    for (const sp::RoomField& field : sp::kRoomFields) {
+        names.append(latin1(field.option));
     }
     for (const FileOption& file : kFileOptions) {
         names.append(QString::fromLatin1(file.name));
@@ -116,9 +113,9 @@ std::optional<UsageError> readPlanValues(const QCommandLineParser& parser, Optio
 // Takes the values of a parsed command line into the options; of a repeated
 // option the last one counts. Nothing unless a value is wrong.
 std::optional<UsageError> readValues(const QCommandLineParser& parser, Options& opt) {
-    for (const auto& [name, text] : kFieldOptions) {
-        if (parser.isSet(QString::fromLatin1(name))) {
-            opt.inputs.*text = parser.value(QString::fromLatin1(name)).toStdString();
+    for (const sp::RoomField& field : sp::kRoomFields) {
+        if (const QString name = latin1(field.option); parser.isSet(name)) {
+            opt.inputs.*field.text = parser.value(name).toStdString();
             opt.fieldsGiven = true;
         }
     }
@@ -130,8 +127,8 @@ std::optional<UsageError> readValues(const QCommandLineParser& parser, Options& 
             }
         }
     }
-    if (parser.isSet(QStringLiteral("mounting"))) {
-        const auto mounting = parseMounting(parser.value(QStringLiteral("mounting")).toStdString());
+    if (const QString name = latin1(sp::kMountingKey); parser.isSet(name)) {
+        const auto mounting = sp::mountingOfKey(parser.value(name).toStdString());
         if (!mounting) {
             return UsageError{"--mounting принимает ceiling или wall"};
         }
@@ -223,16 +220,6 @@ std::optional<UsageError> readValues(const QCommandLineParser& parser, Options& 
 }
 
 }  // namespace
-
-std::optional<sp::Mounting> parseMounting(std::string_view text) {
-    if (text == "ceiling") {
-        return sp::Mounting::Ceiling;
-    }
-    if (text == "wall") {
-        return sp::Mounting::Wall;
-    }
-    return std::nullopt;
-}
 
 std::variant<Options, UsageError> parseOptions(const QStringList& args) {
     QCommandLineParser parser;

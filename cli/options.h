@@ -65,8 +65,4 @@ struct UsageError {
 // answer whatever the values beside them, once the line can be read at all.
 std::variant<Options, UsageError> parseOptions(const QStringList& args);
 
-// A mounting as the options and --batch lines name it; nothing for another
-// text.
-std::optional<sp::Mounting> parseMounting(std::string_view text);
-
 }  // namespace sp::cli

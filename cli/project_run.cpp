@@ -14,6 +14,7 @@
 #include "cli/files.h"
 #include "cli/floor_plan.h"
 #include "cli/run_output.h"
+#include "core/room_fields.h"
 #include "coverage/coverage_text.h"
 #include "project/project_file.h"
 #include "project/project_results.h"
@@ -22,10 +23,6 @@
 namespace sp::cli {
 
 namespace {
-
-const char* mountingName(sp::Mounting mounting) {
-    return mounting == sp::Mounting::Wall ? "wall" : "ceiling";
-}
 
 int roomCode(const sp::RoomResult& result) {
     return exitCode(sp::RunOutcome{result.kind, result.error});
@@ -77,7 +74,7 @@ int runProject(const Options& opt, const sp::NumberFormat& format) {
         for (std::size_t i = 0; i < rooms.size(); ++i) {
             const sp::Room& room = project.rooms[i];
             rooms[i].add("name", jsonString(room.name));
-            rooms[i].add("mounting", jsonString(mountingName(room.inputs.mounting)));
+            rooms[i].add("mounting", jsonString(sp::mountingKey(room.inputs.mounting)));
             array.push_back(rooms[i].text());
         }
         printJson(JsonObject()

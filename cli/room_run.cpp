@@ -19,6 +19,7 @@
 #include "cli/ordered_map.h"
 #include "cli/run_output.h"
 #include "core/calculation.h"
+#include "core/room_fields.h"
 #include "economy/economical_layout.h"
 #include "qt/plan_export.h"
 #include "qt/qimage_canvas.h"
@@ -51,7 +52,7 @@ std::optional<sp::Inputs> batchInputs(std::string line) {
         line.pop_back();
     }
     const auto fields = splitTabs(line);
-    const auto mounting = fields.size() == 7 ? parseMounting(fields[6]) : std::nullopt;
+    const auto mounting = fields.size() == 7 ? sp::mountingOfKey(fields[6]) : std::nullopt;
     if (!mounting) {
         return std::nullopt;
     }
