@@ -8,8 +8,10 @@
 #include <QString>
 #include <QStyle>
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
+#include "core/room_fields.h"
 #include "coverage/coverage_text.h"
 #include "model/number_text.h"
 #include "qt/utf8_text.h"
@@ -20,30 +22,51 @@ namespace {
 
 const QString kPendingText = QStringLiteral("…");
 
+static_assert(ProjectModel::Level90Column - ProjectModel::LengthColumn + 1 == kRoomFields.size(),
+              "a column for each field of kRoomFields, in its order");
+
+const RoomField& roomFieldOf(int column) {
+    Q_ASSERT(ProjectModel::isField(column));
+    return kRoomFields[static_cast<std::size_t>(column - ProjectModel::LengthColumn)];
+}
+
 struct ColumnTitle {
+    int column;
     const char* shown;
-    const char* full;  // the header's tooltip: the calculator's words
+    const char* full;  // the header's tooltip
 };
 
 // The headers are short enough for the columns to fit a window's width; the
-// calculator's full wording is in each header's tooltip.
-constexpr ColumnTitle kTitles[ProjectModel::ColumnCount] = {
-    {"№", "Номер помещения"},
-    {"Помещение", "Название помещения"},
-    {"Длина, м", "Длина помещения, м"},
-    {"Ширина, м", "Ширина помещения, м"},
-    {"Высота, м", "Высота подвеса оповещателя, м"},
-    {"Шум, дБ", "Уровень шума в помещении, дБ"},
-    {"P 0°, дБ", "Звуковое давление оповещателя на оси (0°), дБ"},
-    {"P 90°, дБ", "Звуковое давление оповещателя под углом 90°, дБ"},
-    {"Размещение", "Размещение оповещателей"},
-    {"Оповещателей", "Количество оповещателей"},
-    {"Запас, дБ", "Запас в самой слабой точке над требуемым уровнем, дБ"},
-    {"Экономный вариант, шт.", "Количество оповещателей экономного варианта"},
-    {"Запас экономного варианта, дБ",
+// full wording is in each header's tooltip. The fields' are those of
+// kRoomFields; these are the other columns'.
+constexpr ColumnTitle kTitles[] = {
+    {ProjectModel::NumberColumn, "№", "Номер помещения"},
+    {ProjectModel::NameColumn, "Помещение", "Название помещения"},
+    {ProjectModel::MountingColumn, kMountingLabel.data(), "Размещение оповещателей"},
+    {ProjectModel::CountColumn, "Оповещателей", "Количество оповещателей"},
+    {ProjectModel::MarginColumn, "Запас, дБ",
+     "Запас в самой слабой точке над требуемым уровнем, дБ"},
+    {ProjectModel::EconomicalCountColumn, "Экономный вариант, шт.",
+     "Количество оповещателей экономного варианта"},
+    {ProjectModel::EconomicalMarginColumn, "Запас экономного варианта, дБ",
      "Запас экономного варианта в самой слабой точке над требуемым уровнем, дБ"},
-    {"Статус", "Строка состояния расчёта или сообщение"},
+    {ProjectModel::StatusColumn, "Статус", "Строка состояния расчёта или сообщение"},
 };
+static_assert(std::size(kTitles) + kRoomFields.size() == ProjectModel::ColumnCount);
+
+// A column's header, or its tooltip when full.
+QString titleOf(int column, bool full) {
+    if (ProjectModel::isField(column)) {
+        const RoomField& field = roomFieldOf(column);
+        return qs(withUnit(full ? field.title : field.shortHeader, field));
+    }
+    for (const ColumnTitle& title : kTitles) {
+        if (title.column == column) {
+            return QString::fromUtf8(full ? title.full : title.shown);
+        }
+    }
+    return {};
+}
 
 // The pink of a field that is no number, light enough for its text to read.
 const QColor kNotANumber(0xF8, 0xD0, 0xD4);
@@ -59,20 +82,7 @@ ProjectModel::ProjectModel(NumberFormat format, RoomCalculator& calculator, QObj
 }
 
 std::string& ProjectModel::fieldOf(Inputs& inputs, int column) {
-    switch (column) {
-        case LengthColumn:
-            return inputs.length;
-        case WidthColumn:
-            return inputs.width;
-        case HeightColumn:
-            return inputs.height;
-        case NoiseColumn:
-            return inputs.noise;
-        case Level0Column:
-            return inputs.level0;
-        default:
-            return inputs.level90;
-    }
+    return inputs.*roomFieldOf(column).text;
 }
 
 const std::string& ProjectModel::fieldOf(const Inputs& inputs, int column) {
@@ -395,9 +405,9 @@ QVariant ProjectModel::headerData(int section, Qt::Orientation orientation, int 
     }
     switch (role) {
         case Qt::DisplayRole:
-            return QString::fromUtf8(kTitles[section].shown);
+            return titleOf(section, false);
         case Qt::ToolTipRole:
-            return QString::fromUtf8(kTitles[section].full);
+            return titleOf(section, true);
         default:
             return {};
     }

@@ -5,14 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
 #include <utility>
 
-#include "project/bounded_file.h"
 #include "project/project_file.h"
 #include "qt/plan_export.h"
+#include "qt/utf8_text.h"
 
 namespace sp {
 
@@ -21,7 +18,6 @@ namespace {
 const QString kPrefix = QStringLiteral("recovery-");
 const QString kFileSuffix = QStringLiteral(".sounderplan");
 const QString kLockSuffix = QStringLiteral(".lock");
-const char* const kSavedPathKey = "recoveredFrom";
 
 QString lockPathOf(const QString& recoveryFile) {
     QString lock = recoveryFile;
@@ -32,16 +28,7 @@ QString lockPathOf(const QString& recoveryFile) {
 }  // namespace
 
 std::string recoveryJson(const Project& project, const QString& savedPath) {
-    // The project file's own bytes with the saved path as its first key: the
-    // file stays one that loadProject reads, which ignores keys it does not
-    // know.
-    std::string json = projectJson(project);
-    const QByteArray key = QJsonDocument(QJsonObject{{QLatin1String(kSavedPathKey), savedPath}})
-                               .toJson(QJsonDocument::Compact);
-    // {"recoveredFrom":"…"} without its closing brace, then the project's
-    // keys after its opening one.
-    std::string head = key.chopped(1).toStdString();
-    return head + "," + json.substr(json.find('{') + 1);
+    return projectJson(project, savedPath.toStdString());
 }
 
 RecoveryStore::RecoveryStore(QString folder) : folder_(std::move(folder)) {
@@ -114,17 +101,8 @@ std::optional<RecoveryStore::Orphan> RecoveryStore::findOrphan() const {
             QFile::remove(file);
             continue;
         }
-        Orphan orphan{file, std::move(*read.project), {}, info.lastModified()};
-        if (const FileBytes bytes =
-                readBoundedFile(info.filesystemAbsoluteFilePath(), kMaxProjectFileBytes);
-            bytes.bytes) {
-            const QJsonValue saved =
-                QJsonDocument::fromJson(QByteArray::fromStdString(*bytes.bytes))
-                    .object()
-                    .value(QLatin1String(kSavedPathKey));
-            orphan.savedPath = saved.toString();
-        }
-        return orphan;
+        return Orphan{file, std::move(*read.project), qs(read.recoveredFrom),
+                      info.lastModified()};
     }
     return std::nullopt;
 }

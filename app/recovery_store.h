@@ -18,9 +18,9 @@ namespace sp {
 // Each running program has a file of its own in the folder,
 // "recovery-PID.sounderplan", and holds a lock "recovery-PID.lock" beside it
 // while it runs. A file whose lock nobody holds was left by a program that
-// ended without saving. The file is a project file (loadProject reads it)
-// with one key more, "recoveredFrom": the path the project was saved to, if
-// it was.
+// ended without saving. The file is a project file with the path the
+// project was saved to, if it was (projectJson's recoveredFrom), and
+// loadProject reads both.
 class RecoveryStore {
 public:
     // A project left behind by a program that ended without saving.

@@ -28,6 +28,7 @@
 #include "app/plan_picture.h"
 #include "app/project_link.h"
 #include "app/result_table_model.h"
+#include "core/room_fields.h"
 #include "qt/utf8_text.h"
 #include "ui_tform3.h"
 
@@ -236,12 +237,11 @@ void TForm3::setUpControls() {
 }
 
 void TForm3::setFieldTexts(const Inputs& texts) {
-    ui->aP->setText(QString::fromStdString(texts.length));
-    ui->bP->setText(QString::fromStdString(texts.width));
-    ui->cP->setText(QString::fromStdString(texts.height));
-    ui->sP->setText(QString::fromStdString(texts.noise));
-    ui->EP0->setText(QString::fromStdString(texts.level0));
-    ui->EP90->setText(QString::fromStdString(texts.level90));
+    const auto edits = fields();
+    static_assert(std::tuple_size_v<decltype(edits)> == kRoomFields.size());
+    for (std::size_t i = 0; i < kRoomFields.size(); ++i) {
+        edits[i]->setText(QString::fromStdString(texts.*kRoomFields[i].text));
+    }
     potolok_->button(static_cast<int>(texts.mounting))->setChecked(true);
 }
 
@@ -287,17 +287,16 @@ void TForm3::connectHandlers() {
 }
 
 std::array<QLineEdit*, 6> TForm3::fields() const {
+    // In the order of kRoomFields.
     return {ui->aP, ui->bP, ui->cP, ui->sP, ui->EP0, ui->EP90};
 }
 
 Inputs TForm3::fieldInputs() const {
     Inputs in;
-    in.length = ui->aP->text().toStdString();
-    in.width = ui->bP->text().toStdString();
-    in.height = ui->cP->text().toStdString();
-    in.noise = ui->sP->text().toStdString();
-    in.level0 = ui->EP0->text().toStdString();
-    in.level90 = ui->EP90->text().toStdString();
+    const auto edits = fields();
+    for (std::size_t i = 0; i < kRoomFields.size(); ++i) {
+        in.*kRoomFields[i].text = edits[i]->text().toStdString();
+    }
     in.mounting = potolok_->checkedId() == static_cast<int>(Mounting::Ceiling) ? Mounting::Ceiling
                                                                                : Mounting::Wall;
     return in;

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <iostream>
 
+#include "cli/exit_code.h"
+#include "cli/files.h"
 #include "cli/json_out.h"
+#include "cli/run_output.h"
 #include "floorplan/building_dxf.h"
 #include "floorplan/plan_reader.h"
 #include "floorplan/room_recognition.h"
@@ -17,14 +20,6 @@
 namespace sp::cli {
 
 namespace {
-
-constexpr int kExitUnwritable = 3;
-constexpr int kExitNoPlan = 4;
-constexpr int kExitUsage = 64;
-
-void printOut(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
 
 std::string layerList(const std::vector<std::string>& layers) {
     std::string text;
@@ -37,15 +32,6 @@ std::string layerList(const std::vector<std::string>& layers) {
 // A room's side as a number of metres: its text as the import wrote it.
 double metresOf(const std::string& text, const NumberFormat& format) {
     return parseReal(text, format).value_or(0);
-}
-
-std::string oneLine(std::string text) {
-    for (char& c : text) {
-        if (c == '\t' || c == '\n' || c == '\r') {
-            c = ' ';
-        }
-    }
-    return text;
 }
 
 }  // namespace
@@ -148,9 +134,7 @@ int importPlan(const PlanImportRequest& request, const NumberFormat& format) {
         project.name = file.completeBaseName().toStdString();
         project.plan = FloorPlan{file.fileName().toStdString(), *units, layers};
         project.rooms = import.rooms;
-        if (const auto error = writeFileAtomically(
-                *request.saveProject, QByteArray::fromStdString(projectJson(project)))) {
-            std::cerr << "sounderplan-cli: " << error->toStdString() << '\n';
+        if (!saveFile(*request.saveProject, QByteArray::fromStdString(projectJson(project)))) {
             return kExitUnwritable;
         }
     }
@@ -163,11 +147,7 @@ bool writeBuildingDxf(const QString& path, const Project& project, const NumberF
     if (const std::string left = unplacedRoomsText(drawing.unplaced); !left.empty()) {
         std::cerr << "sounderplan-cli: " << left << '\n';
     }
-    if (const auto error = writeFileAtomically(path, QByteArray::fromStdString(drawing.bytes))) {
-        std::cerr << "sounderplan-cli: " << error->toStdString() << '\n';
-        return false;
-    }
-    return true;
+    return saveFile(path, QByteArray::fromStdString(drawing.bytes));
 }
 
 bool writeBuildingPlan(const QString& path, const Project& project, const NumberFormat& format,
@@ -175,11 +155,7 @@ bool writeBuildingPlan(const QString& path, const Project& project, const Number
     const auto rooms = floorRooms(project, format, economicalMargin);
     const QImage picture =
         floorPicture(rooms.value_or(std::vector<FloorRoom>{}), QSize(1600, 1000));
-    if (const auto error = writeFileAtomically(path, planPng(picture))) {
-        std::cerr << "sounderplan-cli: " << error->toStdString() << '\n';
-        return false;
-    }
-    return true;
+    return saveFile(path, planPng(picture));
 }
 
 }  // namespace sp::cli

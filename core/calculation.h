@@ -12,7 +12,8 @@
 // and the run then draws the plan (Drow), which reads the positions back from
 // the table's text and draws through the abstract canvas. The window, the
 // command-line tool and the tests all drive this one class; this header is
-// all of the core that they use.
+// all of the core that they use, beside core/room_fields.h, which names the
+// inputs for every place that shows, writes or reads them.
 //
 // The layers below, each a folder and a library, every include pointing down:
 //   model/     the state, number and table text, one sounder's level, the

@@ -55,10 +55,6 @@ std::vector<std::string> newRoomNames(const std::vector<Room>& rooms, std::size_
     return names;
 }
 
-std::string mountingText(Mounting mounting) {
-    return mounting == Mounting::Ceiling ? "Потолочное" : "Настенное";
-}
-
 bool ProjectDetails::empty() const {
     for (const DetailField& field : kDetailFields) {
         if (!(this->*field.text).empty()) {

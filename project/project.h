@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/calculation.h"
+#include "core/room_fields.h"
 #include "project/plan_placement.h"
 
 namespace sp {
@@ -86,9 +87,5 @@ std::string newRoomName(const std::vector<Room>& rooms);
 // The names of count new rooms, as newRoomName gives them one after another
 // when each named room is added to rooms.
 std::vector<std::string> newRoomNames(const std::vector<Room>& rooms, std::size_t count);
-
-// The Russian word for a mounting as the window shows it: "Потолочное" or
-// "Настенное".
-std::string mountingText(Mounting mounting);
 
 }  // namespace sp

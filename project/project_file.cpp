@@ -2,11 +2,11 @@
 #include "project/project_file.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "core/room_fields.h"
 #include "model/text_counting.h"
 #include "project/bounded_file.h"
 #include "project/text_encoding.h"
@@ -26,22 +26,6 @@ constexpr std::size_t kMaxJsonDepth = 64;
 // characters, and there are at most this many layers.
 constexpr std::size_t kMaxPlanTextLength = 1000;
 constexpr std::size_t kMaxPlanLayers = 10000;
-
-struct TextField {
-    const char* key;
-    std::string Inputs::*text;
-};
-constexpr std::array<TextField, 6> kTextFields{{
-    {"length", &Inputs::length},
-    {"width", &Inputs::width},
-    {"height", &Inputs::height},
-    {"noise", &Inputs::noise},
-    {"level0", &Inputs::level0},
-    {"level90", &Inputs::level90},
-}};
-
-constexpr const char* kCeiling = "ceiling";
-constexpr const char* kWall = "wall";
 
 // Reads the whole text for its syntax, keeping nothing, and notes where it
 // broke off and whether for nesting too deep; the parse that builds the
@@ -108,6 +92,16 @@ std::string placeText(std::string_view text, std::size_t offset) {
     }
     const TextPlace place = placeOf(text, offset);
     return "в строке " + std::to_string(place.line) + ", столбце " + std::to_string(place.column);
+}
+
+// What a room's mounting must be, as a message says it.
+std::string mountingRule() {
+    std::string rule = "поле \"" + std::string(kMountingKey) + "\" должно быть";
+    for (const MountingName& name : kMountingNames) {
+        rule +=
+            (&name == &kMountingNames.front() ? " \"" : " или \"") + std::string(name.key) + "\"";
+    }
+    return rule;
 }
 
 std::string withoutExtension(std::string_view fileName) {
@@ -210,15 +204,15 @@ std::variant<FloorPlan, std::string> readPlanSource(const Json& value) {
 
 }  // namespace
 
-std::string projectJson(const Project& project) {
+std::string projectJson(const Project& project, const std::optional<std::string>& recoveredFrom) {
     OrderedJson rooms = OrderedJson::array();
     for (const Room& room : project.rooms) {
         OrderedJson r;
         r["name"] = room.name;
-        for (const TextField& field : kTextFields) {
-            r[field.key] = room.inputs.*field.text;
+        for (const RoomField& field : kRoomFields) {
+            r[std::string(field.key)] = room.inputs.*field.text;
         }
-        r["mounting"] = room.inputs.mounting == Mounting::Ceiling ? kCeiling : kWall;
+        r[std::string(kMountingKey)] = std::string(mountingKey(room.inputs.mounting));
         // A placement is on the project's plan: without one it means nothing.
         if (room.placement && project.plan) {
             OrderedJson placement;
@@ -229,6 +223,9 @@ std::string projectJson(const Project& project) {
         rooms.push_back(std::move(r));
     }
     OrderedJson file;
+    if (recoveredFrom) {
+        file[std::string(kRecoveredFromKey)] = *recoveredFrom;
+    }
     file["format"] = std::string(kProjectFormat);
     file["version"] = kProjectVersion;
     file["name"] = project.name;
@@ -296,6 +293,11 @@ ProjectRead readProject(std::string_view bytes, std::string_view fileName) {
     }
 
     Project project;
+    std::string recoveredFrom;
+    if (const auto from = file.find(std::string(kRecoveredFromKey));
+        from != file.end() && from->is_string()) {
+        recoveredFrom = from->get<std::string>();
+    }
     const auto name = file.find("name");
     if (name == file.end()) {
         project.name = withoutExtension(fileName);
@@ -338,37 +340,35 @@ ProjectRead readProject(std::string_view bytes, std::string_view fileName) {
         }
         // The text of a key, or why there is none.
         std::string fault;
-        auto text = [&](const char* key) -> std::string {
-            const auto it = r.find(key);
+        auto text = [&](std::string_view key) -> std::string {
+            const auto it = r.find(std::string(key));
             if (it == r.end()) {
-                fault = "у помещения " + which + " нет поля \"" + key + "\"";
+                fault = "у помещения " + which + " нет поля \"" + std::string(key) + "\"";
                 return {};
             }
             if (!it->is_string()) {
-                fault = "у помещения " + which + " поле \"" + key + "\" не является строкой";
+                fault = "у помещения " + which + " поле \"" + std::string(key) +
+                        "\" не является строкой";
                 return {};
             }
             return it->get<std::string>();
         };
         Room room;
         room.name = text("name");
-        for (const TextField& field : kTextFields) {
+        for (const RoomField& field : kRoomFields) {
             if (fault.empty()) {
                 room.inputs.*field.text = text(field.key);
             }
         }
-        const std::string mounting = fault.empty() ? text("mounting") : std::string{};
+        const std::string mounting = fault.empty() ? text(kMountingKey) : std::string{};
         if (!fault.empty()) {
             return damaged(fileName, fault);
         }
-        if (mounting == kCeiling) {
-            room.inputs.mounting = Mounting::Ceiling;
-        } else if (mounting == kWall) {
-            room.inputs.mounting = Mounting::Wall;
-        } else {
-            return damaged(fileName, "у помещения " + which +
-                                         " поле \"mounting\" должно быть \"ceiling\" или \"wall\"");
+        const std::optional<Mounting> known = mountingOfKey(mounting);
+        if (!known) {
+            return damaged(fileName, "у помещения " + which + " " + mountingRule());
         }
+        room.inputs.mounting = *known;
         if (const auto placement = r.find("placement"); placement != r.end()) {
             room.placement = readPlacement(*placement);
             if (!room.placement) {
@@ -383,7 +383,7 @@ ProjectRead readProject(std::string_view bytes, std::string_view fileName) {
         }
         project.rooms.push_back(std::move(room));
     }
-    return {std::move(project), {}};
+    return {std::move(project), {}, std::move(recoveredFrom)};
 }
 
 ProjectRead loadProject(const std::filesystem::path& path) {

@@ -37,6 +37,11 @@
 // room's "placement" needs the project's "plan". Every room needs all eight
 // keys, each a string. A file that fails any of this gives a
 // message naming the file and the reason, and no project.
+//
+// The window keeps its unsaved project in a recovery file: a project file
+// with one key more, first, "recoveredFrom": the path the project was last
+// saved to, empty when it never was. Any reader of version 1 reads it as a
+// project; readProject gives the path, when the key holds a string.
 
 #include <cstdint>
 #include <filesystem>
@@ -55,14 +60,19 @@ inline constexpr std::uintmax_t kMaxProjectFileBytes = 64 * 1024 * 1024;
 // The file's extension, with its dot.
 inline constexpr std::string_view kProjectFileExtension = ".sounderplan";
 
-// The file's bytes. A text that is not UTF-8 is written with U+FFFD in place
-// of each ill-formed sequence.
-std::string projectJson(const Project& project);
+inline constexpr std::string_view kRecoveredFromKey = "recoveredFrom";
+
+// The file's bytes, a recovery file's with recoveredFrom. A text that is not
+// UTF-8 is written with U+FFFD in place of each ill-formed sequence.
+std::string projectJson(const Project& project,
+                        const std::optional<std::string>& recoveredFrom = std::nullopt);
 
 // A read project, or the Russian message that says why there is none.
 struct ProjectRead {
     std::optional<Project> project;
     std::string error;
+    // A recovery file's saved path; empty for a project file.
+    std::string recoveredFrom = {};
 };
 
 // The project in the bytes of the file named fileName (its last component,

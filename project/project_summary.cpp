@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "core/room_fields.h"
 #include "coverage/coverage_text.h"
 #include "model/table_text.h"
 #include "project/text_encoding.h"
@@ -56,11 +57,13 @@ std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<Ro
     assert(results.size() == project.rooms.size());
     std::vector<SummaryRow> rows;
     rows.reserve(project.rooms.size() + 2);
-    rows.push_back({text(std::string(kNumberColumnTitle)), text("Помещение"), text("Длина, м"),
-                    text("Ширина, м"), text("Высота подвеса, м"), text("Уровень шума, дБ"),
-                    text("Звуковое давление 0°, дБ"), text("Звуковое давление 90°, дБ"),
-                    text("Размещение"), text("Количество оповещателей"), text("Запас, дБ"),
-                    text("Результат расчёта")});
+    SummaryRow header{text(std::string(kNumberColumnTitle)), text("Помещение")};
+    for (const RoomField& field : kRoomFields) {
+        header.push_back(text(withUnit(field.column, field)));
+    }
+    header.insert(header.end(), {text(std::string(kMountingLabel)), text("Количество оповещателей"),
+                                 text("Запас, дБ"), text("Результат расчёта")});
+    rows.push_back(std::move(header));
     if (economical) {
         rows.back().push_back(text("Экономный вариант, шт."));
         rows.back().push_back(text("Запас экономного варианта, дБ"));
@@ -72,20 +75,18 @@ std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<Ro
         const RoomResult& r = results[i];
         const Inputs& in = room.inputs;
         const bool laidOut = r.kind == RunOutcome::Kind::Layout;
-        rows.push_back({
-            number(static_cast<double>(i + 1), format),
-            text(room.name),
-            input(in.length, format),
-            input(in.width, format),
-            input(in.height, format),
-            input(in.noise, format),
-            input(in.level0, format),
-            input(in.level90, format),
-            text(mountingText(in.mounting)),
-            laidOut ? number(r.count, format) : text(""),
-            laidOut && r.margin ? marginCell(*r.margin, format) : text(""),
-            text(r.kind == RunOutcome::Kind::ConversionError ? r.error : r.status),
-        });
+        SummaryRow row{number(static_cast<double>(i + 1), format), text(room.name)};
+        for (const RoomField& field : kRoomFields) {
+            row.push_back(input(in.*field.text, format));
+        }
+        row.insert(row.end(),
+                   {
+                       text(mountingText(in.mounting)),
+                       laidOut ? number(r.count, format) : text(""),
+                       laidOut && r.margin ? marginCell(*r.margin, format) : text(""),
+                       text(r.kind == RunOutcome::Kind::ConversionError ? r.error : r.status),
+                   });
+        rows.push_back(std::move(row));
         if (economical) {
             rows.back().push_back(r.economicalCount ? number(*r.economicalCount, format)
                                                     : text(""));

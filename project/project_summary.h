@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/room_fields.h"
 #include "model/number_text.h"
 #include "project/project.h"
 #include "project/project_results.h"
@@ -38,15 +39,17 @@ using SummaryRow = std::vector<SummaryCell>;
 struct SummaryColumn {
     static constexpr std::size_t kNumber = 0;
     static constexpr std::size_t kName = 1;
-    static constexpr std::size_t kMounting = 8;
-    static constexpr std::size_t kCount = 9;
-    static constexpr std::size_t kMargin = 10;
-    static constexpr std::size_t kOutcome = 11;
-    static constexpr std::size_t kColumns = 12;
+    // The fields of kRoomFields, in its order.
+    static constexpr std::size_t kFirstField = 2;
+    static constexpr std::size_t kMounting = kFirstField + kRoomFields.size();
+    static constexpr std::size_t kCount = kMounting + 1;
+    static constexpr std::size_t kMargin = kCount + 1;
+    static constexpr std::size_t kOutcome = kMargin + 1;
+    static constexpr std::size_t kColumns = kOutcome + 1;
     // With the economical layouts, after the others.
-    static constexpr std::size_t kEconomicalCount = 12;
-    static constexpr std::size_t kEconomicalMargin = 13;
-    static constexpr std::size_t kColumnsWithEconomical = 14;
+    static constexpr std::size_t kEconomicalCount = kColumns;
+    static constexpr std::size_t kEconomicalMargin = kEconomicalCount + 1;
+    static constexpr std::size_t kColumnsWithEconomical = kEconomicalMargin + 1;
 };
 
 // The header row; a row per room: №, name, the six inputs as typed (typed

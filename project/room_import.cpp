@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "core/room_fields.h"
 #include "model/text_counting.h"
 #include "project/bounded_file.h"
 #include "project/csv_reader.h"
@@ -14,26 +15,18 @@ namespace sp {
 
 namespace {
 
-enum class Column { Name, Length, Width, Height, Noise, Level0, Level90, Mounting, Count };
+// The six number fields' columns first, in the order of kRoomFields.
+enum class Column { Length, Width, Height, Noise, Level0, Level90, Name, Mounting, Count };
 constexpr std::size_t kColumns = static_cast<std::size_t>(Column::Count);
-
-// The six number fields in the order the calculation checks them.
-struct NumberColumn {
-    Column column;
-    std::string Inputs::*text;
-    const char* title;  // as messages name the column
-};
-constexpr std::array<NumberColumn, 6> kNumberColumns{{
-    {Column::Length, &Inputs::length, "длина"},
-    {Column::Width, &Inputs::width, "ширина"},
-    {Column::Height, &Inputs::height, "высота подвеса"},
-    {Column::Noise, &Inputs::noise, "уровень шума"},
-    {Column::Level0, &Inputs::level0, "звуковое давление 0°"},
-    {Column::Level90, &Inputs::level90, "звуковое давление 90°"},
-}};
+static_assert(static_cast<std::size_t>(Column::Name) == kRoomFields.size());
 
 std::size_t indexOf(Column column) {
     return static_cast<std::size_t>(column);
+}
+
+// The column of kRoomFields[field].
+Column columnOfField(std::size_t field) {
+    return static_cast<Column>(field);
 }
 
 constexpr std::string_view kCyrillicYe = "е";
@@ -143,15 +136,21 @@ Column columnOf(std::string_view header) {
     return Column::Count;
 }
 
+// A mounting as the summary names it, by its key, or in another word for it.
 std::optional<Mounting> mountingOf(std::string_view text) {
     const std::vector<std::string> ws = words(folded(text));
     if (ws.size() != 1) {
         return std::nullopt;
     }
-    if (hasAny(ws, {"потолочное", "потолочный", "потолок", "ceiling"})) {
+    for (const MountingName& name : kMountingNames) {
+        if (ws.front() == folded(name.text) || ws.front() == name.key) {
+            return name.mounting;
+        }
+    }
+    if (hasAny(ws, {"потолочный", "потолок"})) {
         return Mounting::Ceiling;
     }
-    if (hasAny(ws, {"настенное", "настенный", "стена", "wall"})) {
+    if (hasAny(ws, {"настенный", "стена"})) {
         return Mounting::Wall;
     }
     return std::nullopt;
@@ -320,10 +319,13 @@ RoomImport importRooms(std::string_view bytes, std::string_view fileName,
     }
     const Header header = headerOf(record);
     if (header.known == 0) {
+        std::string columns = "Помещение";
+        for (const RoomField& field : kRoomFields) {
+            columns += ", " + std::string(field.column);
+        }
         result.error = "В файле «" + std::string(fileName) +
-                       "» нет строки заголовка: первая строка должна называть столбцы "
-                       "(Помещение, Длина, Ширина, Высота подвеса, Уровень шума, Звуковое "
-                       "давление 0°, Звуковое давление 90°, Размещение).";
+                       "» нет строки заголовка: первая строка должна называть столбцы (" + columns +
+                       ", " + std::string(kMountingLabel) + ").";
         return result;
     }
     if (!header.ambiguity.empty()) {
@@ -331,9 +333,10 @@ RoomImport importRooms(std::string_view bytes, std::string_view fileName,
         return result;
     }
     std::string missing;
-    for (const NumberColumn& n : kNumberColumns) {
-        if (!header.at[indexOf(n.column)]) {
-            missing += (missing.empty() ? "«" : ", «") + std::string(n.title) + "»";
+    for (std::size_t i = 0; i < kRoomFields.size(); ++i) {
+        if (!header.at[indexOf(columnOfField(i))]) {
+            // The summary's header, as a message names a column.
+            missing += (missing.empty() ? "«" : ", «") + folded(kRoomFields[i].column) + "»";
         }
     }
     if (!missing.empty()) {
@@ -383,15 +386,17 @@ RoomImport importRooms(std::string_view bytes, std::string_view fileName,
             const std::optional<Mounting> mounting = mountingOf(field(Column::Mounting));
             if (!mounting) {
                 problem("неизвестное размещение «" + shown(field(Column::Mounting)) +
-                        "»: должно быть «потолочное» или «настенное»");
+                        "»: должно быть «" + folded(mountingText(Mounting::Ceiling)) + "» или «" +
+                        folded(mountingText(Mounting::Wall)) + "»");
                 continue;
             }
             room.inputs.mounting = *mounting;
         }
         bool anyNumber = false;
-        for (const NumberColumn& n : kNumberColumns) {
-            room.inputs.*n.text = field(n.column);
-            anyNumber = anyNumber || !isBlank(room.inputs.*n.text);
+        for (std::size_t i = 0; i < kRoomFields.size(); ++i) {
+            std::string& text = room.inputs.*kRoomFields[i].text;
+            text = field(columnOfField(i));
+            anyNumber = anyNumber || !isBlank(text);
         }
         if (!anyNumber) {
             if (!isTotalsRecord(record)) {
@@ -416,14 +421,14 @@ RoomImport importRooms(std::string_view bytes, std::string_view fileName,
     // The file's decimals, then the user's.
     const bool decimalComma =
         std::any_of(result.rooms.begin(), result.rooms.end(), [](const Room& r) {
-            return std::any_of(
-                kNumberColumns.begin(), kNumberColumns.end(),
-                [&](const NumberColumn& n) { return hasDecimalComma(r.inputs.*n.text); });
+            return std::any_of(kRoomFields.begin(), kRoomFields.end(), [&](const RoomField& f) {
+                return hasDecimalComma(r.inputs.*f.text);
+            });
         });
     if (!decimalComma && format.decimalSeparator != ".") {
         for (Room& room : result.rooms) {
-            for (const NumberColumn& n : kNumberColumns) {
-                std::string& t = room.inputs.*n.text;
+            for (const RoomField& f : kRoomFields) {
+                std::string& t = room.inputs.*f.text;
                 if (hasDecimalPoint(t)) {
                     t.replace(t.find('.'), 1, format.decimalSeparator);
                 }

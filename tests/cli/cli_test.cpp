@@ -21,10 +21,12 @@
 #include <numbers>
 #include <ostream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/room_fields.h"
 #include "model/number_text.h"
 #include "project/csv_reader.h"
 #include "tests/support/pdf_text.h"
@@ -233,6 +235,31 @@ TEST(Cli, BatchReportsMalformedLinesAndGoesOn) {
                            canonical(R"({"status": "Значение длины помещения должно быть)"
                                      R"( положительно", "rows": [["1", "", ""]], "code": 1,)"
                                      R"( "error": null})")}));
+}
+
+// Each field's option sets the field of the same column of a --batch line:
+// a field left empty stops the run with a message of its own.
+TEST(Cli, EachFieldsOptionSetsTheFieldOfItsBatchColumn) {
+    const sp::Inputs defaults;
+    const std::vector<std::string> columns{defaults.length, defaults.width,  defaults.height,
+                                           defaults.noise,  defaults.level0, defaults.level90};
+    ASSERT_EQ(columns.size(), sp::kRoomFields.size());
+    std::set<std::string> statuses;
+    for (std::size_t i = 0; i < sp::kRoomFields.size(); ++i) {
+        const std::string option(sp::kRoomFields[i].option);
+        SCOPED_TRACE(option);
+        std::string line;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            line += (c == i ? std::string() : columns[c]) + "\t";
+        }
+        const Result batch = run("--batch", line + "wall\n");
+        ASSERT_EQ(jsonLines(batch.out).size(), 1u);
+        EXPECT_EQ(jsonLines(run("--format json --mounting wall --" + option + " ''").out),
+                  jsonLines(batch.out));
+        statuses.insert(jsonObject(batch.out).value("status").toString().toStdString());
+    }
+    // A field's text under another field's option would show another message.
+    EXPECT_EQ(statuses.size(), sp::kRoomFields.size());
 }
 
 TEST(Cli, WrongUsageExitsWith64AndSaysWhyInRussian) {

@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/options.h"
+
+#include <QCommandLineParser>
+
+#include "core/room_fields.h"
+#include "model/number_text.h"
+#include "qt/plan_export.h"
+#include "qt/project_export.h"
+
+namespace sp::cli {
+
+namespace {
+
+constexpr int kMostJobs = 1024;
+
+// The options that carry a file name, and where it goes; the fields' are
+// those of kRoomFields.
+struct FileOption {
+    const char* name;
+    std::optional<QString> Options::*path;
+};
+constexpr FileOption kFileOptions[] = {{"plan", &Options::plan},
+                                       {"economical-plan", &Options::economicalPlan},
+                                       {"report", &Options::report},
+                                       {"table", &Options::table},
+                                       {"project", &Options::project},
+                                       {"summary", &Options::summary},
+                                       {"import-plan", &Options::importPlan},
+                                       {"save-project", &Options::saveProject},
+                                       {"building-dxf", &Options::buildingDxf},
+                                       {"building-plan", &Options::buildingPlan}};
+
+QString latin1(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// An option as typed: the parser keeps its names without the dashes.
+std::string typed(const QString& name) {
+    return (name.size() == 1 ? "-" : "--") + name.toStdString();
+}
+
+// The parser explains its failures in English. Without an unknown option, a
+// parse fails on a value missing after the last argument or on a value given
+// to an option that takes none ("--check=1").
+std::string parseFailure(const QCommandLineParser& parser, const QStringList& valued) {
+    if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
+        return "неизвестный параметр «" + typed(unknown.first()) + "»";
+    }
+    const QStringList given = parser.optionNames();
+    if (!given.isEmpty() && valued.contains(given.last()) &&
+        parser.values(given.last()).size() < given.count(given.last())) {
+        return "у параметра «" + typed(given.last()) + "» нет значения";
+    }
+    return "--batch, --check, --economical, --plan-dimensions, --help и --version не принимают "
+           "значения";
+}
+
+// The options that take a value, by name.
+QStringList valuedOptions() {
+    QStringList names{latin1(sp::kMountingKey), QStringLiteral("format"),
+                      QStringLiteral("margin"), QStringLiteral("jobs"),
+                      QStringLiteral("layer"),  QStringLiteral("plan-units")};
+    for (const sp::RoomField& field : sp::kRoomFields) {
+        names.append(latin1(field.option));
+    }
+    for (const FileOption& file : kFileOptions) {
+        names.append(QString::fromLatin1(file.name));
+    }
+    return names;
+}
+
+// The floor plan's options: --import-plan with its layers, units and
+// project, and --building-dxf with --project.
+std::optional<UsageError> readPlanValues(const QCommandLineParser& parser, Options& opt) {
+    for (const QString& layer : parser.values(QStringLiteral("layer"))) {
+        opt.layers.push_back(layer.toStdString());
+    }
+    if (parser.isSet(QStringLiteral("plan-units"))) {
+        opt.planUnits =
+            sp::planUnitsOfKey(parser.value(QStringLiteral("plan-units")).toStdString());
+        if (!opt.planUnits) {
+            return UsageError{"--plan-units принимает mm, cm, m, in или ft"};
+        }
+    }
+    if (opt.importPlan) {
+        if (opt.batch || opt.project || opt.check || opt.economical || opt.planDimensions ||
+            opt.plan || opt.economicalPlan || opt.report || opt.table || opt.buildingDxf) {
+            return UsageError{
+                "--import-plan задаётся только с --layer, --plan-units, --save-project, "
+                "--format и полями --height, --noise, --level0, --level90, --mounting"};
+        }
+        if (opt.inputs.length != sp::Inputs{}.length || opt.inputs.width != sp::Inputs{}.width) {
+            return UsageError{
+                "длина и ширина помещений берутся из плана; с --import-plan они не "
+                "задаются"};
+        }
+    } else if (opt.saveProject || !opt.layers.empty() || opt.planUnits) {
+        return UsageError{"--layer, --plan-units и --save-project задаются только с --import-plan"};
+    }
+    if ((opt.buildingDxf || opt.buildingPlan) && !opt.project) {
+        return UsageError{
+            "--building-dxf и --building-plan записывают расстановку проекта на плане и "
+            "задаются только с --project"};
+    }
+    if (opt.buildingPlan &&
+        !opt.buildingPlan->endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+        return UsageError{"--building-plan записывает рисунок PNG: имя файла с расширением .png"};
+    }
+    return std::nullopt;
+}
+
+// Takes the values of a parsed command line into the options; of a repeated
+// option the last one counts. Nothing unless a value is wrong.
+std::optional<UsageError> readValues(const QCommandLineParser& parser, Options& opt) {
+    for (const sp::RoomField& field : sp::kRoomFields) {
+        if (const QString name = latin1(field.option); parser.isSet(name)) {
+            opt.inputs.*field.text = parser.value(name).toStdString();
+            opt.fieldsGiven = true;
+        }
+    }
+    for (const auto& [name, path] : kFileOptions) {
+        if (parser.isSet(QString::fromLatin1(name))) {
+            opt.*path = parser.value(QString::fromLatin1(name));
+            if ((opt.*path)->isEmpty()) {
+                return UsageError{"у параметра «--" + std::string(name) + "» пустое имя файла"};
+            }
+        }
+    }
+    if (const QString name = latin1(sp::kMountingKey); parser.isSet(name)) {
+        const auto mounting = sp::mountingOfKey(parser.value(name).toStdString());
+        if (!mounting) {
+            return UsageError{"--mounting принимает ceiling или wall"};
+        }
+        opt.inputs.mounting = *mounting;
+        opt.fieldsGiven = true;
+    }
+    if (parser.isSet(QStringLiteral("format"))) {
+        const QString format = parser.value(QStringLiteral("format"));
+        if (format != QStringLiteral("text") && format != QStringLiteral("json")) {
+            return UsageError{"--format принимает text или json"};
+        }
+        opt.json = format == QStringLiteral("json");
+    }
+    if (parser.isSet(QStringLiteral("margin"))) {
+        // A script may write the margin with either separator, whatever the
+        // desktop's numbers: a point format reads both.
+        const auto margin = sp::parseReal(parser.value(QStringLiteral("margin")).toStdString(),
+                                          sp::NumberFormat{"."});
+        if (!margin || *margin < sp::kLeastSafetyMargin || *margin > sp::kMostSafetyMargin) {
+            return UsageError{"--margin принимает запас в дБ: число от 0 до 10"};
+        }
+        if (!opt.economical) {
+            return UsageError{
+                "--margin задаёт запас экономного варианта и задаётся только с "
+                "--economical"};
+        }
+        opt.safetyMargin = *margin;
+    }
+    if (parser.isSet(QStringLiteral("jobs"))) {
+        bool number = false;
+        const int jobs = parser.value(QStringLiteral("jobs")).toInt(&number);
+        if (!number || jobs < 1 || jobs > kMostJobs) {
+            return UsageError{"--jobs принимает число потоков: целое от 1 до 1024"};
+        }
+        opt.jobs = static_cast<unsigned>(jobs);
+        opt.jobsGiven = true;
+    }
+    for (const auto& plan : {opt.plan, opt.economicalPlan}) {
+        if (plan && !sp::planFormatOf(*plan)) {
+            return UsageError{"вид плана задаётся расширением файла: .png, .svg, .pdf или .dxf"};
+        }
+    }
+    if (opt.planDimensions) {
+        const auto vector = [](const std::optional<QString>& plan) {
+            const auto format = plan ? sp::planFormatOf(*plan) : std::nullopt;
+            return format == sp::PlanFormat::Svg || format == sp::PlanFormat::Pdf;
+        };
+        if (!vector(opt.plan) && !vector(opt.economicalPlan)) {
+            return UsageError{
+                "--plan-dimensions добавляет размеры к плану .svg или .pdf и задаётся только с "
+                "--plan или --economical-plan такого вида"};
+        }
+    }
+    if (opt.economicalPlan && !opt.economical) {
+        return UsageError{
+            "--economical-plan записывает план экономного варианта и задаётся только с "
+            "--economical"};
+    }
+    if (opt.project) {
+        if (opt.batch) {
+            return UsageError{"--batch и --project не используются вместе"};
+        }
+        if (opt.plan || opt.economicalPlan || opt.table) {
+            return UsageError{
+                "--plan, --economical-plan и --table относятся к одному помещению; с --project "
+                "записываются --summary и --report"};
+        }
+        if (opt.fieldsGiven) {
+            return UsageError{
+                "размеры, уровни и размещение помещений берутся из файла проекта; "
+                "с --project они не задаются"};
+        }
+    } else if (opt.summary) {
+        return UsageError{"--summary записывает сводку проекта и задаётся только с --project"};
+    }
+    if (auto error = readPlanValues(parser, opt)) {
+        return error;
+    }
+    if (opt.summary && !sp::summaryFormatOf(*opt.summary)) {
+        return UsageError{"вид сводки задаётся расширением файла: .csv или .xlsx"};
+    }
+    if (opt.batch && opt.writesFiles()) {
+        return UsageError{"--batch не записывает файлы"};
+    }
+    if (opt.jobsGiven && !opt.batch) {
+        return UsageError{"--jobs задаёт число потоков --batch и задаётся только с ним"};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<Options, UsageError> parseOptions(const QStringList& args) {
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    const QCommandLineOption batch(QStringLiteral("batch"));
+    const QCommandLineOption check(QStringLiteral("check"));
+    const QCommandLineOption economical(QStringLiteral("economical"));
+    const QCommandLineOption planDimensions(QStringLiteral("plan-dimensions"));
+    parser.addOptions({help, version, batch, check, economical, planDimensions});
+    const QStringList valued = valuedOptions();
+    for (const QString& name : valued) {
+        // A value name is what makes an option take a value; the parser's
+        // help, which would show it, is never printed.
+        parser.addOption(QCommandLineOption(name, QString(), QStringLiteral("T")));
+    }
+
+    if (!parser.parse(args)) {
+        return UsageError{parseFailure(parser, valued)};
+    }
+    if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty()) {
+        return UsageError{"неизвестный параметр «" + stray.first().toStdString() + "»"};
+    }
+    Options opt;
+    opt.help = parser.isSet(help);
+    opt.version = parser.isSet(version);
+    opt.batch = parser.isSet(batch);
+    opt.check = parser.isSet(check);
+    opt.economical = parser.isSet(economical);
+    opt.planDimensions = parser.isSet(planDimensions);
+    if (opt.help || opt.version) {
+        return opt;
+    }
+    if (auto error = readValues(parser, opt)) {
+        return *std::move(error);
+    }
+    return opt;
+}
+
+}  // namespace sp::cli

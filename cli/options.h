@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The command line: the options the tool takes and the rules between them.
+
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "core/calculation.h"
+#include "economy/economical_layout.h"
+#include "project/plan_placement.h"
+
+namespace sp::cli {
+
+// What a command line asks for.
+struct Options {
+    sp::Inputs inputs;
+    bool fieldsGiven = false;  // a field's text or the mounting
+    bool help = false;
+    bool version = false;
+    bool json = false;
+    bool batch = false;
+    bool check = false;
+    bool economical = false;
+    bool planDimensions = false;                   // on the vector plans
+    double safetyMargin = sp::kLeastSafetyMargin;  // dB, of the economical layout
+    // The batch's threads: every core unless --jobs says otherwise.
+    unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
+    bool jobsGiven = false;
+    std::optional<QString> plan;
+    std::optional<QString> economicalPlan;
+    std::optional<QString> report;
+    std::optional<QString> table;
+    std::optional<QString> project;
+    std::optional<QString> summary;
+    // Floor plans: a plan's rooms into a project, a project's sounders on
+    // its plan.
+    std::optional<QString> importPlan;
+    std::optional<QString> saveProject;
+    std::optional<QString> buildingDxf;
+    std::optional<QString> buildingPlan;
+    std::vector<std::string> layers;
+    std::optional<sp::PlanUnits> planUnits;
+
+    bool writesFiles() const {
+        return plan || economicalPlan || report || table || summary || buildingDxf || buildingPlan;
+    }
+    // Whether a plan is drawn, and fonts are needed.
+    bool drawsPlans() const { return plan || economicalPlan || report || buildingPlan; }
+};
+
+// What is wrong with a command line, for the user.
+struct UsageError {
+    std::string what;
+};
+
+// Reads the command line, the program's name first. --help and --version
+// answer whatever the values beside them, once the line can be read at all.
+std::variant<Options, UsageError> parseOptions(const QStringList& args);
+
+}  // namespace sp::cli
