@@ -18,6 +18,7 @@ fail() {
 }
 
 id=$SP_APP_ID
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -39,6 +40,9 @@ expected_files() {
     "$SP_DOCDIR/LICENSE" \
     "$SP_DOCDIR/copyright" \
     "$SP_DOCDIR/changelog.gz"
+  for page in "$source_dir"/docs/*.md "$source_dir"/docs/*.png; do
+    echo "$SP_DOCDIR/docs/${page##*/}"
+  done
   for size in "${icon_sizes[@]}"; do
     echo "$SP_DATADIR/icons/hicolor/${size}x${size}/apps/$id.png"
   done
@@ -83,6 +87,26 @@ check_files() {
     fail "the changelog's latest entry is not version $SP_VERSION"
   cmp -s "$SP_PREFIX/$SP_DOCDIR/LICENSE" /usr/share/common-licenses/GPL-3 ||
     fail "LICENSE is not the GPL 3 text"
+  # Every page and picture that the README and its pages link to is installed
+  # where the link points, and every heading a link names is on its page.
+  local page link target anchor
+  for page in "$SP_PREFIX/$SP_DOCDIR"/README.md "$SP_PREFIX/$SP_DOCDIR"/docs/*.md; do
+    while IFS= read -r link; do
+      target=${link%%#*}
+      anchor=${link#"$target"}
+      [ -n "$target" ] && target="$(dirname "$page")/$target" || target=$page
+      [ -f "$target" ] || fail "${page##*/} links to $link, which is not installed"
+      if [ -n "$anchor" ]; then
+        markdown_anchors "$target" | grep -qxF "${anchor#\#}" ||
+          fail "${page##*/} links to $link, a heading that ${target##*/} does not have"
+      fi
+    done < <(grep -o '](\([^)]*\))' "$page" | sed 's/^](//; s/)$//' | grep -v '^[a-z]*:')
+  done
+}
+
+# The anchors of a Markdown page's headings, as GitHub makes them.
+markdown_anchors() {
+  sed -n 's/^#\{1,6\} //p' "$1" | tr '[:upper:]' '[:lower:]' | sed "s/[^[:alnum:] _-]//g; s/ /-/g"
 }
 
 check_cli() {
@@ -258,7 +282,7 @@ check_package() {
     fail "the package's files differ from the expected ones (- expected, + packaged)"
   ! dpkg-deb -c "$deb" | awk '{print $2}' | grep -qv '^root/root$' || fail "files not owned by root"
 
-  # No errors and no warnings; README.md ("Install") lists the remarks left.
+  # No errors and no warnings; docs/install.md lists the remarks left.
   local out
   out=$(lintian --fail-on error,warning "$deb" 2>&1) || fail "lintian: $out"
   ! grep -q '^[EW]:' <<<"$out" || fail "lintian: $out"
