@@ -43,7 +43,7 @@ void convertPlacements(std::vector<Room>& rooms, PlanUnits from, PlanUnits to) {
 
 }  // namespace
 
-FloorPlanCommands::FloorPlanCommands(Host host)
+FloorPlanCommands::FloorPlanCommands(ProjectHost host)
     : QObject(&host.window),
       host_(std::move(host)),
       floorCancel_(std::make_shared<std::atomic<bool>>(false)),

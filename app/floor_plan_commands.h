@@ -12,20 +12,18 @@
 #include <optional>
 #include <string>
 
+#include "app/project_host.h"
 #include "core/calculation.h"
 
 class QAction;
 class QDockWidget;
 class QMainWindow;
-class QUndoStack;
 
 namespace sp {
 
-class Dialogs;
 class FloorPlanView;
 struct PlanDrawing;
 class PlanImportDialog;
-class ProjectModel;
 
 // The project window's floor plan: «Импорт плана DXF…» (the drawing read on
 // a worker thread, then its rooms chosen in PlanImportDialog and added as
@@ -37,21 +35,7 @@ class FloorPlanCommands : public QObject {
     Q_OBJECT
 
 public:
-    // What the commands need of the project window.
-    struct Host {
-        QMainWindow& window;
-        ProjectModel& model;
-        QUndoStack& undo;
-        NumberFormat format;
-        // The file dialogs and the import's.
-        Dialogs& dialogs;
-        // The economical layout's safety margin while it is on.
-        std::function<std::optional<double>()> economicalMargin;
-        std::function<void(int row)> selectRow;
-        std::function<void(int row)> openRow;
-    };
-
-    explicit FloorPlanCommands(Host host);
+    explicit FloorPlanCommands(ProjectHost host);
     ~FloorPlanCommands() override;
 
     void setImportAction(QAction* action) { importAction_ = action; }
@@ -89,7 +73,7 @@ private:
     void updateActions();
     bool hasPlacedRooms() const;
 
-    Host host_;
+    ProjectHost host_;
     QAction* importAction_ = nullptr;
     QAction* exportAction_ = nullptr;
     QDockWidget* dock_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QStringList>
@@ -40,7 +41,7 @@ std::optional<std::vector<RoomResult>> calculatedResults(const ProjectModel& mod
 
 }  // namespace
 
-ProjectFileCommands::ProjectFileCommands(Host host)
+ProjectFileCommands::ProjectFileCommands(ProjectHost host)
     : QObject(&host.window), host_(std::move(host)) {}
 
 void ProjectFileCommands::importRooms() {

@@ -3,18 +3,10 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
-#include <optional>
 
-#include "model/number_text.h"
-
-class QUndoStack;
-class QWidget;
+#include "app/project_host.h"
 
 namespace sp {
-
-class Dialogs;
-class ProjectModel;
 
 // The project window's work with files other than the project's own: rooms
 // imported from a CSV file (the lines that cannot be used listed in one
@@ -28,19 +20,7 @@ class ProjectFileCommands : public QObject {
     Q_OBJECT
 
 public:
-    // What the commands need of the project window.
-    struct Host {
-        QWidget& window;
-        ProjectModel& model;
-        QUndoStack& undo;
-        NumberFormat format;
-        Dialogs& dialogs;
-        // The economical layout's safety margin while it is on.
-        std::function<std::optional<double>()> economicalMargin;
-        std::function<void(int row)> selectRow;
-    };
-
-    explicit ProjectFileCommands(Host host);
+    explicit ProjectFileCommands(ProjectHost host);
 
     // «Импорт помещений…»: a CSV file is asked for, then imported.
     void importRooms();
@@ -57,7 +37,7 @@ public:
     void print();
 
 private:
-    Host host_;
+    ProjectHost host_;
 };
 
 }  // namespace sp

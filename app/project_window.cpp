@@ -72,12 +72,16 @@ ProjectWindow::ProjectWindow(NumberFormat format, RecoveryStore& recovery, QSett
         undo_->push(new EditRoomCommand(*model_, row, room));
     });
     createTable();
-    floorPlan_ = new FloorPlanCommands(FloorPlanCommands::Host{
-        *this, *model_, *undo_, format_, dialogs_, [this] { return reportedEconomicalMargin(); },
-        [this](int row) { selectRow(row); }, [this](int row) { openRow(row); }});
-    files_ = new ProjectFileCommands(ProjectFileCommands::Host{
-        *this, *model_, *undo_, format_, dialogs_, [this] { return reportedEconomicalMargin(); },
-        [this](int row) { selectRow(row); }});
+    const ProjectHost host{*this,
+                           *model_,
+                           *undo_,
+                           format_,
+                           dialogs_,
+                           [this] { return reportedEconomicalMargin(); },
+                           [this](int row) { selectRow(row); },
+                           [this](int row) { openRow(row); }};
+    floorPlan_ = new FloorPlanCommands(host);
+    files_ = new ProjectFileCommands(host);
     createActions();
 
     footer_ = new QLabel(this);
