@@ -23,6 +23,7 @@
 #include "app/coverage_view.h"
 #include "app/economical_view.h"
 #include "app/export_commands.h"
+#include "app/file_output.h"
 #include "app/fixed_cell_delegate.h"
 #include "app/help_window.h"
 #include "app/plan_picture.h"
@@ -496,7 +497,7 @@ void TForm3::showSearch() {
 
 void TForm3::showErrorBox(const QString& text) {
     // Before the window is shown the box stands on its own.
-    QMessageBox::critical(isVisible() ? this : nullptr, QStringLiteral("Ошибка"), text);
+    QMessageBox::critical(isVisible() ? this : nullptr, kErrorTitle, text);
 }
 
 }  // namespace sp
