@@ -32,6 +32,50 @@
 
 namespace {
 
+// The project window with a settings file and a recovery folder in dir,
+// shown and exposed on the offscreen screen.
+struct ShownWindow {
+    explicit ShownWindow(const QTemporaryDir& dir)
+        : settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat),
+          recovery(dir.filePath(QStringLiteral("recovery"))),
+          window(sp::NumberFormat{","}, recovery, settings) {
+        window.show();
+        while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
+            QApplication::processEvents();
+        }
+    }
+
+    QSettings settings;
+    sp::RecoveryStore recovery;
+    sp::ProjectWindow window;
+};
+
+// Opens the file in the window, which then waits in its event loop, as in
+// use, until connectDone's connection quits the loop (not at all once
+// waiting() is false after the opening); a timer ticking every 10 ms
+// meanwhile raises longest to how long an event waited past its tick, ms.
+// The last results are painted before it returns.
+template <typename ConnectDone, typename Waiting>
+void openAndWait(sp::ProjectWindow& window, const QString& path, ConnectDone connectDone,
+                 Waiting waiting, double& longest) {
+    QEventLoop loop;
+    const QMetaObject::Connection done = connectDone(loop);
+    QTimer tick;
+    QElapsedTimer sinceTick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        longest = std::max(longest, static_cast<double>(sinceTick.nsecsElapsed()) * 1e-6 - 10);
+        sinceTick.start();
+    });
+    window.openFile(path);
+    sinceTick.start();
+    tick.start(10);
+    if (waiting()) {
+        loop.exec();
+    }
+    QObject::disconnect(done);
+    window.repaint();
+}
+
 constexpr std::uint64_t kSeed = 20261215;
 
 void openedAndCalculated(benchmark::State& state) {
@@ -43,39 +87,21 @@ void openedAndCalculated(benchmark::State& state) {
                                                 kSeed, static_cast<std::size_t>(state.range(0)))};
         std::ofstream(path.toStdString(), std::ios::binary) << sp::projectJson(project);
     }
-    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-    sp::RecoveryStore recovery(dir.filePath(QStringLiteral("recovery")));
-    sp::ProjectWindow window(sp::NumberFormat{","}, recovery, settings);
-    window.show();
-    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
-        QApplication::processEvents();
-    }
+    ShownWindow shown(dir);
+    sp::ProjectWindow& window = shown.window;
     double longest = 0;
     for (auto _ : state) {
-        // The window waits in its event loop, as in use; a timer ticking
-        // every 10 ms measures how long an event waits meanwhile.
-        QEventLoop loop;
-        const QMetaObject::Connection done =
-            QObject::connect(&window.model(), &sp::ProjectModel::resultsChanged, &loop, [&] {
-                if (window.model().pendingCount() == 0) {
-                    loop.quit();
-                }
-            });
-        QTimer tick;
-        QElapsedTimer sinceTick;
-        QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-            longest = std::max(longest, static_cast<double>(sinceTick.nsecsElapsed()) * 1e-6 - 10);
-            sinceTick.start();
-        });
-        window.openFile(path);
-        sinceTick.start();
-        tick.start(10);
-        if (window.model().pendingCount() > 0) {
-            loop.exec();
-        }
-        QObject::disconnect(done);
-        // The last results painted.
-        window.repaint();
+        openAndWait(
+            window, path,
+            [&](QEventLoop& loop) {
+                return QObject::connect(&window.model(), &sp::ProjectModel::resultsChanged, &loop,
+                                        [&] {
+                                            if (window.model().pendingCount() == 0) {
+                                                loop.quit();
+                                            }
+                                        });
+            },
+            [&] { return window.model().pendingCount() > 0; }, longest);
     }
     state.counters["rooms"] = static_cast<double>(window.model().rowCount());
     state.counters["event_delay_ms"] = longest;
@@ -111,31 +137,17 @@ void floorShown(benchmark::State& state) {
     const QString path = dir.filePath(QStringLiteral("floor.sounderplan"));
     std::ofstream(path.toStdString(), std::ios::binary) << sp::projectJson(project);
 
-    QSettings qsettings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-    sp::RecoveryStore recovery(dir.filePath(QStringLiteral("recovery")));
-    sp::ProjectWindow window(sp::NumberFormat{","}, recovery, qsettings);
-    window.show();
-    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
-        QApplication::processEvents();
-    }
+    ShownWindow shown(dir);
+    sp::ProjectWindow& window = shown.window;
     double longest = 0;
     for (auto _ : state) {
-        QEventLoop loop;
-        const QMetaObject::Connection done = QObject::connect(
-            &window.floorPlan(), &sp::FloorPlanCommands::floorShown, &loop, [&] { loop.quit(); });
-        QTimer tick;
-        QElapsedTimer sinceTick;
-        QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-            longest = std::max(longest, static_cast<double>(sinceTick.nsecsElapsed()) * 1e-6 - 10);
-            sinceTick.start();
-        });
-        window.openFile(path);
-        sinceTick.start();
-        tick.start(10);
-        loop.exec();
-        QObject::disconnect(done);
-        // The floor painted.
-        window.repaint();
+        openAndWait(
+            window, path,
+            [&](QEventLoop& loop) {
+                return QObject::connect(&window.floorPlan(), &sp::FloorPlanCommands::floorShown,
+                                        &loop, [&] { loop.quit(); });
+            },
+            [] { return true; }, longest);
     }
     state.counters["rooms"] = static_cast<double>(window.floorPlan().view().roomCount());
     state.counters["event_delay_ms"] = longest;
