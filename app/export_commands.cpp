@@ -26,6 +26,19 @@ const QString kSvg = QStringLiteral("Рисунок SVG (*.svg)");
 const QString kPdf = QStringLiteral("Документ PDF (*.pdf)");
 const QString kDxf = QStringLiteral("Чертёж DXF (*.dxf)");
 
+// The plan's file types that this build writes, in the dialog's order, and
+// the format of each.
+const QList<PlanFormat>& planTypeFormats() {
+    static const QList<PlanFormat> formats =
+        kSvgPlans ? QList{PlanFormat::Png, PlanFormat::Svg, PlanFormat::Pdf, PlanFormat::Dxf}
+                  : QList{PlanFormat::Png, PlanFormat::Pdf, PlanFormat::Dxf};
+    return formats;
+}
+
+QStringList planTypes() {
+    return kSvgPlans ? QStringList{kPng, kSvg, kPdf, kDxf} : QStringList{kPng, kPdf, kDxf};
+}
+
 }  // namespace
 
 ExportCommands::ExportCommands(QWidget& window, PlanPicture& plan, QTableView& table,
@@ -119,23 +132,27 @@ void ExportCommands::doSavePlan() {
     if (!savePlan_->isEnabled()) {
         return;
     }
-    const auto chosen =
-        dialogs_.savePath(QStringLiteral("Сохранить план"), {kPng, kSvg, kPdf, kDxf},
-                          QStringLiteral("План помещения"));
+    const auto chosen = dialogs_.savePath(QStringLiteral("Сохранить план"), planTypes(),
+                                          QStringLiteral("План помещения"));
     if (!chosen) {
         return;
     }
     // A known extension decides; a name without one takes the chosen type.
-    static constexpr PlanFormat kByFilter[] = {PlanFormat::Png, PlanFormat::Svg, PlanFormat::Pdf,
-                                               PlanFormat::Dxf};
-    const PlanFormat format =
-        planFormatOf(chosen->path).value_or(kByFilter[std::clamp(chosen->filter, 0, 3)]);
+    std::optional<PlanFormat> format = planFormatOf(chosen->path);
+    if (!format || (*format == PlanFormat::Svg && !kSvgPlans)) {
+        const QList<PlanFormat>& formats = planTypeFormats();
+        format = formats.at(std::clamp<qsizetype>(chosen->filter, 0, formats.size() - 1));
+    }
     const Source now = source_();
     const PlanSource source{now.inputs, *now.calc};
     saveFile(window_, chosen->path, [&]() -> FileContent {
-        switch (format) {
+        switch (*format) {
             case PlanFormat::Svg:
+#if SP_SVG_PLANS
                 return planSvg(source);
+#else
+                break;
+#endif
             case PlanFormat::Pdf:
                 return planPdf(source);
             case PlanFormat::Dxf:

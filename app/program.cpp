@@ -46,8 +46,11 @@ Program::Program(QApplication& app) {
         QMessageBox::critical(nullptr, kErrorTitle, styleNotFoundText(style));
     }
 
+    // The recovery files stay on this computer: on Windows in the user's
+    // local application data, not the roaming one.
     workspace_ = std::make_unique<Workspace>(
-        systemNumberFormat(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+        systemNumberFormat(),
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
         std::make_unique<QSettings>(QStringLiteral("sounderplan"), QStringLiteral("sounderplan")));
     workspace_->start();
     const QStringList arguments = QCoreApplication::arguments().mid(1);

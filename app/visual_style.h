@@ -15,7 +15,8 @@ inline constexpr char kVisualStyleName[] = "Aqua Light Slate";
 void loadInterfaceFonts();
 
 // Applies the named style from the program's resources to the whole
-// application: Fusion with a light slate-blue palette and the style's sheet.
+// application: a light slate-blue palette and the style's sheet over Fusion
+// (over the desktop's own style on Windows).
 // Returns false, and changes nothing, when the resources hold no such style.
 bool applyVisualStyle(QApplication& app, const QString& name);
 

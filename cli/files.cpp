@@ -22,6 +22,13 @@ std::unique_ptr<QCoreApplication> startQt(const Options& opt) {
             }
         });
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef _WIN32
+        // Qt draws offscreen with the fonts of one folder: on Windows the
+        // system's, unless one is given.
+        if (!qEnvironmentVariableIsSet("QT_QPA_FONTDIR")) {
+            qputenv("QT_QPA_FONTDIR", qgetenv("WINDIR") + "\\Fonts");
+        }
+#endif
         app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
     } else if (opt.table || opt.summary || opt.buildingDxf) {
         app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);

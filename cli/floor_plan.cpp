@@ -38,7 +38,7 @@ double metresOf(const std::string& text, const NumberFormat& format) {
 
 int importPlan(const PlanImportRequest& request, const NumberFormat& format) {
     const QFileInfo file(request.plan);
-    PlanRead read = loadPlan(QFile::encodeName(request.plan).toStdString());
+    PlanRead read = loadPlan(QFileInfo(request.plan).filesystemFilePath());
     if (!read.drawing) {
         std::cerr << "sounderplan-cli: " << read.error << '\n';
         return kExitNoPlan;

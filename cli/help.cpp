@@ -1,6 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/help.h"
 
+// The vector plans this build writes: the Windows build has no SVG.
+#if SP_SVG_PLANS
+#define SP_VECTOR_PLANS ".svg или .pdf"
+#else
+#define SP_VECTOR_PLANS ".pdf"
+#endif
+
 namespace sp::cli {
 
 const std::string_view kHelp =
@@ -18,12 +25,12 @@ const std::string_view kHelp =
   --mounting ceiling|wall   размещение: потолочное или настенное (по умолчанию ceiling)
   --format text|json        вид вывода (по умолчанию text)
   --plan FILE    записать план помещения в файл; вид файла — по расширению:
-                 .png (растр 918 × 616), .svg или .pdf (векторный рисунок),
+                 .png (растр 918 × 616), )" SP_VECTOR_PLANS R"( (векторный рисунок),
                  .dxf (чертёж для САПР в метрах, AutoCAD 2000: слои ROOM,
                  SOUNDERS, ZONES, LEVELS; ось Y направлена вверх, поэтому
                  чертёж зеркален плану окна сверху вниз)
   --plan-dimensions
-                 к плану .svg или .pdf (--plan, --economical-plan) добавить,
+                 к плану )" SP_VECTOR_PLANS R"( (--plan, --economical-plan) добавить,
                  как на плане отчёта, размеры сторон помещения и масштабную
                  линейку; план .png и .dxf остаётся прежним
   --report FILE  записать отчёт (исходные данные, результат, план с размерами

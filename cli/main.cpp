@@ -10,6 +10,7 @@
 #include <string>
 #include <variant>
 
+#include "cli/console.h"
 #include "cli/exit_code.h"
 #include "cli/floor_plan.h"
 #include "cli/help.h"
@@ -29,10 +30,12 @@ int usageError(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QStringList args{QStringLiteral("sounderplan-cli")};
-    for (int i = 1; i < argc; ++i) {
-        args.append(QString::fromLocal8Bit(argv[i]));
+    sp::cli::prepareConsole();
+    QStringList args = sp::cli::commandLineArguments(argc, argv);
+    if (args.isEmpty()) {
+        args.append(QString());
     }
+    args.front() = QStringLiteral("sounderplan-cli");
     const auto parsed = sp::cli::parseOptions(args);
     if (const auto* error = std::get_if<sp::cli::UsageError>(&parsed)) {
         return usageError(error->what);

@@ -167,8 +167,12 @@ std::optional<UsageError> readValues(const QCommandLineParser& parser, Options& 
         opt.jobsGiven = true;
     }
     for (const auto& plan : {opt.plan, opt.economicalPlan}) {
-        if (plan && !sp::planFormatOf(*plan)) {
-            return UsageError{"вид плана задаётся расширением файла: .png, .svg, .pdf или .dxf"};
+        const auto format = plan ? sp::planFormatOf(*plan) : std::nullopt;
+        if (plan && (!format || (*format == sp::PlanFormat::Svg && !sp::kSvgPlans))) {
+            return UsageError{
+                sp::kSvgPlans ? "вид плана задаётся расширением файла: .png, .svg, .pdf или .dxf"
+                              : "вид плана задаётся расширением файла: .png, .pdf или .dxf (план "
+                                "в SVG версия для Windows не пишет)"};
         }
     }
     if (opt.planDimensions) {
@@ -178,8 +182,12 @@ std::optional<UsageError> readValues(const QCommandLineParser& parser, Options& 
         };
         if (!vector(opt.plan) && !vector(opt.economicalPlan)) {
             return UsageError{
-                "--plan-dimensions добавляет размеры к плану .svg или .pdf и задаётся только с "
-                "--plan или --economical-plan такого вида"};
+                sp::kSvgPlans
+                    ? "--plan-dimensions добавляет размеры к плану .svg или .pdf и задаётся только "
+                      "с "
+                      "--plan или --economical-plan такого вида"
+                    : "--plan-dimensions добавляет размеры к плану .pdf и задаётся только с "
+                      "--plan или --economical-plan такого вида"};
         }
     }
     if (opt.economicalPlan && !opt.economical) {

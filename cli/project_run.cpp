@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -31,7 +32,7 @@ int roomCode(const sp::RoomResult& result) {
 }  // namespace
 
 int runProject(const Options& opt, const sp::NumberFormat& format) {
-    const sp::ProjectRead read = sp::loadProject(QFile::encodeName(*opt.project).toStdString());
+    const sp::ProjectRead read = sp::loadProject(QFileInfo(*opt.project).filesystemFilePath());
     if (!read.project) {
         std::cerr << "sounderplan-cli: " << read.error << '\n';
         return kExitNoProject;

@@ -69,7 +69,12 @@ sp::FileContent planFile(const QString& path, const sp::Inputs& inputs, const sp
         case sp::PlanFormat::Png:
             return sp::planPng(calc.drawn() ? picture.image() : QImage());
         case sp::PlanFormat::Svg:
+#if SP_SVG_PLANS
             return sp::planSvg(source, extras);
+#else
+            // Refused with the options: this build writes no SVG.
+            break;
+#endif
         case sp::PlanFormat::Pdf:
             return sp::planPdf(source, extras);
         case sp::PlanFormat::Dxf:

@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exchange/xlsx_workbook.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <locale.h>
 #include <unistd.h>
+#endif
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <clocale>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -23,12 +30,34 @@ namespace sp {
 namespace {
 
 // libxlsxwriter writes a workbook to a named file only: a file of our own in
-// the temporary folder, read back and removed.
+// the temporary folder, made so that no other can have the name, read back
+// and removed. The name goes to the library in UTF-8, which it opens as such
+// on Windows too.
 class ScratchFile {
 public:
     ScratchFile() {
         std::error_code error;
         std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+#ifdef _WIN32
+        if (error) {
+            return;
+        }
+        // A name of the process and a counter, created only where none is.
+        static std::atomic<unsigned> counter{0};
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const std::filesystem::path candidate =
+                folder / ("sounderplan-" + std::to_string(GetCurrentProcessId()) + "-" +
+                          std::to_string(counter++) + ".xlsx");
+            const HANDLE file = CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr,
+                                            CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+            if (file != INVALID_HANDLE_VALUE) {
+                CloseHandle(file);
+                path_ = candidate;
+            } else if (GetLastError() != ERROR_FILE_EXISTS) {
+                return;
+            }
+        }
+#else
         if (error) {
             folder = "/tmp";
         }
@@ -40,6 +69,7 @@ public:
             close(fd);
             path_ = buffer.data();
         }
+#endif
     }
     ~ScratchFile() {
         if (!path_.empty()) {
@@ -50,8 +80,13 @@ public:
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;
 
-    bool made() const { return !path_.empty(); }
-    const std::string& path() const { return path_; }
+    bool made() const {
+        return !path_.empty();
+    }
+    std::string utf8Path() const {
+        const std::u8string name = path_.u8string();
+        return {name.begin(), name.end()};
+    }
 
     std::optional<std::string> contents() const {
         std::ifstream in(path_, std::ios::binary);
@@ -63,11 +98,27 @@ public:
     }
 
 private:
-    std::string path_;
+    std::filesystem::path path_;
 };
 
+// The library writes its numbers with the C library's printf, which follows
+// the locale: on this thread, for as long as a workbook is made, the C one.
 class CNumbers {
 public:
+#ifdef _WIN32
+    CNumbers() : perThread_(_configthreadlocale(_ENABLE_PER_THREAD_LOCALE)) {
+        if (const char* now = std::setlocale(LC_NUMERIC, nullptr); now != nullptr) {
+            before_ = now;
+        }
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    ~CNumbers() {
+        std::setlocale(LC_NUMERIC, before_.c_str());
+        if (perThread_ != _ENABLE_PER_THREAD_LOCALE && perThread_ != -1) {
+            _configthreadlocale(perThread_);
+        }
+    }
+#else
     CNumbers() : c_(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))) {
         if (c_ != static_cast<locale_t>(nullptr)) {
             before_ = uselocale(c_);
@@ -79,13 +130,48 @@ public:
             freelocale(c_);
         }
     }
+#endif
     CNumbers(const CNumbers&) = delete;
     CNumbers& operator=(const CNumbers&) = delete;
 
 private:
+#ifdef _WIN32
+    int perThread_;
+    std::string before_ = "C";
+#else
     locale_t c_;
     locale_t before_ = static_cast<locale_t>(nullptr);
+#endif
 };
+
+#ifdef _WIN32
+// libxlsxwriter makes temporary files of its own with the C library's narrow
+// functions, which take the ANSI code page: it is given the temporary folder
+// by its short name, which is ASCII, where the long one may hold letters
+// outside that code page (a Cyrillic user name on an English Windows).
+// Empty, and the library's own choice, where the folder has no short name.
+std::string asciiTemporaryFolder() {
+    std::array<wchar_t, MAX_PATH + 1> folder{};
+    const DWORD length = GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+    if (length == 0 || length >= folder.size()) {
+        return {};
+    }
+    std::array<wchar_t, MAX_PATH + 1> shortName{};
+    const DWORD shortLength =
+        GetShortPathNameW(folder.data(), shortName.data(), static_cast<DWORD>(shortName.size()));
+    if (shortLength == 0 || shortLength >= shortName.size()) {
+        return {};
+    }
+    std::string ascii;
+    for (DWORD i = 0; i < shortLength; ++i) {
+        if (shortName[i] >= 0x80) {
+            return {};
+        }
+        ascii += static_cast<char>(shortName[i]);
+    }
+    return ascii;
+}
+#endif
 
 // A spreadsheet keeps 15 significant digits, and numbers between these.
 constexpr int kSpreadsheetDigits = 15;
@@ -222,7 +308,14 @@ FileBytes makeXlsx(const std::function<void(lxw_workbook*)>& fill) {
     if (!scratch.made()) {
         return {std::nullopt, "не удалось создать временный файл для книги XLSX"};
     }
-    lxw_workbook* book = workbook_new(scratch.path().c_str());
+#ifdef _WIN32
+    std::string temporary = asciiTemporaryFolder();
+    lxw_workbook_options options{};
+    options.tmpdir = temporary.empty() ? nullptr : temporary.data();
+    lxw_workbook* book = workbook_new_opt(scratch.utf8Path().c_str(), &options);
+#else
+    lxw_workbook* book = workbook_new(scratch.utf8Path().c_str());
+#endif
     if (book == nullptr) {
         return {std::nullopt, "не удалось начать книгу XLSX"};
     }

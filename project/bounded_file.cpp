@@ -19,7 +19,16 @@ std::string unreadable(const std::filesystem::path& path, std::string_view reaso
 }  // namespace
 
 std::string displayName(const std::filesystem::path& path) {
-    return path.filename().string();
+    return utf8Text(path.filename());
+}
+
+std::string utf8Text(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+std::filesystem::path utf8Path(std::string_view text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
 std::string fileTooLargeText(std::string_view name, std::uintmax_t maxBytes) {

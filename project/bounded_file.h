@@ -15,8 +15,14 @@ struct FileBytes {
     std::string error;
 };
 
-// The name of the file as messages show it: its last component.
+// The name of the file as messages show it: its last component, in UTF-8 on
+// every system (on Windows a path is UTF-16 and its narrow form the ANSI code
+// page's).
 std::string displayName(const std::filesystem::path& path);
+
+// A path's text in UTF-8, and the path that UTF-8 text names.
+std::string utf8Text(const std::filesystem::path& path);
+std::filesystem::path utf8Path(std::string_view text);
 
 // The whole file when it holds at most maxBytes bytes. A file whose size says
 // it is larger is not opened; since a size can lie (a device, a pipe, a file

@@ -105,7 +105,7 @@ std::string mountingRule() {
 }
 
 std::string withoutExtension(std::string_view fileName) {
-    return std::filesystem::path(fileName).stem().string();
+    return utf8Text(utf8Path(fileName).stem());
 }
 
 bool isBlankText(std::string_view text) {

@@ -15,7 +15,9 @@ NumberFormat systemNumberFormat() {
 
 void installRussianTranslations() {
     auto* qtRussian = new QTranslator(QCoreApplication::instance());
-    if (qtRussian->load(QStringLiteral("qtbase_ru"),
+    // The Windows programs carry them inside; elsewhere they are Qt's.
+    if (qtRussian->load(QStringLiteral(":/translations/qtbase_ru.qm")) ||
+        qtRussian->load(QStringLiteral("qtbase_ru"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(qtRussian);
     } else {

@@ -14,7 +14,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#if SP_SVG_PLANS
 #include <QSvgGenerator>
+#endif
 
 #include "core/calculation.h"
 #include "exchange/dxf_plan.h"
@@ -153,6 +155,7 @@ void paintExtras(QPainter& painter, const PlanSource& source, PlanExtras extras,
 
 }  // namespace
 
+#if SP_SVG_PLANS
 QByteArray planSvg(const PlanSource& source, PlanExtras extras) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -173,6 +176,7 @@ QByteArray planSvg(const PlanSource& source, PlanExtras extras) {
     painter.end();
     return bytes;
 }
+#endif
 
 QByteArray planPdf(const PlanSource& source, PlanExtras extras) {
     QByteArray bytes;

@@ -22,6 +22,10 @@ namespace sp {
 
 enum class PlanFormat { Png, Svg, Pdf, Dxf };
 
+// Whether this build writes plans as SVG: the Windows build has no Qt Svg,
+// and its vector plans are PDF.
+inline constexpr bool kSvgPlans = SP_SVG_PLANS != 0;
+
 // The format a file name asks for by its extension, in any case; nothing for
 // another extension.
 std::optional<PlanFormat> planFormatOf(const QString& path);
@@ -60,7 +64,9 @@ QByteArray planPng(const QImage& picture);
 enum class PlanExtras { None, Dimensions };
 
 // The plan as an SVG or a one-page PDF drawing of the plan's size.
+#if SP_SVG_PLANS
 QByteArray planSvg(const PlanSource& source, PlanExtras extras = PlanExtras::None);
+#endif
 QByteArray planPdf(const PlanSource& source, PlanExtras extras = PlanExtras::None);
 
 // The plan as a DXF drawing for CAD programs, in metres.

@@ -29,12 +29,17 @@
 #include "core/calculation.h"
 #include "exchange/dxf_plan.h"
 #include "modal_watch.h"
+#include "qt/plan_export.h"
 #include "tests/support/room_inputs.h"
 #include "window_support.h"
 
 namespace {
 
 using sp::ExportCommands;
+
+// The place of the PDF type among the plan's types in the save dialog: PNG,
+// SVG where the build writes it, PDF, DXF.
+constexpr int kPdfType = sp::kSvgPlans ? 2 : 1;
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
@@ -64,6 +69,7 @@ private:
         exports().setDialogAnswers({.savePath =
                                         [this](const sp::FileRequest& request) {
                                             requests_.append(request.title);
+                                            offered_ = request.filters;
                                             return answer_;
                                         },
                                     .printer =
@@ -131,6 +137,7 @@ private:
     ModalWatch watch_;
     std::unique_ptr<sp::TForm3> window_;
     std::optional<sp::ChosenFile> answer_;
+    QStringList offered_;
     QString printTo_;
     QStringList requests_;
     QTemporaryDir dir_;
@@ -202,13 +209,18 @@ private Q_SLOTS:
 
     void vectorPlanByExtensionOrChosenType() {
         open(sp::roomInputs("30", "12", sp::Mounting::Ceiling));
-        const QString svg = dir_.filePath(QStringLiteral("plan.svg"));
-        saveTo(svg, 0);  // the extension wins over the type chosen
-        exports().savePlan().trigger();
-        QVERIFY(fileBytes(svg).contains("<svg"));
+        if (sp::kSvgPlans) {
+            const QString svg = dir_.filePath(QStringLiteral("plan.svg"));
+            saveTo(svg, 0);  // the extension wins over the type chosen
+            exports().savePlan().trigger();
+            QVERIFY(fileBytes(svg).contains("<svg"));
+        }
         const QString bare = dir_.filePath(QStringLiteral("plan-without-extension"));
-        saveTo(bare, 2);
+        saveTo(bare, kPdfType);
         exports().savePlan().trigger();
+        QVERIFY(offered_.value(kPdfType).contains(QLatin1String("*.pdf")));
+        // SVG is offered where the build writes it, and only there.
+        QCOMPARE(offered_.filter(QStringLiteral("*.svg")).size(), sp::kSvgPlans ? 1 : 0);
         QVERIFY(fileBytes(bare).startsWith("%PDF-"));
     }
 
@@ -230,7 +242,7 @@ private Q_SLOTS:
         exports().savePlan().trigger();
         QCOMPARE(fileBytes(named), dxf);
         const QString bare = dir_.filePath(QStringLiteral("drawing-without-extension"));
-        saveTo(bare, 3);
+        saveTo(bare, kPdfType + 1);
         exports().savePlan().trigger();
         QCOMPARE(fileBytes(bare), dxf);
 

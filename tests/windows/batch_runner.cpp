@@ -11,6 +11,8 @@
 // 0,1 dB agree).
 //
 //   sp_batch_runner SEED COUNT
+//   sp_batch_runner SEED COUNT lines    the same inputs as lines of
+//                                       sounderplan-cli --batch
 
 #include <algorithm>
 #include <cmath>
@@ -108,8 +110,9 @@ sp::Inputs inputsOf(Seeded& r, int i) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fputs("usage: sp_batch_runner SEED COUNT\n", stderr);
+    const bool lines = argc == 4 && std::string(argv[3]) == "lines";
+    if (argc != 3 && !lines) {
+        std::fputs("usage: sp_batch_runner SEED COUNT [lines]\n", stderr);
         return 64;
     }
 #ifdef _WIN32
@@ -124,6 +127,13 @@ int main(int argc, char** argv) {
     std::string out;
     for (long i = 0; i < count; ++i) {
         const sp::Inputs in = inputsOf(r, static_cast<int>(i));
+        if (lines) {
+            out = in.length + "\t" + in.width + "\t" + in.height + "\t" + in.noise + "\t" +
+                  in.level0 + "\t" + in.level90 + "\t" +
+                  (in.mounting == sp::Mounting::Ceiling ? "ceiling" : "wall") + "\n";
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            continue;
+        }
         const sp::RunOutcome outcome = calc.Raschet(in);
         out += "#" + std::to_string(i) + "\t" + in.length + "\t" + in.width + "\t" + in.height +
                "\t" + in.noise + "\t" + in.level0 + "\t" + in.level90 + "\t" +
