@@ -95,6 +95,7 @@ QImage shortfallShading(const SoundField& field, const PlanScale& scale, QSize s
     overlay.fill(Qt::transparent);
     // After Qt's fill, the levels' arithmetic.
     clearUpperVectorState();
+    useFullX87Precision();
     const QRgb shortfall = kShortfall.rgba();
     const QRgb premultiplied = qPremultiply(
         qRgba(qRed(shortfall), qGreen(shortfall), qBlue(shortfall), qAlpha(shortfall)));

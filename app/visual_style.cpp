@@ -61,18 +61,11 @@ bool applyVisualStyle(QApplication& app, const QString& name) {
         return false;
     }
     const QString sheet = QString::fromUtf8(sheetFile.readAll());
-    // The sheet and the palette over the desktop's own style on Windows, so
-    // that what the sheet leaves alone (buttons, scroll bars, menus, dialogs)
-    // looks as Windows draws it; elsewhere over Fusion, which every Qt has.
-#ifdef Q_OS_WIN
-    QStyle* base = QStyleFactory::create(QStringLiteral("windowsvista"));
-#else
-    QStyle* base = QStyleFactory::create(QStringLiteral("Fusion"));
-#endif
-    if (base == nullptr) {
+    QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    if (fusion == nullptr) {
         return false;
     }
-    QApplication::setStyle(base);
+    QApplication::setStyle(fusion);
     QApplication::setPalette(slatePalette());
     app.setStyleSheet(sheet);
     return true;

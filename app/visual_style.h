@@ -15,8 +15,7 @@ inline constexpr char kVisualStyleName[] = "Aqua Light Slate";
 void loadInterfaceFonts();
 
 // Applies the named style from the program's resources to the whole
-// application: a light slate-blue palette and the style's sheet over Fusion
-// (over the desktop's own style on Windows).
+// application: Fusion with a light slate-blue palette and the style's sheet.
 // Returns false, and changes nothing, when the resources hold no such style.
 bool applyVisualStyle(QApplication& app, const QString& name);
 

@@ -2,10 +2,12 @@
 #include "cli/console.h"
 
 #ifdef _WIN32
+// windows.h first: shellapi.h needs what it declares.
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>

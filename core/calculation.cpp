@@ -80,6 +80,7 @@ double Calculation::cellValue(int column, int row) const {
 RunOutcome Calculation::Raschet(const Inputs& in) {
     // The window's event handling goes through Qt's vector code just before.
     clearUpperVectorState();
+    useFullX87Precision();
     using Kind = RunOutcome::Kind;
     mounting_ = in.mounting;
     resetOutputs();

@@ -635,6 +635,7 @@ std::optional<CoverageSurvey> SoundField::survey(const std::atomic<bool>& cancel
 
 std::optional<CoverageSurvey> SoundField::surveyUnless(const std::atomic<bool>* cancel) const {
     clearUpperVectorState();
+    useFullX87Precision();
     CoverageSurvey s{};
     s.required = required_;
     if (sounders_.empty()) {

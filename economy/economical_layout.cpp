@@ -49,6 +49,7 @@ std::optional<EconomicalLayout> economicalLayout(const EconomyTask& task,
     }
     // A worker thread of the window may come from Qt's vector code.
     clearUpperVectorState();
+    useFullX87Precision();
     const SearchControl control(search);
     const double margin = heldMargin(search.safetyMargin);
     const double target = task.required + margin;

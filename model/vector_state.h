@@ -14,4 +14,14 @@ namespace sp {
 // other processors.
 void clearUpperVectorState();
 
+// mingw-w64's C runtime computes pow, log10 and their kin on the x87 unit,
+// whose precision is a state of the thread: 64 bits in the main thread and in
+// the threads that the runtime starts, 53 in a thread that Windows starts
+// itself, as Qt's workers are. A survey on a worker then differed from the
+// same survey on the main thread in its last bits. The numerical work sets
+// 64 bits where it starts, so that every thread computes the same bits, and
+// the same as the Windows core was proven with against Linux. Nothing on
+// other systems.
+void useFullX87Precision();
+
 }  // namespace sp

@@ -27,6 +27,7 @@
 #include "app/tform3.h"
 #include "modal_watch.h"
 #include "qt/locale_format.h"
+#include "tests/support/readers.h"
 #include "window_support.h"
 
 namespace {
@@ -154,6 +155,9 @@ private Q_SLOTS:
         sp::TForm3& window = open(kExample);
         const QByteArray pdf = saved(window.exports().saveReport(), QStringLiteral("r.pdf"));
         QVERIFY(pdf.startsWith("%PDF"));
+        if (!sp::testing_support::kReadersAtHand) {
+            QSKIP(sp::testing_support::kNoReadersHere);
+        }
         QProcess reader;
         reader.start(QStringLiteral("pdftotext"), {saveTo_, QStringLiteral("-")});
         QVERIFY2(reader.waitForFinished(30000), "pdftotext (poppler-utils) is needed");

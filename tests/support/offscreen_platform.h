@@ -23,8 +23,14 @@ inline QByteArray offscreenPlatform() {
         width = sides[0].toInt();
         height = sides[1].toInt();
     }
-    const QString path =
-        QDir::temp().filePath(QStringLiteral("sp-offscreen-%1x%2.json").arg(width).arg(height));
+    const QString name = QStringLiteral("sp-offscreen-%1x%2.json").arg(width).arg(height);
+#ifdef Q_OS_WIN
+    // In the working folder by a relative name: the platform's arguments are
+    // separated by ':', which a drive letter holds.
+    const QString path = name;
+#else
+    const QString path = QDir::temp().filePath(name);
+#endif
     // Written whole or not at all: another test may be reading the same.
     QSaveFile config(path);
     if (!config.open(QIODevice::WriteOnly) ||

@@ -47,8 +47,12 @@ bool shaded(QRgb premultiplied) {
 // some 94 000 sounders fits, the survey and the search of them do not. The
 // sanitizers make the run itself a few times slower (a quarter of a second
 // under Clang's), and the survey and the search take seconds under them.
+// The Windows build under Wine took 110 ms of processor time for the run on
+// the 2-core machine: there it has twice the room.
 #ifdef SP_SANITIZED
 constexpr double kLongestEventSeconds = 1.0;
+#elif defined(_WIN32)
+constexpr double kLongestEventSeconds = 0.2;
 #else
 constexpr double kLongestEventSeconds = 0.1;
 #endif
@@ -408,11 +412,11 @@ private Q_SLOTS:
                     continue;
                 }
                 // Away from the two marks, which are drawn over the shading.
-                const auto near = [&](const sp::SurveyPoint& p) {
+                const auto nearMark = [&](const sp::SurveyPoint& p) {
                     const auto at = scale->pixelOf(p.x, p.y);
                     return std::abs(at.x - x) <= 12 && std::abs(at.y - y) <= 12;
                 };
-                if (near(survey.weakest) || near(survey.loudest)) {
+                if (nearMark(survey.weakest) || nearMark(survey.loudest)) {
                     continue;
                 }
                 const bool below = field.highestAt(point->x, point->y) < field.requiredLevel();

@@ -33,6 +33,7 @@
 #include "modal_watch.h"
 #include "qt/plan_export.h"
 #include "qt/qimage_canvas.h"
+#include "tests/support/readers.h"
 #include "tests/support/room_inputs.h"
 #include "window_support.h"
 
@@ -261,6 +262,9 @@ private Q_SLOTS:
     // The report keeps the run's layout and adds the alternative's section
     // only while the alternative is on.
     void reportAddsTheAlternativesSectionWhileItIsOn() {
+        if (!sp::testing_support::kReadersAtHand) {
+            QSKIP(sp::testing_support::kNoReadersHere);
+        }
         const sp::Inputs inputs =
             sp::roomInputs("30", "12", sp::Mounting::Ceiling, "4", "70", "100", "88");
         open(inputs);

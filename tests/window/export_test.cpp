@@ -30,6 +30,7 @@
 #include "exchange/dxf_plan.h"
 #include "modal_watch.h"
 #include "qt/plan_export.h"
+#include "tests/support/readers.h"
 #include "tests/support/room_inputs.h"
 #include "window_support.h"
 
@@ -252,6 +253,9 @@ private Q_SLOTS:
         const QString bareBook = dir_.filePath(QStringLiteral("table-without-extension"));
         saveTo(bareBook, 1);
         exports().saveTable().trigger();
+        if (!sp::testing_support::kReadersAtHand) {
+            QSKIP(sp::testing_support::kNoReadersHere);
+        }
         for (const QString& path : {book, bareBook}) {
             QProcess reader;
             reader.start(QStringLiteral(SP_PYTHON),

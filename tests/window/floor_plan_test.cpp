@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
@@ -85,9 +86,20 @@ private:
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(plans_.isValid());
+#ifdef SP_PREMADE_PLANS
+        // Under Wine the plans come drawn by the build, as Debian's Python
+        // does not run there.
+        const QFileInfoList made =
+            QDir(QStringLiteral(SP_PREMADE_PLANS)).entryInfoList(QDir::Files);
+        QVERIFY(!made.isEmpty());
+        for (const QFileInfo& plan : made) {
+            QVERIFY(QFile::copy(plan.filePath(), plans_.filePath(plan.fileName())));
+        }
+#else
         QCOMPARE(QProcess::execute(QStringLiteral(SP_PYTHON),
                                    {QStringLiteral(SP_MAKE_PLANS), plans_.path()}),
                  0);
+#endif
     }
 
     void init() {
@@ -171,8 +183,7 @@ private Q_SLOTS:
         const QString saved = dir_->filePath(QStringLiteral("этаж.sounderplan"));
         savePath_ = saved;
         action("saveProjectAs")->trigger();
-        const sp::ProjectRead read =
-            sp::loadProject(std::filesystem::path(QFile::encodeName(saved).toStdString()));
+        const sp::ProjectRead read = sp::loadProject(QFileInfo(saved).filesystemFilePath());
         QVERIFY(read.project.has_value());
         QCOMPARE(*read.project, model().project());
     }

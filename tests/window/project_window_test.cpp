@@ -54,6 +54,7 @@
 #include "project/project_results.h"
 #include "project/room_import.h"
 #include "qt/utf8_text.h"
+#include "tests/support/readers.h"
 #include "tests/support/school_details.h"
 #include "window_support.h"
 
@@ -667,7 +668,7 @@ private Q_SLOTS:
         QCOMPARE(model().rowCount(), replaced ? 0 : 4);
         QCOMPARE(window_->isModified(), !replaced);
         QCOMPARE(QFileInfo::exists(recovery_->filePath()), !replaced);
-        const sp::ProjectRead read = sp::loadProject(file.toStdString());
+        const sp::ProjectRead read = sp::loadProject(QFileInfo(file).filesystemFilePath());
         QVERIFY(read.project.has_value());
         QCOMPARE(qs(read.project->name),
                  saved ? QStringLiteral("Корпус 2А") : QStringLiteral("Корпус 2"));
@@ -838,8 +839,8 @@ private Q_SLOTS:
         QString text;
         if (file.endsWith(QStringLiteral(".csv"))) {
             // The summary reads back as the project's rooms.
-            const sp::RoomImport back =
-                sp::importRoomsFromFile(path.toStdString(), sp::NumberFormat{","});
+            const sp::RoomImport back = sp::importRoomsFromFile(
+                QFileInfo(path).filesystemFilePath(), sp::NumberFormat{","});
             QVERIFY2(back.error.empty(), back.error.c_str());
             // Its totals line is no bad line.
             QCOMPARE(back.problems.size(), std::size_t{0});
@@ -849,6 +850,8 @@ private Q_SLOTS:
                 QCOMPARE(back.rooms[i].inputs, project.rooms[i].inputs);
             }
             text = QString::fromUtf8(fileBytes(path));
+        } else if (!sp::testing_support::kReadersAtHand) {
+            QSKIP(sp::testing_support::kNoReadersHere);
         } else if (file.endsWith(QStringLiteral(".xlsx"))) {
             text = run(QStringLiteral(SP_PYTHON),
                        {QStringLiteral(SP_READ_BACK), QStringLiteral("xlsx"), path});
@@ -900,7 +903,7 @@ private Q_SLOTS:
 
         savePath_ = dir_->filePath(QStringLiteral("Школа.sounderplan"));
         action("saveProjectAs")->trigger();
-        const sp::ProjectRead read = sp::loadProject(savePath_.toStdString());
+        const sp::ProjectRead read = sp::loadProject(QFileInfo(savePath_).filesystemFilePath());
         QVERIFY(read.project.has_value());
         QCOMPARE(read.project->details, details);
         sp::ProjectWindow again(sp::NumberFormat{","}, *recovery_, *settings_);
@@ -910,6 +913,9 @@ private Q_SLOTS:
         const QString report = dir_->filePath(QStringLiteral("Отчёт.pdf"));
         savePath_ = report;
         action("projectReport")->trigger();
+        if (!sp::testing_support::kReadersAtHand) {
+            QSKIP(sp::testing_support::kNoReadersHere);
+        }
         const QString text = run(QStringLiteral("pdftotext"), {report, QStringLiteral("-")});
         for (const std::string& detail : {details.object, details.code, details.checker}) {
             QVERIFY2(text.contains(qs(detail)), detail.c_str());
@@ -1144,6 +1150,9 @@ private Q_SLOTS:
             return std::optional<sp::ChosenFile>({report, 0});
         }});
         calculator.exports().saveReport().trigger();
+        if (!sp::testing_support::kReadersAtHand) {
+            QSKIP(sp::testing_support::kNoReadersHere);
+        }
         const std::string text = pdfWords(report);
         QVERIFY2(text.find(" Кабинет 101 ") != std::string::npos, text.c_str());
         QVERIFY2(text.find("ШК-05-СОУЭ") != std::string::npos, text.c_str());

@@ -5,6 +5,7 @@
 // active, and a main that runs the tests offscreen in the window's style.
 
 #include <QApplication>
+#include <QFont>
 #include <QTest>
 #include <QWidget>
 
@@ -43,6 +44,11 @@ int windowTestMain(int argc, char** argv) {
         return 1;
     }
     sp::loadInterfaceFonts();
+#ifdef Q_OS_WIN
+    // Windows has Times New Roman, which the notice asks for; the Wine prefix
+    // has its metric twin, Liberation Serif, as Linux desktops do.
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+#endif
     sp::applyVisualStyle(app, QString::fromLatin1(sp::kVisualStyleName));
     Test test;
     return QTest::qExec(&test, argc, argv);
