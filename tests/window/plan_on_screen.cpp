@@ -88,7 +88,17 @@ int main(int argc, char** argv) {
                      seen.height(), linux.width(), linux.height());
         return 1;
     }
-    const QRegion text = textAreas(window.fieldInputs(), format, plan->font());
+    QRegion text = textAreas(window.fieldInputs(), format, plan->font());
+    // The links that stand over the plan's corners are texts too.
+    for (const QWidget* over : window.findChildren<QWidget*>()) {
+        if (over != plan && over->isVisible() && !over->isAncestorOf(plan) &&
+            !plan->isAncestorOf(over)) {
+            const QRect box(over->mapTo(&window, QPoint(0, 0)), over->size());
+            text += box.translated(-plan->mapTo(&window, QPoint(0, 0))).intersected(plan->rect());
+        }
+    }
+    std::printf("%d text boxes, %d x %d pixels in all\n", text.rectCount(),
+                text.boundingRect().width(), text.boundingRect().height());
     long compared = 0;
     long differing = 0;
     QPoint first(-1, -1);
