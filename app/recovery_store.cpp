@@ -101,8 +101,7 @@ std::optional<RecoveryStore::Orphan> RecoveryStore::findOrphan() const {
             QFile::remove(file);
             continue;
         }
-        return Orphan{file, std::move(*read.project), qs(read.recoveredFrom),
-                      info.lastModified()};
+        return Orphan{file, std::move(*read.project), qs(read.recoveredFrom), info.lastModified()};
     }
     return std::nullopt;
 }
