@@ -24,6 +24,7 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -48,6 +49,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using sp::qs;
+
+// std::mt19937's generator with a 64-bit word, which is what std::mt19937 is
+// on Linux. On Windows std::mt19937 has a 32-bit word and so is the very type
+// of Qt's generator inside QRandomGenerator; in the static Windows build the
+// test's copies of its functions and Qt's were merged, and the program ended
+// at its start with a page fault in QRandomGenerator. The same numbers, of a
+// type of the test's own.
+using StormRandom =
+    std::mersenne_twister_engine<std::uint64_t, 32, 624, 397, 31, 0x9908b0df, 11, 0xffffffff, 7,
+                                 0x9d2c5680, 15, 0xefc60000, 18, 1812433253>;
 
 const std::array<const char*, 6> kFieldNames = {"aP", "bP", "cP", "sP", "EP0", "EP90"};
 
@@ -346,7 +357,7 @@ private:
 
     // Types one key and checks what the filter and the field made of it.
     // Returns the event's description; mismatch gets what went wrong.
-    QString typeKey(std::mt19937& random, QLineEdit* field, QString& mismatch) {
+    QString typeKey(StormRandom& random, QLineEdit* field, QString& mismatch) {
         const QString before = field->text();
         QString expected;
         Stroke s;
@@ -399,7 +410,7 @@ private:
         return what;
     }
 
-    QString paste(std::mt19937& random, QLineEdit* field, QString& mismatch) {
+    QString paste(StormRandom& random, QLineEdit* field, QString& mismatch) {
         QString clip;
         const int kind = std::uniform_int_distribution(0, 9)(random);
         if (kind < 7) {
@@ -429,7 +440,7 @@ private:
     }
 
     // Selects all of the field, a part of it or nothing.
-    static void select(std::mt19937& random, QLineEdit* field) {
+    static void select(StormRandom& random, QLineEdit* field) {
         const int size = static_cast<int>(field->text().size());
         switch (std::uniform_int_distribution(0, 2)(random)) {
             case 0:
@@ -446,7 +457,7 @@ private:
         }
     }
 
-    QString switchMounting(std::mt19937& random) {
+    QString switchMounting(StormRandom& random) {
         const char* name =
             std::uniform_int_distribution(0, 1)(random) == 0 ? "PotolokItem0" : "PotolokItem1";
         auto* item = control<QRadioButton>(name);
@@ -456,7 +467,7 @@ private:
 
     // Pastes an ordinary text over a field, preferably one that holds
     // something else.
-    QString repair(std::mt19937& random, QString& mismatch) {
+    QString repair(StormRandom& random, QString& mismatch) {
         std::vector<std::size_t> changed;
         for (std::size_t i = 0; i < kFieldNames.size(); ++i) {
             const QString text = control<QLineEdit>(kFieldNames[i])->text();
@@ -487,7 +498,7 @@ private:
     }
 
     // One random event; returns its description.
-    QString randomEvent(std::mt19937& random, QString& mismatch) {
+    QString randomEvent(StormRandom& random, QString& mismatch) {
         const int kind = std::uniform_int_distribution(0, 99)(random);
         if (kind < 5) {
             return switchMounting(random);
@@ -581,7 +592,7 @@ private Q_SLOTS:
         const qsizetype objects = window_->findChildren<QObject*>().size();
 
         HangWatch hang(std::chrono::seconds(20));
-        std::mt19937 random(seed);
+        StormRandom random(seed);
         Expected expected = freshRun(windowInputs(), planSize, economical);
         QVERIFY2(outputsDiffer(expected).isEmpty(), qPrintable(outputsDiffer(expected)));
 
