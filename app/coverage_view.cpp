@@ -177,12 +177,10 @@ QImage coverageInProgress(const PlanScale& scale, QSize size, const QString& not
 // What one survey needs, copied from the calculation on the window's
 // thread: the worker reads nothing else.
 struct CoverageView::Job {
-    std::uint64_t ticket;
     CalcState state;
     std::vector<Placement> sounders;
     PlanScale scale;
     QSize size;
-    std::shared_ptr<std::atomic<bool>> cancel;
 };
 
 struct CoverageView::Result {
@@ -190,17 +188,8 @@ struct CoverageView::Result {
     QImage shading;
 };
 
-// The survey asked for last and not started yet. One worker task at a time
-// takes the jobs from here, so that of the surveys asked for while it is busy
-// only the last one runs.
-struct CoverageView::Queue {
-    std::mutex mutex;
-    std::optional<Job> next;
-    bool draining = false;  // a worker task takes from the queue
-};
-
 CoverageView::CoverageView(PlanPicture& plan, QMenu& planMenu, const Calculation& calc)
-    : QObject(&plan), plan_(plan), calc_(&calc), queue_(std::make_shared<Queue>()) {
+    : QObject(&plan), plan_(plan), calc_(&calc) {
     overlay_ = new QAction(QStringLiteral("Проверка покрытия"), &plan_);
     overlay_->setCheckable(true);
     overlay_->setChecked(false);
@@ -211,12 +200,6 @@ CoverageView::CoverageView(PlanPicture& plan, QMenu& planMenu, const Calculation
     hold_.setSingleShot(true);
     hold_.setInterval(kHoldMs);
     connect(&hold_, &QTimer::timeout, this, [this] { showInProgress(); });
-    pool_.setMaxThreadCount(1);
-}
-
-CoverageView::~CoverageView() {
-    cancelJob();
-    pool_.waitForDone();
 }
 
 void CoverageView::show(const Calculation& calc) {
@@ -247,8 +230,7 @@ QString noteOf(const Calculation& calc) {
 }  // namespace
 
 void CoverageView::refreshOverlay() {
-    cancelJob();
-    ++ticket_;
+    surveys_.cancel();
     const auto scale = planScaleOf(*calc_);
     if (!overlay_->isChecked() || !scale || calc_->placements().empty()) {
         hold_.stop();
@@ -256,76 +238,30 @@ void CoverageView::refreshOverlay() {
         setOverlay(QImage(), {}, {});
         return;
     }
-    Job job{ticket_, calc_->state(), calc_->placements(),
-            *scale,  plan_.size(),   std::make_shared<std::atomic<bool>>(false)};
-    cancel_ = job.cancel;
     computing_ = true;
     // What is on show stays for a moment; then the legend says that the
     // check is being computed.
     hold_.start();
-    bool start = false;
-    {
-        // A std::mutex: the job crosses to the worker through the queue.
-        const std::lock_guard lock(queue_->mutex);
-        queue_->next = std::move(job);
-        start = !queue_->draining;
-        queue_->draining = true;
-    }
-    if (start) {
-        // The task holds the queue, made before it, and this view, which
-        // waits for its tasks before it goes.
-        pool_.start([queue = queue_, self = this] {
-            for (;;) {
-                std::optional<Job> next;
-                {
-                    const std::lock_guard lock(queue->mutex);
-                    if (!queue->next) {
-                        queue->draining = false;
-                        return;
-                    }
-                    next.swap(queue->next);
-                }
-                std::optional<Result> result = surveyed(*next);
-                // A queued call: the result crosses to the window's thread as
-                // an event and lands there.
-                QMetaObject::invokeMethod(
-                    self,
-                    [self, ticket = next->ticket, result = std::move(result)]() mutable {
-                        self->landed(ticket, std::move(result));
-                    },
-                    Qt::QueuedConnection);
-            }
-        });
-    }
+    surveys_.start(
+        [job = Job{calc_->state(), calc_->placements(), *scale, plan_.size()}](
+            const JobControl& control) { return surveyed(job, control); },
+        [this](JobOutcome<std::optional<Result>> outcome) { landed(std::move(outcome)); });
 }
 
-void CoverageView::cancelJob() {
-    if (cancel_) {
-        // An atomic: the running survey reads it between its steps.
-        cancel_->store(true, std::memory_order_relaxed);
-        cancel_.reset();
-    }
-    // The std::mutex again: a job not started yet is taken back.
-    const std::lock_guard lock(queue_->mutex);
-    queue_->next.reset();
-}
-
-void CoverageView::landed(std::uint64_t ticket, std::optional<Result> result) {
-    if (ticket != ticket_) {
-        return;  // the survey of a layout that the plan no longer shows
-    }
+void CoverageView::landed(JobOutcome<std::optional<Result>> outcome) {
     hold_.stop();
     computing_ = false;
-    cancel_.reset();
     const auto scale = planScaleOf(*calc_);
-    if (!result || !scale) {
+    // Out of memory: no overlay, and the plan stays as it is.
+    if (!outcome.result || !*outcome.result || !scale) {
         setOverlay(QImage(), {}, {});
         return;
     }
-    const std::string verdict = overlayVerdict(result->survey, calc_->numberFormat());
+    Result& result = **outcome.result;
+    const std::string verdict = overlayVerdict(result.survey, calc_->numberFormat());
     const QString note = noteOf(*calc_);
-    markCoverage(result->shading, *scale, result->survey, verdict, note);
-    setOverlay(result->shading, QString::fromStdString(verdict), note);
+    markCoverage(result.shading, *scale, result.survey, verdict, note);
+    setOverlay(result.shading, QString::fromStdString(verdict), note);
 }
 
 void CoverageView::showInProgress() {
@@ -363,25 +299,21 @@ bool CoverageView::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-std::optional<CoverageView::Result> CoverageView::surveyed(const Job& job) {
-    try {
-        const std::optional<SoundField> field = SoundField::of(job.state, job.sounders);
-        if (!field) {
-            return std::nullopt;
-        }
-        const std::optional<CoverageSurvey> survey = field->survey(*job.cancel);
-        if (!survey) {
-            return std::nullopt;
-        }
-        QImage shading = shortfallShading(*field, job.scale, job.size, job.cancel.get());
-        if (shading.isNull()) {
-            return std::nullopt;
-        }
-        return Result{*survey, std::move(shading)};
-    } catch (const std::bad_alloc&) {
-        // No overlay: the plan stays as it is.
+std::optional<CoverageView::Result> CoverageView::surveyed(const Job& job,
+                                                           const JobControl& control) {
+    const std::optional<SoundField> field = SoundField::of(job.state, job.sounders);
+    if (!field) {
         return std::nullopt;
     }
+    const std::optional<CoverageSurvey> survey = field->survey(control.cancelFlag());
+    if (!survey) {
+        return std::nullopt;
+    }
+    QImage shading = shortfallShading(*field, job.scale, job.size, &control.cancelFlag());
+    if (shading.isNull()) {
+        return std::nullopt;
+    }
+    return Result{*survey, std::move(shading)};
 }
 
 }  // namespace sp

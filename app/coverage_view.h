@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
-#include <QThreadPool>
 #include <QTimer>
 #include <atomic>
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/job_runner.h"
 #include "coverage/coverage_survey.h"
 #include "drawing/plan_scale.h"
 
@@ -64,7 +64,6 @@ class CoverageView : public QObject {
 public:
     // calc: what the plan shows first.
     CoverageView(PlanPicture& plan, QMenu& planMenu, const Calculation& calc);
-    ~CoverageView() override;
 
     // The plan shows calc now (the window's run again, or its economical
     // alternative): what was known of the last one is dropped, and the
@@ -95,17 +94,15 @@ protected:
 private:
     struct Job;
     struct Result;
-    struct Queue;
 
     // On a worker thread: the survey and the shading of the job's layout;
-    // nothing when the job was cancelled (or memory ran out).
-    static std::optional<Result> surveyed(const Job& job);
+    // nothing when the job was cancelled.
+    static std::optional<Result> surveyed(const Job& job, const JobControl& control);
 
     const SoundField* field();
     // Starts the survey of what the plan shows, or takes the overlay away.
     void refreshOverlay();
-    void cancelJob();
-    void landed(std::uint64_t ticket, std::optional<Result> result);
+    void landed(JobOutcome<std::optional<Result>> outcome);
     void showInProgress();
     void setOverlay(const QImage& overlay, const QString& verdict, const QString& note);
 
@@ -119,15 +116,10 @@ private:
     QString verdict_;
     QString note_;
 
-    // Every survey asked for takes the next ticket; a result with another
-    // ticket than the last one is stale.
-    std::uint64_t ticket_ = 0;
     bool computing_ = false;
-    // The cancel flag of the last survey asked for.
-    std::shared_ptr<std::atomic<bool>> cancel_;
-    std::shared_ptr<Queue> queue_;
     QTimer hold_;
-    QThreadPool pool_;
+    // One survey at a time: a survey asked for cancels the one before.
+    JobRunner surveys_{*this, JobRunner::Keep::Latest};
 };
 
 }  // namespace sp

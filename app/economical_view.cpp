@@ -59,7 +59,7 @@ EconomicalView::EconomicalView(QWidget& window, QMenu& planMenu, QMenu& tableMen
         holding_ = false;
         hold_.stop();
         if (on) {
-            if (!found() && !job_) {
+            if (!found() && !searches_.busy()) {
                 start();
             }
         } else {
@@ -81,14 +81,6 @@ EconomicalView::EconomicalView(QWidget& window, QMenu& planMenu, QMenu& tableMen
             Q_EMIT progressed();
         }
     });
-    // A search cancelled for a newer one still winds down while the newer
-    // one runs.
-    pool_.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
-}
-
-EconomicalView::~EconomicalView() {
-    stopJob();
-    pool_.waitForDone();
 }
 
 void EconomicalView::runChanged() {
@@ -128,13 +120,11 @@ const Calculation& EconomicalView::shown() const {
 }
 
 bool EconomicalView::searching() const {
-    return toggle_->isChecked() && job_ && !holding_;
+    return toggle_->isChecked() && searches_.busy() && !holding_;
 }
 
 int EconomicalView::progressPercent() const {
-    // An atomic that the worker stores, read with no ordering: the share is
-    // all it carries.
-    return job_ ? percent(job_->progress->load(std::memory_order_relaxed)) : 0;
+    return searches_.busy() ? percent(searches_.progress()) : 0;
 }
 
 QString EconomicalView::searchStatus() const {
@@ -157,61 +147,38 @@ void EconomicalView::start() {
     // window's: it lays the alternative out and draws it as the run's own
     // (and never draws through the copy, whose canvas is the window's).
     auto run = std::make_shared<const Calculation>(run_);
-    Job job{ticket_, std::make_shared<std::atomic<bool>>(false),
-            std::make_shared<std::atomic<double>>(0)};
-    // The worker holds the run's copy and the job's atomics, and this view,
-    // which waits for its workers before it goes: `this` outlives every
-    // worker, so the worker needs no QPointer (whose test, off this object's
-    // thread, would race with the object's destruction).
-    pool_.start([this, run = std::move(run), margin = margin_, job] {
-        EconomySearch search;
-        search.safetyMargin = margin;
-        // Atomics: the cancel flag that the window sets, and the progress
-        // that it reads.
-        search.cancel = job.cancel.get();
-        search.progress = [progress = job.progress](double share) {
-            progress->store(share, std::memory_order_relaxed);
-        };
-        std::shared_ptr<Shown> found;
-        try {
+    searches_.start(
+        [run = std::move(run), margin = margin_](const JobControl& control) {
+            EconomySearch search;
+            search.safetyMargin = margin;
+            search.cancel = &control.cancelFlag();
+            search.progress = [control](double share) { control.setProgress(share); };
+            std::shared_ptr<Shown> found;
             if (const auto layout = economicalLayout(*run, search)) {
                 found = std::make_shared<Shown>(run->numberFormat());
                 showEconomical(found->calc, *run, *layout);
             }
-        } catch (const std::bad_alloc&) {
-            // Nothing found: the window goes on showing the run's layout.
-            found.reset();
-        }
-        // A queued call: the result crosses to the window's thread as an
-        // event. Posted while the view is alive; the view's destruction
-        // drops the event if it comes too late.
-        QMetaObject::invokeMethod(
-            this,
-            [this, ticket = job.ticket, found = std::move(found)]() mutable {
-                landed(ticket, std::move(found));
-            },
-            Qt::QueuedConnection);
-    });
-    job_ = std::move(job);
+            return found;
+        },
+        [this, ticket = ticket_](JobOutcome<std::shared_ptr<Shown>> outcome) {
+            landed(ticket, std::move(outcome));
+        });
     progressTimer_.start();
 }
 
 void EconomicalView::stopJob() {
-    if (job_) {
-        // An atomic: the worker's search reads it between its steps, and its
-        // result, if it still comes, is told stale by its ticket.
-        job_->cancel->store(true, std::memory_order_relaxed);
-        job_.reset();
-    }
+    searches_.cancel();
     progressTimer_.stop();
 }
 
-void EconomicalView::landed(std::uint64_t ticket, std::shared_ptr<Shown> found) {
-    if (!job_ || job_->ticket != ticket || ticket != ticket_) {
-        return;  // a search cancelled, or one for a room gone by
+void EconomicalView::landed(std::uint64_t ticket, JobOutcome<std::shared_ptr<Shown>> outcome) {
+    if (ticket != ticket_) {
+        return;  // a search for a room gone by
     }
-    job_.reset();
     progressTimer_.stop();
+    // Nothing found, or memory ran out: the window goes on showing the
+    // run's layout.
+    std::shared_ptr<Shown> found = outcome.result ? std::move(*outcome.result) : nullptr;
     holding_ = false;
     hold_.stop();
     // The alternative on show lives on until the window has taken the new
@@ -237,7 +204,7 @@ std::optional<const Calculation*> EconomicalView::forReport(QWidget& parent) {
     // Typing meanwhile (before the dialog shows) starts the search anew for
     // the new room; the report waits for that one.
     const auto settled = [this] {
-        return !toggle_->isChecked() || !hasLayout(run_) || found() || !job_;
+        return !toggle_->isChecked() || !hasLayout(run_) || found() || !searches_.busy();
     };
     connect(&tick, &QTimer::timeout, &loop, [&] {
         dialog.setValue(progressPercent());
@@ -245,7 +212,7 @@ std::optional<const Calculation*> EconomicalView::forReport(QWidget& parent) {
             loop.quit();
         }
     });
-    if (toggle_->isChecked() && hasLayout(run_) && !found() && !job_) {
+    if (toggle_->isChecked() && hasLayout(run_) && !found() && !searches_.busy()) {
         start();
     }
     if (!settled()) {

@@ -4,13 +4,13 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 #include <QTimer>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
+#include "app/job_runner.h"
 #include "core/calculation.h"
 #include "economy/economical_layout.h"
 #include "qt/qimage_canvas.h"
@@ -40,7 +40,6 @@ class EconomicalView : public QObject {
 public:
     // run: the window's calculation; it outlives this view.
     EconomicalView(QWidget& window, QMenu& planMenu, QMenu& tableMenu, const Calculation& run);
-    ~EconomicalView() override;
 
     // The window's calculation ran again: what was found for the run before
     // is stale, and while the alternative is on the search starts anew.
@@ -86,11 +85,6 @@ Q_SIGNALS:
     void marginChanged(double margin);
 
 private:
-    struct Job {
-        std::uint64_t ticket = 0;
-        std::shared_ptr<std::atomic<bool>> cancel;
-        std::shared_ptr<std::atomic<double>> progress;
-    };
     // An alternative shown as a calculation of its own, drawn on its own
     // canvas (which goes after it).
     struct Shown {
@@ -101,7 +95,7 @@ private:
 
     void start();
     void stopJob();
-    void landed(std::uint64_t ticket, std::shared_ptr<Shown> found);
+    void landed(std::uint64_t ticket, JobOutcome<std::shared_ptr<Shown>> outcome);
     bool found() const { return foundFor_ == ticket_; }
     void askMargin();
     // The margin's command states the margin set.
@@ -119,11 +113,12 @@ private:
     // ticket than the current one is stale.
     std::uint64_t ticket_ = 1;
     std::uint64_t foundFor_ = 0;
-    std::optional<Job> job_;
     bool holding_ = false;
     QTimer hold_;
     QTimer progressTimer_;
-    QThreadPool pool_;
+    // One search at a time; one cancelled for a newer one still winds down
+    // on a thread of its own while the newer one runs.
+    JobRunner searches_{*this, JobRunner::Keep::Latest, 2};
 };
 
 }  // namespace sp

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "app/file_jobs.h"
 #include "app/file_output.h"
 #include "app/plan_picture.h"
 #include "core/calculation.h"
@@ -48,7 +49,8 @@ ExportCommands::ExportCommands(QWidget& window, PlanPicture& plan, QTableView& t
       plan_(plan),
       table_(table),
       source_(std::move(source)),
-      dialogs_(window) {
+      dialogs_(window),
+      files_(new FileJobs(window)) {
     // Ctrl+C copies what has the focus: the plan once it is clicked, the
     // table, or a field's text as always.
     plan_.setFocusPolicy(Qt::ClickFocus);
@@ -129,7 +131,7 @@ void ExportCommands::doCopyTable() {
 }
 
 void ExportCommands::doSavePlan() {
-    if (!savePlan_->isEnabled()) {
+    if (!savePlan_->isEnabled() || files_->busy()) {
         return;
     }
     const auto chosen = dialogs_.savePath(QStringLiteral("Сохранить план"), planTypes(),
@@ -143,29 +145,30 @@ void ExportCommands::doSavePlan() {
         const QList<PlanFormat>& formats = planTypeFormats();
         format = formats.at(std::clamp<qsizetype>(chosen->filter, 0, formats.size() - 1));
     }
-    const Source now = source_();
-    const PlanSource source{now.inputs, *now.calc};
-    saveFile(window_, chosen->path, [&]() -> FileContent {
-        switch (*format) {
-            case PlanFormat::Svg:
+    files_->save(chosen->path, {QStringLiteral("Запись плана…")},
+                 [format = *format, copy = copyOf(source_()),
+                  picture = plan_.picture()](const JobControl&) -> FileContent {
+                     const PlanSource source = copy.source();
+                     switch (format) {
+                         case PlanFormat::Svg:
 #if SP_SVG_PLANS
-                return planSvg(source);
+                             return planSvg(source);
 #else
-                break;
+                             break;
 #endif
-            case PlanFormat::Pdf:
-                return planPdf(source);
-            case PlanFormat::Dxf:
-                return planDxfFile(source.calc);
-            case PlanFormat::Png:
-                break;
-        }
-        return planPng(plan_.picture());
-    });
+                         case PlanFormat::Pdf:
+                             return planPdf(source);
+                         case PlanFormat::Dxf:
+                             return planDxfFile(source.calc);
+                         case PlanFormat::Png:
+                             break;
+                     }
+                     return planPng(picture);
+                 });
 }
 
 void ExportCommands::doSaveTable() {
-    if (!saveTable_->isEnabled()) {
+    if (!saveTable_->isEnabled() || files_->busy()) {
         return;
     }
     const auto chosen =
@@ -177,17 +180,18 @@ void ExportCommands::doSaveTable() {
     static constexpr TableFormat kByFilter[] = {TableFormat::Csv, TableFormat::Xlsx};
     const TableFormat format =
         tableFormatOf(chosen->path).value_or(kByFilter[std::clamp(chosen->filter, 0, 1)]);
-    const Source now = source_();
-    saveFile(window_, chosen->path, [&]() -> FileContent {
-        if (format == TableFormat::Xlsx) {
-            return tableXlsxFile(PlanSource{now.inputs, *now.calc}, QDate::currentDate());
-        }
-        return tableCsvFile(*now.calc);
-    });
+    files_->save(chosen->path, {QStringLiteral("Запись таблицы…")},
+                 [format, copy = copyOf(source_()),
+                  date = QDate::currentDate()](const JobControl&) -> FileContent {
+                     if (format == TableFormat::Xlsx) {
+                         return tableXlsxFile(copy.source(), date);
+                     }
+                     return tableCsvFile(*copy.calc);
+                 });
 }
 
 void ExportCommands::doSaveReport() {
-    if (!saveReport_->isEnabled()) {
+    if (!saveReport_->isEnabled() || files_->busy()) {
         return;
     }
     const auto chosen = dialogs_.savePath(QStringLiteral("Сохранить отчёт"), {kPdf},
@@ -195,55 +199,62 @@ void ExportCommands::doSaveReport() {
     if (!chosen) {
         return;
     }
-    const std::optional<const Calculation*> economical = reportSection();
-    if (!economical) {
+    const std::optional<SourceCopy> copy = reportCopy();
+    if (!copy) {
         return;
     }
+    files_->save(chosen->path, {QStringLiteral("Запись отчёта…")},
+                 [copy = *copy, date = QDate::currentDate()](const JobControl& control) {
+                     return FileContent(reportPdf(copy.source(), date, control.work()));
+                 });
+}
+
+ExportCommands::SourceCopy ExportCommands::copyOf(const Source& now) const {
+    SourceCopy copy;
+    copy.inputs = now.inputs;
+    copy.calc = std::make_shared<const Calculation>(*now.calc);
+    return copy;
+}
+
+std::optional<ExportCommands::SourceCopy> ExportCommands::reportCopy() {
+    // The economical section, waited for (the user may cancel the wait).
+    const std::optional<const Calculation*> economical =
+        reportSection_ ? reportSection_(window_) : std::optional<const Calculation*>(nullptr);
     const Source now = source_();
-    if (!now.valid) {
-        return;  // the wait for the section ended in a field that is no number
+    if (!economical || !now.valid) {
+        return std::nullopt;  // cancelled, or the wait ended in a field that is no number
     }
-    const Calculation& run = now.run != nullptr ? *now.run : *now.calc;
-    saveFile(window_, chosen->path, [&]() -> FileContent {
-        return reportPdf(reportSource(now, run, *economical), QDate::currentDate());
-    });
-}
-
-PlanSource ExportCommands::reportSource(const Source& now, const Calculation& run,
-                                        const Calculation* economical) const {
-    PlanSource source{now.inputs, run, economical};
+    SourceCopy copy;
+    copy.inputs = now.inputs;
+    copy.calc = std::make_shared<const Calculation>(now.run != nullptr ? *now.run : *now.calc);
+    if (*economical != nullptr) {
+        copy.economical = std::make_shared<const Calculation>(**economical);
+    }
     if (projectRoom_) {
-        source.roomName = projectRoom_->name;
-        source.details = &projectRoom_->details;
+        copy.roomName = projectRoom_->name;
+        copy.details = projectRoom_->details;
     }
-    return source;
-}
-
-std::optional<const Calculation*> ExportCommands::reportSection() {
-    if (!reportSection_) {
-        return nullptr;
-    }
-    return reportSection_(window_);
+    return copy;
 }
 
 void ExportCommands::doPrint() {
-    if (!print_->isEnabled()) {
+    if (!print_->isEnabled() || files_->busy()) {
         return;
     }
-    const std::optional<const Calculation*> economical = reportSection();
-    if (!economical) {
+    const std::optional<SourceCopy> copy = reportCopy();
+    if (!copy) {
         return;
     }
-    const Source now = source_();
-    if (!now.valid) {
+    std::shared_ptr<QPrinter> printer =
+        reportPrinter(qs(reportContent(copy->inputs, *copy->calc).title));
+    if (!dialogs_.printer(*printer, QStringLiteral("Печать отчёта"))) {
         return;
     }
-    const Calculation& run = now.run != nullptr ? *now.run : *now.calc;
-    printReport(window_, dialogs_, QStringLiteral("Печать отчёта"),
-                qs(reportContent(now.inputs, run).title), [&](QPrinter& printer) {
-                    return paintReport(printer, reportSource(now, run, *economical),
-                                       QDate::currentDate());
-                });
+    files_->print(
+        printer, {QStringLiteral("Печать отчёта…")},
+        [copy = *copy, date = QDate::currentDate()](QPrinter& device, const JobControl& control) {
+            return paintReport(device, copy.source(), date, control.work());
+        });
 }
 
 }  // namespace sp

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/dialogs.h"
@@ -18,6 +19,7 @@ class QWidget;
 
 namespace sp {
 
+class FileJobs;
 class PlanPicture;
 
 // The window's ways out for its results: the context menus of the plan and
@@ -76,10 +78,27 @@ public:
     // The table's menu, likewise.
     QMenu& tableMenu() const { return *tableMenu_; }
 
+    // The files and printouts being made on a worker.
+    FileJobs& fileJobs() const { return *files_; }
+
 private:
-    // The report's source for a run and its economical section.
-    PlanSource reportSource(const Source& now, const Calculation& run,
-                            const Calculation* economical) const;
+    // What a worker reads of the window's run: copies, which the next
+    // keystroke leaves alone.
+    struct SourceCopy {
+        Inputs inputs;
+        std::shared_ptr<const Calculation> calc;
+        std::shared_ptr<const Calculation> economical;
+        std::string roomName;
+        std::optional<ProjectDetails> details;
+        PlanSource source() const {
+            return PlanSource{inputs, *calc, economical.get(), roomName,
+                              details ? &*details : nullptr};
+        }
+    };
+    SourceCopy copyOf(const Source& now) const;
+    // The report's copy: the run and its economical section, waited for;
+    // nothing when the user cancelled the wait.
+    std::optional<SourceCopy> reportCopy();
 
     std::optional<ProjectRoom> projectRoom_;
     QAction* makeAction(const QString& text, const QKeySequence& shortcut, QWidget& owner,
@@ -90,14 +109,13 @@ private:
     void doSaveTable();
     void doPrint();
     void doSaveReport();
-    // The economical section of the report; nothing when the user cancelled.
-    std::optional<const Calculation*> reportSection();
 
     QWidget& window_;
     PlanPicture& plan_;
     QTableView& table_;
     std::function<Source()> source_;
     Dialogs dialogs_;
+    FileJobs* files_;
     ReportSection reportSection_;
 
     QAction* copyPlan_ = nullptr;

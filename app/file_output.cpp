@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/file_output.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QPrinter>
 #include <optional>
-
-#include "app/dialogs.h"
 
 namespace sp {
 
@@ -32,30 +28,6 @@ bool saveFile(QWidget& window, const QString& path, const std::function<FileCont
         return false;
     }
     return true;
-}
-
-void printReport(QWidget& window, Dialogs& dialogs, const QString& dialogTitle,
-                 const QString& docName, const std::function<bool(QPrinter& printer)>& paint) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setDocName(docName);
-    if (!dialogs.printer(printer, dialogTitle)) {
-        return;
-    }
-    bool printed = false;
-    {
-        BusyCursor busy;
-        printed = paint(printer);
-    }
-    if (!printed) {
-        const QString file = printer.outputFileName();
-        QMessageBox::critical(
-            &window, kErrorTitle,
-            file.isEmpty() ? QStringLiteral("Не удалось напечатать отчёт: принтер недоступен.")
-                           : QStringLiteral("Не удалось напечатать отчёт в файл «%1».")
-                                 .arg(QDir::toNativeSeparators(file)));
-    }
 }
 
 }  // namespace sp

@@ -6,12 +6,9 @@
 
 #include "qt/plan_export.h"
 
-class QPrinter;
 class QWidget;
 
 namespace sp {
-
-class Dialogs;
 
 // The title of the windows' error boxes.
 inline const QString kErrorTitle = QStringLiteral("Ошибка");
@@ -30,11 +27,5 @@ public:
 // failure, or a content that could not be made, is shown in a box over the
 // window and leaves the disk as it was. False then.
 bool saveFile(QWidget& window, const QString& path, const std::function<FileContent()>& render);
-
-// A report on the printer the user sets up, A4 upright: the printer dialog
-// (of this title) first, then paint under the wait cursor; a printer that
-// fails is named in a box over the window. docName is the print job's name.
-void printReport(QWidget& window, Dialogs& dialogs, const QString& dialogTitle,
-                 const QString& docName, const std::function<bool(QPrinter& printer)>& paint);
 
 }  // namespace sp

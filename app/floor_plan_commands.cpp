@@ -2,15 +2,17 @@
 #include "app/floor_plan_commands.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QUndoStack>
-#include <new>
+#include <algorithm>
 
 #include "app/dialogs.h"
+#include "app/file_jobs.h"
 #include "app/file_output.h"
 #include "app/floor_plan_view.h"
 #include "app/plan_import_dialog.h"
@@ -25,6 +27,8 @@ namespace sp {
 
 namespace {
 
+// How long the status line says where a file went.
+constexpr int kWrittenMessageMs = 5000;
 const QStringList kDxfFilters = {QStringLiteral("Чертёж DXF (*.dxf)"),
                                  QStringLiteral("Все файлы (*)")};
 // Changes that come quickly one after another draw the floor once.
@@ -44,13 +48,8 @@ void convertPlacements(std::vector<Room>& rooms, PlanUnits from, PlanUnits to) {
 }  // namespace
 
 FloorPlanCommands::FloorPlanCommands(ProjectHost host)
-    : QObject(&host.window),
-      host_(std::move(host)),
-      floorCancel_(std::make_shared<std::atomic<bool>>(false)),
-      filesCancel_(std::make_shared<std::atomic<bool>>(false)) {
+    : QObject(&host.window), host_(std::move(host)) {
     setObjectName(QStringLiteral("floorPlanCommands"));
-    files_.setMaxThreadCount(1);
-    floor_.setMaxThreadCount(1);
 
     view_ = new FloorPlanView;
     dock_ = new QDockWidget(QStringLiteral("План этажа"), &host_.window);
@@ -69,18 +68,10 @@ FloorPlanCommands::FloorPlanCommands(ProjectHost host)
             host_.openRow(*row);
         }
     });
+    connect(&host_.fileJobs, &FileJobs::busyChanged, this, [this] { updateActions(); });
     floorTimer_.setSingleShot(true);
     floorTimer_.setInterval(kFloorDelayMs);
     connect(&floorTimer_, &QTimer::timeout, this, [this] { startFloor(); });
-}
-
-FloorPlanCommands::~FloorPlanCommands() {
-    *floorCancel_ = true;
-    *filesCancel_ = true;
-    floor_.clear();
-    files_.clear();
-    floor_.waitForDone();
-    files_.waitForDone();
 }
 
 void FloorPlanCommands::importPlan() {
@@ -90,49 +81,46 @@ void FloorPlanCommands::importPlan() {
     }
 }
 
+bool FloorPlanCommands::busy() const {
+    return reading_.busy() || host_.fileJobs.busy();
+}
+
 void FloorPlanCommands::readPlan(const QString& path) {
     if (busy()) {
         return;
     }
-    reading_ = true;
-    updateActions();
     host_.window.statusBar()->showMessage(
         QStringLiteral("Чтение плана «%1»…").arg(QFileInfo(path).fileName()));
-    // The worker holds this object, which waits for its workers before it
-    // goes, so it needs no QPointer (whose test, off this object's thread,
-    // would race with the object's destruction). Its result comes back as
-    // a queued call, which the object's destruction drops if it comes too
-    // late.
-    files_.start([this, path] {
+    reading_.start(
         // The drawing goes to the dialog as it was read: neither copied nor
         // freed on the window's thread.
-        std::shared_ptr<const PlanDrawing> drawing;
-        std::string error;
-        try {
+        [path](const JobControl&) {
             PlanRead read = loadPlan(QFileInfo(path).filesystemFilePath());
+            std::shared_ptr<const PlanDrawing> drawing;
             if (read.drawing) {
                 drawing = std::make_shared<const PlanDrawing>(std::move(*read.drawing));
             }
-            error = std::move(read.error);
-        } catch (const std::bad_alloc&) {
-            drawing.reset();
-            error = "Недостаточно памяти, чтобы прочитать чертёж «" +
-                    QFileInfo(path).fileName().toStdString() + "».";
-        }
-        QMetaObject::invokeMethod(
-            this, [this, path, drawing, error] { planRead(path, drawing, error); },
-            Qt::QueuedConnection);
-    });
+            return std::make_pair(std::move(drawing), qs(read.error));
+        },
+        [this, path](JobOutcome<std::pair<std::shared_ptr<const PlanDrawing>, QString>> outcome) {
+            if (!outcome.result) {
+                planRead(path, nullptr,
+                         QStringLiteral("Недостаточно памяти, чтобы прочитать чертёж «%1».")
+                             .arg(QFileInfo(path).fileName()));
+                return;
+            }
+            planRead(path, outcome.result->first, outcome.result->second);
+        });
+    updateActions();
 }
 
 void FloorPlanCommands::planRead(const QString& path,
                                  const std::shared_ptr<const PlanDrawing>& drawing,
-                                 const std::string& error) {
-    reading_ = false;
+                                 const QString& error) {
     host_.window.statusBar()->clearMessage();
     updateActions();
     if (!drawing) {
-        QMessageBox::critical(&host_.window, kErrorTitle, qs(error));
+        QMessageBox::critical(&host_.window, kErrorTitle, error);
         Q_EMIT importDone();
         return;
     }
@@ -156,8 +144,8 @@ void FloorPlanCommands::planRead(const QString& path,
             host_.model, row, std::move(rooms), std::move(plan),
             QStringLiteral("Импорт плана «%1» (%2)").arg(fileName).arg(count)));
         host_.selectRow(row);
-        dockShown_ = true;
-        dock_->show();
+        dockShown_ = false;
+        showDock(true);
     }
     Q_EMIT importDone();
 }
@@ -175,54 +163,37 @@ void FloorPlanCommands::writeBuilding(const QString& path) {
     if (busy() || !hasPlacedRooms()) {
         return;
     }
-    writing_ = true;
-    updateActions();
-    host_.window.statusBar()->showMessage(QStringLiteral("Запись расстановки на плане…"));
-    // The worker holds this object, which waits for its workers before it
-    // goes, so it needs no QPointer (whose test, off this object's thread,
-    // would race with the object's destruction). Its result comes back as
-    // a queued call, which the object's destruction drops if it comes too
-    // late.
-    files_.start([this, path, project = host_.model.project(), format = host_.format,
-                  margin = host_.economicalMargin(), cancel = filesCancel_] {
-        auto error = std::make_shared<QString>();
-        auto unplaced = std::make_shared<std::vector<std::string>>();
-        try {
-            const BuildingDrawing drawing = buildingDxf(project, format, margin, cancel.get());
-            if (drawing.cancelled) {
-                return;
-            }
-            *unplaced = drawing.unplaced;
-            if (const auto failed =
-                    writeFileAtomically(path, QByteArray::fromStdString(drawing.bytes))) {
-                *error = *failed;
-            }
-        } catch (const std::bad_alloc&) {
-            *error = QStringLiteral("Недостаточно памяти, чтобы записать расстановку на плане.");
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, path, error, unplaced] {
-                writing_ = false;
-                updateActions();
+    const Project& project = host_.model.project();
+    const auto placed = std::count_if(project.rooms.begin(), project.rooms.end(),
+                                      [](const Room& room) { return room.placement.has_value(); });
+    // Filled on the worker, read once the file is written.
+    auto unplaced = std::make_shared<std::vector<std::string>>();
+    host_.fileJobs.save(
+        path,
+        {QStringLiteral("Запись расстановки на плане в «%1»…").arg(QFileInfo(path).fileName()),
+         static_cast<int>(placed)},
+        [project, unplaced, format = host_.format,
+         margin = host_.economicalMargin()](const JobControl& control) -> FileContent {
+            BuildingDrawing drawing = buildingDxf(project, format, margin, control.work());
+            *unplaced = std::move(drawing.unplaced);
+            return QByteArray::fromStdString(drawing.bytes);
+        },
+        [this, path, unplaced](bool written) {
+            updateActions();
+            if (written) {
                 QMainWindow& window = host_.window;
-                if (!error->isEmpty()) {
-                    window.statusBar()->clearMessage();
-                    QMessageBox::critical(&window, kErrorTitle, *error);
-                } else {
-                    window.statusBar()->showMessage(
-                        QStringLiteral("Расстановка на плане записана в «%1»")
-                            .arg(QFileInfo(path).fileName()),
-                        5000);
-                    if (!unplaced->empty()) {
-                        QMessageBox::information(&window, QStringLiteral("Расстановка на плане"),
-                                                 qs(unplacedRoomsText(*unplaced)));
-                    }
+                window.statusBar()->showMessage(
+                    QStringLiteral("Расстановка на плане записана в «%1»")
+                        .arg(QDir::toNativeSeparators(path)),
+                    kWrittenMessageMs);
+                if (!unplaced->empty()) {
+                    QMessageBox::information(&window, QStringLiteral("Расстановка на плане"),
+                                             qs(unplacedRoomsText(*unplaced)));
                 }
-                Q_EMIT buildingWritten(*error);
-            },
-            Qt::QueuedConnection);
-    });
+            }
+            Q_EMIT buildingWritten(written);
+        });
+    updateActions();
 }
 
 bool FloorPlanCommands::hasPlacedRooms() const {
@@ -246,52 +217,48 @@ void FloorPlanCommands::projectChanged() {
 }
 
 void FloorPlanCommands::startFloor() {
-    const std::uint64_t ticket = ++floorTicket_;
-    *floorCancel_ = true;
-    floorCancel_ = std::make_shared<std::atomic<bool>>(false);
     const Project& project = host_.model.project();
     std::vector<quint64> keys(project.rooms.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
         keys[i] = host_.model.key(static_cast<int>(i));
     }
-    // The worker holds this object, which waits for its workers before it
-    // goes, so it needs no QPointer (whose test, off this object's thread,
-    // would race with the object's destruction). Its result comes back as
-    // a queued call, which the object's destruction drops if it comes too
-    // late.
-    floor_.clear();
-    floor_.start([this, ticket, project, keys, format = host_.format,
-                  margin = host_.economicalMargin(), cancel = floorCancel_] {
-        auto rooms = std::make_shared<std::optional<std::vector<FloorRoom>>>();
-        try {
-            *rooms = floorRooms(project, format, margin, cancel.get());
-        } catch (const std::bad_alloc&) {
-            *rooms = std::vector<FloorRoom>{};
-        }
-        if (!*rooms) {
-            return;  // overtaken
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, ticket, keys, rooms] {
-                if (ticket != floorTicket_) {
-                    return;
-                }
-                std::vector<quint64> shown;
-                shown.reserve((*rooms)->size());
-                for (const FloorRoom& room : **rooms) {
-                    shown.push_back(keys[room.index]);
-                }
-                view_->showFloor(**rooms, shown);
-                // The first floor of the session comes on show by itself.
-                if (!(*rooms)->empty() && !dockShown_) {
-                    dockShown_ = true;
-                    dock_->show();
-                }
-                Q_EMIT floorShown();
-            },
-            Qt::QueuedConnection);
-    });
+    floor_.start(
+        [project, format = host_.format,
+         margin = host_.economicalMargin()](const JobControl& control) {
+            // Nothing when cancelled, and then nothing lands.
+            return floorRooms(project, format, margin, control.work());
+        },
+        [this, keys](JobOutcome<std::optional<std::vector<FloorRoom>>> outcome) {
+            // Out of memory: an empty floor.
+            const std::vector<FloorRoom> rooms = outcome.result && *outcome.result
+                                                     ? std::move(**outcome.result)
+                                                     : std::vector<FloorRoom>{};
+            std::vector<quint64> shown;
+            shown.reserve(rooms.size());
+            for (const FloorRoom& room : rooms) {
+                shown.push_back(keys[room.index]);
+            }
+            view_->showFloor(rooms, shown);
+            showDock(!rooms.empty());
+            Q_EMIT floorShown();
+        });
+}
+
+void FloorPlanCommands::showDock(bool rooms) {
+    if (!rooms) {
+        // Shown again once rooms are placed.
+        dockShown_ = false;
+        dock_->hide();
+        return;
+    }
+    if (dockShown_) {
+        return;  // on show, or closed by the user since
+    }
+    dockShown_ = true;
+    dock_->show();
+    // Two fifths of the window's height: the floor is seen, and the table
+    // keeps its rows.
+    host_.window.resizeDocks({dock_}, {std::max(1, host_.window.height() * 2 / 5)}, Qt::Vertical);
 }
 
 void FloorPlanCommands::setCurrentRow(int row) {

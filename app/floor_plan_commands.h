@@ -3,15 +3,14 @@
 
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 #include <QTimer>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/job_runner.h"
 #include "app/project_host.h"
 #include "core/calculation.h"
 
@@ -28,15 +27,14 @@ class PlanImportDialog;
 // The project window's floor plan: «Импорт плана DXF…» (the drawing read on
 // a worker thread, then its rooms chosen in PlanImportDialog and added as
 // one step), «Расстановка на плане (DXF)…» (the building drawing made and
-// written on a worker thread) and the view of the floor in a dock, drawn
-// anew on a worker thread whenever the project changes. A result that a
-// later change has overtaken is dropped by its ticket.
+// written on a worker thread, with its progress over the window) and the
+// view of the floor in a dock, drawn anew on a worker thread whenever the
+// project changes; a later change cancels the drawing before.
 class FloorPlanCommands : public QObject {
     Q_OBJECT
 
 public:
     explicit FloorPlanCommands(ProjectHost host);
-    ~FloorPlanCommands() override;
 
     void setImportAction(QAction* action) { importAction_ = action; }
     void setExportAction(QAction* action) { exportAction_ = action; }
@@ -55,21 +53,24 @@ public:
 
     QDockWidget& dock() const { return *dock_; }
     FloorPlanView& view() const { return *view_; }
-    // Whether a drawing is being read or written.
-    bool busy() const { return reading_ || writing_; }
+    // Whether a drawing is being read or a file written.
+    bool busy() const;
 
 Q_SIGNALS:
     // The drawing was read and its dialog answered, or the file refused.
     void importDone();
-    // The building drawing was written, or not; error empty when it was.
-    void buildingWritten(const QString& error);
+    // The building drawing was written, or not (the reason was shown).
+    void buildingWritten(bool written);
     // The floor view shows the project as it is now.
     void floorShown();
 
 private:
     void planRead(const QString& path, const std::shared_ptr<const PlanDrawing>& drawing,
-                  const std::string& error);
+                  const QString& error);
     void startFloor();
+    // The dock follows the floor: hidden without placed rooms, shown when
+    // they come (unless the user closed it since).
+    void showDock(bool rooms);
     void updateActions();
     bool hasPlacedRooms() const;
 
@@ -78,17 +79,12 @@ private:
     QAction* exportAction_ = nullptr;
     QDockWidget* dock_ = nullptr;
     FloorPlanView* view_ = nullptr;
-    // One drawing read or written at a time; the floor on a thread of its
-    // own, so that a long write does not hold it back.
-    QThreadPool files_;
-    QThreadPool floor_;
     QTimer floorTimer_;
-    std::uint64_t floorTicket_ = 0;
-    std::shared_ptr<std::atomic<bool>> floorCancel_;
-    std::shared_ptr<std::atomic<bool>> filesCancel_;
-    bool reading_ = false;
-    bool writing_ = false;
     bool dockShown_ = false;
+    // One drawing read at a time; the floor on a thread of its own, so that
+    // a long read or write does not hold it back.
+    JobRunner reading_{*this, JobRunner::Keep::Every};
+    JobRunner floor_{*this, JobRunner::Keep::Latest};
 };
 
 }  // namespace sp

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/floor_plan_view.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionGraphicsItem>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -38,11 +43,21 @@ FloorPlanView::FloorPlanView(QWidget* parent) : QGraphicsView(parent) {
     setScene(scene_);
     setRenderHint(QPainter::Antialiasing);
     setDragMode(QGraphicsView::ScrollHandDrag);
+    // The floor fits the view until the user zooms or pans.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    showAll_ = new QAction(QStringLiteral("Показать всё"), this);
+    showAll_->setObjectName(QStringLiteral("showWholeFloor"));
+    showAll_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_0), QKeySequence(Qt::Key_Home)});
+    showAll_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    showAll_->setShortcutVisibleInContextMenu(true);
+    addAction(showAll_);
+    connect(showAll_, &QAction::triggered, this, [this] { fitFloor(); });
+    setContextMenuPolicy(Qt::ActionsContextMenu);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     setBackgroundBrush(Qt::white);
     setToolTip(QStringLiteral(
         "План этажа: колесо — масштаб, перетаскивание — сдвиг, щелчок — выбрать помещение, "
-        "двойной щелчок — открыть в окне расчёта"));
+        "двойной щелчок — открыть в окне расчёта, Ctrl+0 — показать всё"));
 }
 
 namespace {
@@ -50,6 +65,10 @@ namespace {
 constexpr qreal kMarkRadius = kFloorMarkRadius;
 // A room this many pixels across, or more, shows its sounders and name.
 constexpr qreal kDetailPixels = 48;
+// Pixels between a name and its room's sides.
+constexpr qreal kNamePadding = 3;
+// A name cut shorter than this, "…" included, is left out.
+constexpr int kLeastNameCharacters = 4;
 
 // A room as the floor draws it, in the scene's coordinates.
 struct RoomShape {
@@ -151,20 +170,73 @@ public:
             }
         }
         painter->setPen(colours.room);
+        names_.clear();
         for (const RoomShape* room : shown) {
             if (detailed(*room) && !room->contour.isEmpty()) {
-                QRectF text = painter->fontMetrics().boundingRect(room->name);
-                text.moveCenter(world.map(room->box.center()));
-                painter->drawText(text, Qt::AlignCenter, room->name);
+                placeName(*painter, world, *room);
             }
         }
         painter->restore();
     }
 
+    // Where the last painting put the names, in the device's pixels.
+    const std::vector<QRectF>& names() const { return names_; }
+
 private:
+    // The room's name inside its contour, clear of its sounders and of the
+    // names placed before: in the middle, or as near it as it fits, cut
+    // short with "…" where the room is too narrow, or not at all.
+    void placeName(QPainter& painter, const QTransform& world, const RoomShape& room) {
+        const QFontMetricsF metrics(painter.font());
+        const QPolygonF contour = world.map(room.contour);
+        const QRectF box = contour.boundingRect();
+        QString text = room.name;
+        if (metrics.horizontalAdvance(text) > box.width() - 2 * kNamePadding) {
+            text = metrics.elidedText(text, Qt::ElideRight, box.width() - 2 * kNamePadding);
+            if (text.size() < kLeastNameCharacters) {
+                return;
+            }
+        }
+        QRectF rect(QPointF(0, 0), QSizeF(metrics.horizontalAdvance(text), metrics.height()));
+        std::vector<QPointF> marks;
+        for (const QPointF& s : room.sounders) {
+            const QPointF at = world.map(s);
+            if (box.adjusted(-kMarkRadius, -kMarkRadius, kMarkRadius, kMarkRadius).contains(at)) {
+                marks.push_back(at);
+            }
+        }
+        const auto free = [&](const QRectF& r) {
+            for (const QPointF& corner :
+                 {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
+                if (!contour.containsPoint(corner, Qt::OddEvenFill)) {
+                    return false;
+                }
+            }
+            const QRectF clear = r.adjusted(-kMarkRadius, -kMarkRadius, kMarkRadius, kMarkRadius);
+            return std::none_of(marks.begin(), marks.end(),
+                                [&](const QPointF& m) { return clear.contains(m); }) &&
+                   std::none_of(names_.begin(), names_.end(),
+                                [&](const QRectF& n) { return n.intersects(r); });
+        };
+        const QPointF centre = box.center();
+        const qreal step = rect.height() / 2;
+        const int steps = static_cast<int>(std::min(box.height() / step, 64.0));
+        for (int i = 0; i <= steps; ++i) {
+            // The middle, then half a line below and above it, then further.
+            const qreal dy = (i % 2 == 0 ? 1 : -1) * step * ((i + 1) / 2);
+            rect.moveCenter(centre + QPointF(0, dy));
+            if (free(rect)) {
+                painter.drawText(rect, Qt::AlignCenter, text);
+                names_.push_back(rect);
+                return;
+            }
+        }
+    }
+
     std::vector<RoomShape> rooms_;
     QRectF bounds_;
     quint64 current_ = 0;
+    std::vector<QRectF> names_;
 };
 
 void FloorPlanView::showFloor(const std::vector<FloorRoom>& rooms,
@@ -205,9 +277,48 @@ void FloorPlanView::showFloor(const std::vector<FloorRoom>& rooms,
     scene_->addItem(floor_);
     const QRectF all = floor_->boundingRect();
     setSceneRect(all);
-    if (wasEmpty && !roomIndex_.isEmpty()) {
+    if (wasEmpty || fitted_) {
+        fitFloor();
+    }
+}
+
+void FloorPlanView::fitFloor() {
+    fitted_ = true;
+    if (floor_ != nullptr && !roomIndex_.isEmpty()) {
         fitInView(sceneRect(), Qt::KeepAspectRatio);
     }
+}
+
+std::vector<QRectF> FloorPlanView::nameRects() const {
+    return floor_ != nullptr ? floor_->names() : std::vector<QRectF>{};
+}
+
+void FloorPlanView::resizeEvent(QResizeEvent* event) {
+    QGraphicsView::resizeEvent(event);
+    if (fitted_) {
+        fitFloor();
+    }
+}
+
+void FloorPlanView::showEvent(QShowEvent* event) {
+    QGraphicsView::showEvent(event);
+    if (fitted_) {
+        fitFloor();
+    }
+}
+
+bool FloorPlanView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // Over a room, its whole name, which the plan may cut short.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (const quint64 key = roomAt(help->pos()); key != 0) {
+            const RoomShape& room =
+                floor_->rooms()[static_cast<std::size_t>(roomIndex_.value(key))];
+            QToolTip::showText(help->globalPos(), room.name, viewport());
+            return true;
+        }
+    }
+    return QGraphicsView::viewportEvent(event);
 }
 
 void FloorPlanView::setCurrentRoom(quint64 key) {
@@ -254,10 +365,20 @@ quint64 FloorPlanView::roomAt(const QPoint& viewPoint) const {
 void FloorPlanView::wheelEvent(QWheelEvent* event) {
     const qreal factor = std::pow(1.0015, event->angleDelta().y());
     scale(factor, factor);
+    fitted_ = false;
     event->accept();
 }
 
+void FloorPlanView::mouseReleaseEvent(QMouseEvent* event) {
+    // A drag, not a click: the user panned.
+    if ((event->position() - pressedAt_).manhattanLength() >= QApplication::startDragDistance()) {
+        fitted_ = false;
+    }
+    QGraphicsView::mouseReleaseEvent(event);
+}
+
 void FloorPlanView::mousePressEvent(QMouseEvent* event) {
+    pressedAt_ = event->position();
     if (event->button() == Qt::LeftButton) {
         if (const quint64 key = roomAt(event->position().toPoint()); key != 0) {
             setCurrentRoom(key);

@@ -63,7 +63,6 @@ PlanImportDialog::PlanImportDialog(std::shared_ptr<const PlanDrawing> drawing,
       format_(std::move(format)) {
     setObjectName(QStringLiteral("planImportDialog"));
     setWindowTitle(QStringLiteral("Импорт плана «%1»").arg(fileName_));
-    pool_.setMaxThreadCount(1);
 
     // The layers, the busiest ticked.
     layers_ = new QListWidget(this);
@@ -163,11 +162,6 @@ PlanImportDialog::PlanImportDialog(std::shared_ptr<const PlanDrawing> drawing,
     settingsChanged();
 }
 
-PlanImportDialog::~PlanImportDialog() {
-    pool_.clear();
-    pool_.waitForDone();
-}
-
 PlanImportSettings PlanImportDialog::settings() const {
     PlanImportSettings s;
     for (int i = 0; i < layers_->count(); ++i) {
@@ -193,28 +187,22 @@ FloorPlan PlanImportDialog::plan() const {
 }
 
 void PlanImportDialog::settingsChanged() {
-    const std::uint64_t ticket = ++ticket_;
     searching_ = true;
     found_.reset();
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(false);
     summary_->setText(QStringLiteral("Идёт поиск помещений…"));
-    pool_.clear();
-    // The worker holds this object, which waits for its workers before it
-    // goes, so it needs no QPointer (whose test, off this object's thread,
-    // would race with the object's destruction). Its result comes back as
-    // a queued call, which the object's destruction drops if it comes too
-    // late.
-    pool_.start([this, ticket, drawing = drawing_, settings = settings()] {
-        auto import = std::make_shared<PlanImport>(recognizeRooms(*drawing, settings));
-        QMetaObject::invokeMethod(
-            this,
-            [this, ticket, import] {
-                if (ticket == ticket_) {
-                    showFound(*import);
-                }
-            },
-            Qt::QueuedConnection);
-    });
+    search_.start(
+        [drawing = drawing_, settings = settings()](const JobControl&) {
+            return recognizeRooms(*drawing, settings);
+        },
+        [this](JobOutcome<PlanImport> outcome) {
+            if (outcome.result) {
+                showFound(*outcome.result);
+                return;
+            }
+            searching_ = false;
+            summary_->setText(QStringLiteral("Недостаточно памяти, чтобы найти помещения."));
+        });
 }
 
 void PlanImportDialog::showFound(const PlanImport& import) {

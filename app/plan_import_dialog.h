@@ -2,12 +2,12 @@
 #pragma once
 
 #include <QDialog>
-#include <QThreadPool>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "app/job_runner.h"
 #include "core/calculation.h"
 #include "floorplan/plan_reader.h"
 #include "floorplan/room_recognition.h"
@@ -34,7 +34,6 @@ class PlanImportDialog : public QDialog {
 public:
     PlanImportDialog(std::shared_ptr<const PlanDrawing> drawing, const QString& fileName,
                      std::vector<Room> existing, NumberFormat format, QWidget* parent = nullptr);
-    ~PlanImportDialog() override;
 
     // The rooms found with the settings shown, once the search for them is
     // done; nothing while it runs.
@@ -72,10 +71,10 @@ private:
     QLabel* summary_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
 
-    QThreadPool pool_;
-    std::uint64_t ticket_ = 0;
     bool searching_ = false;
     std::optional<PlanImport> found_;
+    // One search for rooms at a time: new settings cancel the one before.
+    JobRunner search_{*this, JobRunner::Keep::Latest};
 };
 
 }  // namespace sp

@@ -2,16 +2,19 @@
 #include "app/project_file_commands.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QStatusBar>
 #include <QStringList>
 #include <QUndoStack>
 #include <QWidget>
 #include <vector>
 
 #include "app/dialogs.h"
+#include "app/file_jobs.h"
 #include "app/file_output.h"
 #include "app/project_commands.h"
 #include "app/project_model.h"
@@ -27,6 +30,8 @@ namespace {
 
 const QStringList kCsvFilters = {QStringLiteral("Таблица CSV (*.csv *.txt)"),
                                  QStringLiteral("Все файлы (*)")};
+// How long the status line says where a file went.
+constexpr int kWrittenMessageMs = 5000;
 // The import's box lists this many lines; all of them are in its details.
 constexpr std::size_t kListedProblems = 15;
 
@@ -117,8 +122,8 @@ void ProjectFileCommands::addRoomsOf(const QString& path) {
 }
 
 void ProjectFileCommands::exportSummary() {
-    const std::optional<std::vector<RoomResult>> results = calculatedResults(host_.model);
-    if (!results) {
+    std::optional<std::vector<RoomResult>> results = calculatedResults(host_.model);
+    if (!results || host_.fileJobs.busy()) {
         return;
     }
     const Project& project = host_.model.project();
@@ -131,15 +136,24 @@ void ProjectFileCommands::exportSummary() {
     // The dialog puts the chosen type's extension on a bare name; a name
     // typed with another extension is written as CSV.
     const SummaryFormat format = summaryFormatOf(chosen->path).value_or(SummaryFormat::Csv);
-    saveFile(host_.window, chosen->path, [&] {
-        return summaryFile(format, project, *results, host_.format, QDate::currentDate(),
-                           host_.economicalMargin().has_value());
-    });
+    host_.fileJobs.save(
+        chosen->path,
+        {QStringLiteral("Запись сводки в «%1»…").arg(QFileInfo(chosen->path).fileName())},
+        [format, project, results = std::move(*results), numbers = host_.format,
+         economical = host_.economicalMargin().has_value(),
+         date = QDate::currentDate()](const JobControl&) {
+            return summaryFile(format, project, results, numbers, date, economical);
+        },
+        [this, path = chosen->path](bool written) {
+            if (written) {
+                tellWritten(QStringLiteral("Сводка записана в «%1»"), path);
+            }
+        });
 }
 
 void ProjectFileCommands::saveReport() {
-    const std::optional<std::vector<RoomResult>> results = calculatedResults(host_.model);
-    if (!results) {
+    std::optional<std::vector<RoomResult>> results = calculatedResults(host_.model);
+    if (!results || host_.fileJobs.busy()) {
         return;
     }
     const Project& project = host_.model.project();
@@ -149,24 +163,54 @@ void ProjectFileCommands::saveReport() {
     if (!chosen) {
         return;
     }
-    saveFile(host_.window, chosen->path, [&]() -> FileContent {
-        return projectReportPdf(project, *results, host_.format, QDate::currentDate(),
-                                host_.economicalMargin());
-    });
+    host_.fileJobs.save(
+        chosen->path,
+        {QStringLiteral("Запись отчёта по проекту в «%1»…").arg(QFileInfo(chosen->path).fileName()),
+         static_cast<int>(project.rooms.size())},
+        [project, results = std::move(*results), format = host_.format,
+         margin = host_.economicalMargin(),
+         date = QDate::currentDate()](const JobControl& control) -> FileContent {
+            return projectReportPdf(project, results, format, date, margin, control.work());
+        },
+        [this, path = chosen->path](bool written) {
+            if (written) {
+                tellWritten(QStringLiteral("Отчёт по проекту записан в «%1»"), path);
+            }
+        });
 }
 
 void ProjectFileCommands::print() {
-    const std::optional<std::vector<RoomResult>> results = calculatedResults(host_.model);
-    if (!results) {
+    std::optional<std::vector<RoomResult>> results = calculatedResults(host_.model);
+    if (!results || host_.fileJobs.busy()) {
         return;
     }
     const Project& project = host_.model.project();
-    printReport(host_.window, host_.dialogs, QStringLiteral("Печать отчёта по проекту"),
-                QStringLiteral("Отчёт по проекту «%1»").arg(qs(project.name)),
-                [&](QPrinter& printer) {
-                    return paintProjectReport(printer, project, *results, host_.format,
-                                              QDate::currentDate(), host_.economicalMargin());
-                });
+    std::shared_ptr<QPrinter> printer =
+        reportPrinter(QStringLiteral("Отчёт по проекту «%1»").arg(qs(project.name)));
+    if (!host_.dialogs.printer(*printer, QStringLiteral("Печать отчёта по проекту"))) {
+        return;
+    }
+    host_.fileJobs.print(
+        printer,
+        {QStringLiteral("Печать отчёта по проекту…"), static_cast<int>(project.rooms.size())},
+        [project, results = std::move(*results), format = host_.format,
+         margin = host_.economicalMargin(),
+         date = QDate::currentDate()](QPrinter& device, const JobControl& control) {
+            return paintProjectReport(device, project, results, format, date, margin,
+                                      control.work());
+        },
+        [this, file = printer->outputFileName()](bool printed) {
+            if (printed) {
+                tellWritten(file.isEmpty() ? QStringLiteral("Отчёт по проекту отправлен на печать")
+                                           : QStringLiteral("Отчёт по проекту напечатан в «%1»"),
+                            file);
+            }
+        });
+}
+
+void ProjectFileCommands::tellWritten(const QString& text, const QString& path) {
+    host_.window.statusBar()->showMessage(text.arg(QDir::toNativeSeparators(path)),
+                                          kWrittenMessageMs);
 }
 
 }  // namespace sp

@@ -13,9 +13,11 @@ namespace sp {
 // box) or added from another project, each as one step to undo; and the
 // ways out for the whole project, «Экспорт сводки…» (CSV or XLSX), «Отчёт
 // по проекту PDF…» and «Печать…», which work on the project as the window
-// shows it once every room is calculated and change nothing of it. A file
-// that cannot be read or written is reported in a box; a bad one changes
-// nothing, a failed write leaves the disk as it was.
+// shows it once every room is calculated and change nothing of it. The ways
+// out are made on a worker (FileJobs) with their progress and «Отменить»,
+// and the status line says where a finished one went. A file that cannot be
+// read or written is reported in a box; a bad one changes nothing, a failed
+// or cancelled write leaves the disk as it was.
 class ProjectFileCommands : public QObject {
     Q_OBJECT
 
@@ -37,6 +39,10 @@ public:
     void print();
 
 private:
+    // The status line says for a few seconds where the file went: text
+    // with %1 for the path.
+    void tellWritten(const QString& text, const QString& path);
+
     ProjectHost host_;
 };
 

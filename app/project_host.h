@@ -12,12 +12,13 @@ class QUndoStack;
 namespace sp {
 
 class Dialogs;
+class FileJobs;
 class ProjectModel;
 
 // What the project window's command classes (ProjectFileCommands,
 // FloorPlanCommands) need of it: the window as their dialogs' parent, the
-// project and its undo stack, the number format, the dialogs, and three ways
-// back into the window.
+// project and its undo stack, the number format, the dialogs, the files made
+// on a worker, and three ways back into the window.
 struct ProjectHost {
     QMainWindow& window;
     ProjectModel& model;
@@ -25,6 +26,8 @@ struct ProjectHost {
     NumberFormat format;
     // The file dialogs and the import's.
     Dialogs& dialogs;
+    // The files and printouts made on a worker, one at a time.
+    FileJobs& fileJobs;
     // The economical layout's safety margin while it is on.
     std::function<std::optional<double>()> economicalMargin;
     std::function<void(int row)> selectRow;

@@ -106,7 +106,7 @@ std::optional<std::vector<RoomResult>> ProjectModel::allResults() const {
 }
 
 void ProjectModel::setProject(Project project) {
-    calculator_.dropQueued();
+    calculator_.dropAll();
     beginResetModel();
     project_ = std::move(project);
     slots_.assign(project_.rooms.size(), Slot{});
@@ -257,7 +257,7 @@ void ProjectModel::setEconomical(std::optional<double> safetyMargin) {
                            index(rowCount() - 1, EconomicalMarginColumn));
         return;
     }
-    calculator_.dropQueued();
+    calculator_.dropAll();
     rowOfTicket_.clear();
     pending_ = 0;
     for (int row = 0; row < rowCount(); ++row) {

@@ -21,6 +21,7 @@
 #include <array>
 #include <set>
 
+#include "app/file_jobs.h"
 #include "app/file_output.h"
 #include "app/floor_plan_commands.h"
 #include "app/floor_plan_view.h"
@@ -72,11 +73,13 @@ ProjectWindow::ProjectWindow(NumberFormat format, RecoveryStore& recovery, QSett
         undo_->push(new EditRoomCommand(*model_, row, room));
     });
     createTable();
+    fileJobs_ = new FileJobs(*this);
     const ProjectHost host{*this,
                            *model_,
                            *undo_,
                            format_,
                            dialogs_,
+                           *fileJobs_,
                            [this] { return reportedEconomicalMargin(); },
                            [this](int row) { selectRow(row); },
                            [this](int row) { openRow(row); }};
@@ -86,7 +89,9 @@ ProjectWindow::ProjectWindow(NumberFormat format, RecoveryStore& recovery, QSett
 
     footer_ = new QLabel(this);
     footer_->setObjectName(QStringLiteral("footer"));
-    statusBar()->addPermanentWidget(footer_, 1);
+    // At the right: the status line's messages (where a file went) take the
+    // left.
+    statusBar()->addPermanentWidget(footer_);
 
     recoveryTimer_.setSingleShot(true);
     connect(&recoveryTimer_, &QTimer::timeout, this, [this] { writeRecovery(); });
@@ -97,15 +102,16 @@ ProjectWindow::ProjectWindow(NumberFormat format, RecoveryStore& recovery, QSett
     connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { updateActions(); });
     connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { updateActions(); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { updateActions(); });
+    connect(fileJobs_, &FileJobs::busyChanged, this, [this] { updateActions(); });
 
     resize(1280, 640);
     setProject(Project{kNewProjectName.toStdString(), {}}, {});
 }
 
 ProjectWindow::~ProjectWindow() {
-    // The floor plan's workers stop first; the steps go before the model
-    // they change, quietly, and the model before the calculator it listens
-    // to.
+    // The workers stop first; the steps go before the model they change,
+    // quietly, and the model before the calculator it listens to.
+    delete fileJobs_;
     delete floorPlan_;
     disconnect(undo_, nullptr, this, nullptr);
     delete undo_;
@@ -410,8 +416,10 @@ void ProjectWindow::updateActions() {
     up_->setEnabled(current && currentRow() > 0);
     down_->setEnabled(current && currentRow() < model_->rowCount() - 1);
     openInCalculator_->setEnabled(current);
-    // The summary and the report are of calculated rooms.
-    const bool calculated = model_->rowCount() > 0 && model_->pendingCount() == 0;
+    // The summary and the report are of calculated rooms, one file at a
+    // time.
+    const bool calculated =
+        model_->rowCount() > 0 && model_->pendingCount() == 0 && !fileJobs_->busy();
     exportSummary_->setEnabled(calculated);
     saveReport_->setEnabled(calculated);
     print_->setEnabled(calculated);

@@ -23,6 +23,7 @@ class QUndoStack;
 
 namespace sp {
 
+class FileJobs;
 class FloorPlanCommands;
 class ProjectFileCommands;
 class ProjectModel;
@@ -52,6 +53,8 @@ public:
     QTableView& table() const { return *table_; }
     // The floor plan: its import, the building drawing and the floor's view.
     FloorPlanCommands& floorPlan() const { return *floorPlan_; }
+    // The reports, printouts and exports being made on a worker.
+    FileJobs& fileJobs() const { return *fileJobs_; }
     // The file the project was last opened from or saved to; empty if none.
     const QString& filePath() const { return filePath_; }
     // Whether there is something unsaved.
@@ -151,6 +154,7 @@ private:
     QSettings& settings_;
     Dialogs dialogs_;
     std::unique_ptr<RoomCalculator> calculator_;
+    FileJobs* fileJobs_ = nullptr;
     FloorPlanCommands* floorPlan_ = nullptr;
     ProjectFileCommands* files_ = nullptr;
     ProjectModel* model_ = nullptr;

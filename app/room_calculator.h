@@ -3,13 +3,12 @@
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QThreadPool>
 #include <QTimer>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <vector>
 
+#include "app/job_runner.h"
 #include "core/calculation.h"
 #include "project/project_results.h"
 
@@ -30,31 +29,27 @@ public:
     };
 
     explicit RoomCalculator(NumberFormat format, QObject* parent = nullptr);
-    ~RoomCalculator() override;
 
     // Queues a room; its result comes with finished(). With a safety margin
     // the result has the room's economical layout too.
     void calculate(std::uint64_t ticket, const Inputs& inputs,
                    std::optional<double> economicalSafetyMargin = std::nullopt);
-    // Drops the rooms not yet started; those running still finish, and their
-    // tickets tell the receiver to ignore them.
-    void dropQueued();
+    // Drops every room sent: none not yet delivered comes with finished().
+    void dropAll();
 
 Q_SIGNALS:
     void finished(const std::vector<RoomCalculator::Done>& batch);
 
 private:
-    struct Inbox;
-
     void deliver();
 
     static constexpr qint64 kDeliveryIntervalMs = 50;
 
     NumberFormat format_;
-    QThreadPool pool_;
     QElapsedTimer sinceDelivery_;
     QTimer deliveryTimer_;
-    std::shared_ptr<Inbox> inbox_;
+    std::vector<Done> done_;  // landed, not yet delivered
+    JobRunner jobs_{*this, JobRunner::Keep::Every, 0};
 };
 
 }  // namespace sp

@@ -28,6 +28,8 @@
 #include "floorplan/plan_reader.h"
 #include "floorplan/room_recognition.h"
 #include "project/project_file.h"
+#include "project/project_results.h"
+#include "qt/project_export.h"
 #include "tests/support/typical_rooms.h"
 
 namespace {
@@ -158,5 +160,38 @@ BENCHMARK(floorShown)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// The project report of a building as a PDF, made as the project window
+// makes it (on its worker, here on the benchmark's thread) from the rooms'
+// results: the pages laid out and counted, then painted, every room run
+// again for its pages. With economical, every room's economical layout is
+// searched for its section too.
+void projectReport(benchmark::State& state, bool economical) {
+    bench::offscreenApplication();
+    const sp::Project project{"Корпус", sp::testing_support::typicalRooms(
+                                            kSeed, static_cast<std::size_t>(state.range(0)))};
+    const std::optional<double> margin = economical ? std::optional(0.0) : std::nullopt;
+    const std::vector<sp::RoomResult> results = sp::calculateRooms(
+        project.rooms, sp::NumberFormat{","}, [](std::size_t, const sp::RoomCalculation&) {},
+        margin);
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        bytes = sp::projectReportPdf(project, results, sp::NumberFormat{","}, QDate(2026, 12, 18),
+                                     margin)
+                    .size();
+    }
+    state.counters["rooms"] = static_cast<double>(project.rooms.size());
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK_CAPTURE(projectReport, specified, false)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(projectReport, economical, true)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace

@@ -315,7 +315,7 @@ struct PlacedShapes {
 
 std::optional<PlacedShapes> placedShapes(const Project& project, const NumberFormat& format,
                                          std::optional<double> economicalMargin,
-                                         const std::atomic<bool>* cancel) {
+                                         const WorkControl& control) {
     PlacedShapes placed;
     for (std::size_t i = 0; i < project.rooms.size(); ++i) {
         const Room& room = project.rooms[i];
@@ -327,14 +327,17 @@ std::optional<PlacedShapes> placedShapes(const Project& project, const NumberFor
         }
     }
     placed.shapes.resize(placed.rooms.size());
-    // The cancel flag is an atomic that the window's thread sets.
+    // An atomic: the rooms done, counted by every thread.
+    std::atomic<std::size_t> done{0};
+    const auto count = static_cast<double>(placed.rooms.size());
     forEveryRoom(
         placed.rooms.size(),
         [&](std::size_t i) {
             placed.shapes[i] = shapesOf(*placed.rooms[i], format, economicalMargin);
+            control.report(static_cast<double>(++done) / count);
         },
-        cancel);
-    if (cancel != nullptr && *cancel) {
+        control.cancel);
+    if (control.cancelled()) {
         return std::nullopt;
     }
     return placed;
@@ -343,10 +346,9 @@ std::optional<PlacedShapes> placedShapes(const Project& project, const NumberFor
 }  // namespace
 
 BuildingDrawing buildingDxf(const Project& project, const NumberFormat& format,
-                            std::optional<double> economicalMargin,
-                            const std::atomic<bool>* cancel) {
+                            std::optional<double> economicalMargin, const WorkControl& control) {
     BuildingDrawing drawing;
-    std::optional<PlacedShapes> placed = placedShapes(project, format, economicalMargin, cancel);
+    std::optional<PlacedShapes> placed = placedShapes(project, format, economicalMargin, control);
     if (!placed) {
         drawing.cancelled = true;
         return drawing;
@@ -360,8 +362,8 @@ BuildingDrawing buildingDxf(const Project& project, const NumberFormat& format,
 
 std::optional<std::vector<FloorRoom>> floorRooms(const Project& project, const NumberFormat& format,
                                                  std::optional<double> economicalMargin,
-                                                 const std::atomic<bool>* cancel) {
-    std::optional<PlacedShapes> placed = placedShapes(project, format, economicalMargin, cancel);
+                                                 const WorkControl& control) {
+    std::optional<PlacedShapes> placed = placedShapes(project, format, economicalMargin, control);
     if (!placed) {
         return std::nullopt;
     }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "floorplan/plan_reader.h"
+#include "project/every_room.h"
 #include "project/project.h"
 
 namespace sp {
@@ -45,10 +46,11 @@ struct BuildingDrawing {
 
 // Every placed room calculated on a calculation of its own, on all hardware
 // threads, and drawn: the economical layout in place of the run's own
-// where a safety margin is given. cancel, when set, stops it between rooms.
+// where a safety margin is given. The control, when it has a cancel flag,
+// stops it between rooms, and hears the share of the rooms done.
 BuildingDrawing buildingDxf(const Project& project, const NumberFormat& format,
                             std::optional<double> economicalMargin = std::nullopt,
-                            const std::atomic<bool>* cancel = nullptr);
+                            const WorkControl& control = {});
 
 // A placed room as the floor plan shows it, in the plan's coordinates and
 // units: its contour (when its sides are numbers), its sounders where their
@@ -67,8 +69,7 @@ struct FloorRoom {
 // them; nothing when cancelled.
 std::optional<std::vector<FloorRoom>> floorRooms(
     const Project& project, const NumberFormat& format,
-    std::optional<double> economicalMargin = std::nullopt,
-    const std::atomic<bool>* cancel = nullptr);
+    std::optional<double> economicalMargin = std::nullopt, const WorkControl& control = {});
 
 // That the rooms named are not on the plan, in Russian; empty when none.
 std::string unplacedRoomsText(const std::vector<std::string>& names);

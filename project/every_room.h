@@ -5,11 +5,28 @@
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace sp {
+
+// What long work over many rooms is told by the thread that waits for it:
+// whether to stop (an atomic that the other thread sets, read with no
+// ordering: a late read only stops a step later) and where to put the share
+// done. Either may be absent.
+struct WorkControl {
+    const std::atomic<bool>* cancel = nullptr;
+    std::function<void(double share)> progress{};
+
+    bool cancelled() const { return cancel != nullptr && cancel->load(std::memory_order_relaxed); }
+    void report(double share) const {
+        if (progress) {
+            progress(share);
+        }
+    }
+};
 
 // Calls work(i) once for every i below count, on every core, and returns when
 // all are done. Rooms differ a thousandfold in their cost, so each thread

@@ -219,9 +219,9 @@ QByteArray tableCsvFile(const Calculation& calc) {
     return QByteArray(csv.data(), static_cast<qsizetype>(csv.size()));
 }
 
-QByteArray reportPdf(const PlanSource& source, QDate date) {
+QByteArray reportPdf(const PlanSource& source, QDate date, const WorkControl& control) {
     return a4Pdf(qs(reportContent(source.inputs, source.calc).title),
-                 [&](QPagedPaintDevice& pdf) { paintReport(pdf, source, date); });
+                 [&](QPagedPaintDevice& pdf) { paintReport(pdf, source, date, control); });
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "core/calculation.h"
+#include "project/every_room.h"
 #include "project/project.h"
 
 class QPagedPaintDevice;
@@ -90,9 +91,12 @@ FileContent tableXlsxFile(const PlanSource& source, QDate date);
 // The report: the title, the date, the inputs and the mounting, the status
 // line, the plan as a vector drawing and the table, on A4 pages (as many as
 // the table needs), on any paged device: a PDF writer or a printer. False
-// when the device cannot be painted on (a printer that fails).
-bool paintReport(QPagedPaintDevice& device, const PlanSource& source, QDate date);
-QByteArray reportPdf(const PlanSource& source, QDate date);
+// when the device cannot be painted on (a printer that fails). The control
+// hears the share of the pages painted; cancelled, the pages after the one
+// being painted are left blank, to be thrown away.
+bool paintReport(QPagedPaintDevice& device, const PlanSource& source, QDate date,
+                 const WorkControl& control = {});
+QByteArray reportPdf(const PlanSource& source, QDate date, const WorkControl& control = {});
 
 // Writes bytes to path through a temporary file beside it that replaces path
 // only once it is complete, so a failed write leaves what was there before

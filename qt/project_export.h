@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/number_text.h"
+#include "project/every_room.h"
 #include "project/project.h"
 #include "project/project_results.h"
 #include "qt/plan_export.h"
@@ -49,12 +50,16 @@ FileContent summaryFile(SummaryFormat fileFormat, const Project& project,
 // (from results) and each room's report is followed by the section of its
 // economical layout, searched for with that margin.
 // On any paged device (a PDF writer or a printer); false when the device
-// cannot be painted on.
+// cannot be painted on. The control hears the share of the work done and,
+// when cancelled, stops it between rooms: what was painted is then to be
+// thrown away.
 bool paintProjectReport(QPagedPaintDevice& device, const Project& project,
                         const std::vector<RoomResult>& results, const NumberFormat& format,
-                        QDate date, std::optional<double> economicalSafetyMargin = std::nullopt);
+                        QDate date, std::optional<double> economicalSafetyMargin = std::nullopt,
+                        const WorkControl& control = {});
 QByteArray projectReportPdf(const Project& project, const std::vector<RoomResult>& results,
                             const NumberFormat& format, QDate date,
-                            std::optional<double> economicalSafetyMargin = std::nullopt);
+                            std::optional<double> economicalSafetyMargin = std::nullopt,
+                            const WorkControl& control = {});
 
 }  // namespace sp

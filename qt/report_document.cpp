@@ -31,18 +31,19 @@ QFont reportFont(double points, bool bold) {
     return font;
 }
 
-QByteArray a4Pdf(const QString& title, const std::function<void(QPagedPaintDevice&)>& paint) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
+A4PdfWriter::A4PdfWriter(const QString& title) : buffer(&bytes), pdf(&buffer) {
     buffer.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&buffer);
     pdf.setTitle(title);
     pdf.setCreator(QStringLiteral("SounderPlan"));
     pdf.setResolution(300);
     pdf.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    paint(pdf);
-    return bytes;
+}
+
+QByteArray a4Pdf(const QString& title, const std::function<void(QPagedPaintDevice&)>& paint) {
+    A4PdfWriter writer(title);
+    paint(writer.pdf);
+    return writer.bytes;
 }
 
 ReportDocument::ReportDocument(QPainter& painter, QPagedPaintDevice& device)
@@ -68,10 +69,10 @@ void ReportDocument::startCount() {
     y_ = body_.top();
 }
 
-void ReportDocument::startPainting(int pages) {
+void ReportDocument::startPainting(int pages, int firstPage) {
     painting_ = true;
     pages_ = pages;
-    page_ = 1;
+    page_ = firstPage;
     y_ = body_.top();
 }
 
@@ -128,6 +129,10 @@ void ReportDocument::footer() {
 
 void ReportDocument::newPage() {
     footer();
+    if (painting_ && control_ != nullptr) {
+        control_->report(static_cast<double>(page_) / std::max(pages_, 1));
+        painting_ = !control_->cancelled();
+    }
     if (painting_) {
         device_.newPage();
     }

@@ -11,13 +11,16 @@
 // whose footers then know how many pages there are. So the count is always
 // the pages painted, however the text wraps.
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFont>
+#include <QPdfWriter>
 #include <QRectF>
 #include <QString>
 #include <functional>
 #include <optional>
 
+#include "project/every_room.h"
 #include "qt/title_block.h"
 
 class QPagedPaintDevice;
@@ -33,6 +36,15 @@ QFont reportFont(double points, bool bold = false);
 // program. paint writes the report on the writer.
 QByteArray a4Pdf(const QString& title, const std::function<void(QPagedPaintDevice&)>& paint);
 
+// The writer that a4Pdf paints on, for a report written in parts: bytes
+// holds the file once the writer's painter has ended.
+struct A4PdfWriter {
+    explicit A4PdfWriter(const QString& title);
+    QByteArray bytes;
+    QBuffer buffer;
+    QPdfWriter pdf;
+};
+
 class ReportDocument {
 public:
     // The painter is active on the device and stays so while the document
@@ -45,8 +57,10 @@ public:
 
     // Lays the pages out from the first one, painting nothing.
     void startCount();
-    // Paints them from the first one, numbered out of pages.
-    void startPainting(int pages);
+    // Paints them from the first one, numbered out of pages. A document
+    // that paints a later part of a report on a device of its own starts
+    // numbering at firstPage.
+    void startPainting(int pages, int firstPage = 1);
     bool painting() const { return painting_; }
 
     QPainter& painter() { return painter_; }
@@ -69,6 +83,10 @@ public:
     double footerRoom() const;
     // Ends the page with its footer and starts the next, at its top.
     void newPage();
+    // While painting, each page ended is reported to the control as the
+    // share of the pages; once the control is cancelled, the pages that
+    // follow are only laid out, which is quick, and left blank.
+    void setControl(const WorkControl* control) { control_ = control; }
     // Ends the last page with its footer.
     void finish();
 
@@ -85,6 +103,7 @@ private:
     int page_ = 1;
     double y_ = 0;
     std::optional<TitleBlock> titleBlock_;
+    const WorkControl* control_ = nullptr;
 };
 
 }  // namespace sp

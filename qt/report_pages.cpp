@@ -12,7 +12,8 @@
 
 namespace sp {
 
-bool paintReport(QPagedPaintDevice& device, const PlanSource& source, QDate date) {
+bool paintReport(QPagedPaintDevice& device, const PlanSource& source, QDate date,
+                 const WorkControl& control) {
     QPainter painter;
     if (!painter.begin(&device)) {
         return false;
@@ -26,6 +27,7 @@ bool paintReport(QPagedPaintDevice& device, const PlanSource& source, QDate date
     RoomReport report(document, source, date);
     document.startCount();
     report.write();
+    document.setControl(&control);
     document.startPainting(document.page());
     report.write();
     document.finish();

@@ -38,7 +38,7 @@ RoomReport::Part::Part(const Inputs& inputs, const Calculation& shown)
     : calc(shown), content(reportContent(inputs, shown)), survey(surveyCoverage(shown)) {}
 
 RoomReport::RoomReport(ReportDocument& document, const PlanSource& source, QDate date)
-    : doc_(document),
+    : doc_(&document),
       inputs_(source.inputs),
       main_(source.inputs, source.calc),
       date_(date),
@@ -49,24 +49,24 @@ RoomReport::RoomReport(ReportDocument& document, const PlanSource& source, QDate
 }
 
 double RoomReport::mm(double v) const {
-    return doc_.mm(v);
+    return doc_->mm(v);
 }
 
 void RoomReport::inputsTable() {
-    QPainter& painter = doc_.painter();
-    const QRectF& body = doc_.body();
+    QPainter& painter = doc_->painter();
+    const QRectF& body = doc_->body();
     const QFont font = reportFont(10);
     painter.setFont(font);
-    const QFontMetricsF metrics(font, &doc_.device());
+    const QFontMetricsF metrics(font, &doc_->device());
     const double row = metrics.height() + mm(kCellPadding);
     double labelWidth = 0;
     for (const auto& field : main_.content.inputs) {
         labelWidth = std::max(labelWidth, metrics.horizontalAdvance(qs(field.label)));
     }
     const double valueLeft = body.left() + labelWidth + mm(6);
-    double y = doc_.y();
+    double y = doc_->y();
     for (const auto& field : main_.content.inputs) {
-        if (doc_.painting()) {
+        if (doc_->painting()) {
             painter.drawText(QPointF(body.left(), y + metrics.ascent()), qs(field.label));
             const QRectF valueBox(valueLeft, y, body.right() - valueLeft, row);
             painter.drawText(
@@ -75,19 +75,19 @@ void RoomReport::inputsTable() {
         }
         y += row;
     }
-    doc_.setY(y + mm(kSectionGap));
+    doc_->setY(y + mm(kSectionGap));
 }
 
 void RoomReport::surveyParagraph(const Part& part) {
     if (!part.survey) {
         return;
     }
-    doc_.paragraph(QStringLiteral("Проверка покрытия"), reportFont(11.5, true), 2);
+    doc_->paragraph(QStringLiteral("Проверка покрытия"), reportFont(11.5, true), 2);
     QStringList lines;
     for (const std::string& line : surveyLines(*part.survey, part.calc.numberFormat())) {
         lines.append(qs(line));
     }
-    doc_.paragraph(lines.join(QLatin1Char('\n')), reportFont(10), kSectionGap);
+    doc_->paragraph(lines.join(QLatin1Char('\n')), reportFont(10), kSectionGap);
 }
 
 void RoomReport::plan(const Part& part, double reserve) {
@@ -99,15 +99,16 @@ void RoomReport::plan(const Part& part, double reserve) {
     // that keeps a short table on the first page, but not below kPlanMinHeight.
     // Around it, in its border, its sides' dimensions and a scale bar; the
     // room's name above it.
-    const QRectF& body = doc_.body();
+    const QRectF& body = doc_->body();
     if (!roomName_.isEmpty()) {
         const QFont font = reportFont(10.5, true);
-        doc_.paragraph(QFontMetricsF(font, &doc_.device())
-                           .elidedText(roomName_, Qt::ElideRight, body.width(), Qt::TextSingleLine),
-                       font, 1.5);
+        doc_->paragraph(
+            QFontMetricsF(font, &doc_->device())
+                .elidedText(roomName_, Qt::ElideRight, body.width(), Qt::TextSingleLine),
+            font, 1.5);
     }
-    const PlanAnnotations notes(part.calc, doc_.device(), mm(1));
-    const double room = body.bottom() - doc_.y() - reserve;
+    const PlanAnnotations notes(part.calc, doc_->device(), mm(1));
+    const double room = body.bottom() - doc_->y() - reserve;
     const double highest = std::clamp(room, mm(kPlanMinHeight), mm(kPlanMaxHeight));
     const auto scaleOfPlan = planScaleOf(part.calc);
     const double width = scaleOfPlan ? scaleOfPlan->usedWidth() : kPlanWidth;
@@ -119,10 +120,10 @@ void RoomReport::plan(const Part& part, double reserve) {
         fit.scale = std::min(body.width() / width, highest / height);
         fit.size = QSizeF(width * fit.scale, height * fit.scale);
     }
-    const QRectF area(body.left(), doc_.y(), width * fit.scale, height * fit.scale);
+    const QRectF area(body.left(), doc_->y(), width * fit.scale, height * fit.scale);
     const QRectF border(area.topLeft(), fit.size);
-    if (doc_.painting()) {
-        QPainter& painter = doc_.painter();
+    if (doc_->painting()) {
+        QPainter& painter = doc_->painter();
         painter.save();
         painter.setClipRect(area);
         painter.translate(area.topLeft());
@@ -134,7 +135,7 @@ void RoomReport::plan(const Part& part, double reserve) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(border);
     }
-    doc_.setY(border.bottom() + mm(kSectionGap));
+    doc_->setY(border.bottom() + mm(kSectionGap));
 }
 
 const RoomReport::TableLayout& RoomReport::tableLayout(Part& part) {
@@ -143,7 +144,7 @@ const RoomReport::TableLayout& RoomReport::tableLayout(Part& part) {
     }
     TableLayout& layout = part.table.emplace();
     layout.cellFont = reportFont(9);
-    const QFontMetricsF metrics(layout.cellFont, &doc_.device());
+    const QFontMetricsF metrics(layout.cellFont, &doc_->device());
     layout.rowHeight = metrics.height() + mm(kCellPadding);
     const ResultTable& tab = part.calc.table();
     layout.columnWidths.assign(ResultTable::kColumns, 0);
@@ -163,16 +164,16 @@ const RoomReport::TableLayout& RoomReport::tableLayout(Part& part) {
     layout.blockWidth = layout.columnWidths[0] + layout.columnWidths[1] + layout.columnWidths[2];
     const double gap = mm(kBlockGap);
     layout.blocks =
-        std::max(1, truncToInt((doc_.body().width() + gap) / (layout.blockWidth + gap)));
+        std::max(1, truncToInt((doc_->body().width() + gap) / (layout.blockWidth + gap)));
     return layout;
 }
 
 // Rows of the table below its header in one block that starts at top; at
 // least one, so the table always moves on.
 int RoomReport::rowsPerBlock(const TableLayout& layout, double top, double below) const {
-    return std::max(
-        1, truncToInt((doc_.body().bottom() - doc_.footerRoom() - below - top) / layout.rowHeight) -
-               1);
+    return std::max(1, truncToInt((doc_->body().bottom() - doc_->footerRoom() - below - top) /
+                                  layout.rowHeight) -
+                           1);
 }
 
 int RoomReport::rowsPerBlockOnPage(const Part& part, int remaining, double top) const {
@@ -187,17 +188,17 @@ double RoomReport::tableBlocks(const Part& part, int firstRow, int rows, double 
     const TableLayout& layout = *part.table;
     // The first block is the tallest: the header and its rows.
     const double bottom = top + (1 + std::min(perBlock, rows)) * layout.rowHeight;
-    if (!doc_.painting()) {
+    if (!doc_->painting()) {
         return bottom;
     }
-    QPainter& painter = doc_.painter();
+    QPainter& painter = doc_->painter();
     const ResultTable& tab = part.calc.table();
     const std::vector<std::string>& titles = part.content.columnTitles;
     painter.setFont(layout.cellFont);
     const double gap = mm(kBlockGap);
     int row = firstRow;
     for (int block = 0; block < layout.blocks && row < firstRow + rows; ++block) {
-        const double left = doc_.body().left() + block * (layout.blockWidth + gap);
+        const double left = doc_->body().left() + block * (layout.blockWidth + gap);
         double y = top;
         auto line = [&](const std::array<QString, 3>& cells, bool header) {
             double x = left;
@@ -226,18 +227,18 @@ double RoomReport::tableBlocks(const Part& part, int firstRow, int rows, double 
 }
 
 void RoomReport::planAndTable(Part& part, const QString& heading) {
-    QPainter& painter = doc_.painter();
-    const QRectF& body = doc_.body();
+    QPainter& painter = doc_->painter();
+    const QRectF& body = doc_->body();
     const ResultTable& tab = part.calc.table();
     const int rows = part.content.hasPlan ? tab.rowCount() - 1 : 0;
     const QFont headingFont = reportFont(11.5, true);
-    const double headingHeight = QFontMetricsF(headingFont, &doc_.device()).height() + mm(2);
+    const double headingHeight = QFontMetricsF(headingFont, &doc_->device()).height() + mm(2);
     double reserve = 0;
     if (rows > 0) {
         const TableLayout& layout = tableLayout(part);
         const int firstRows = std::min((rows + layout.blocks - 1) / layout.blocks, kFirstPageRows);
         reserve = mm(kSectionGap + 1) + headingHeight + (1 + firstRows) * layout.rowHeight +
-                  axesNoteHeight(part) + doc_.footerRoom();
+                  axesNoteHeight(part) + doc_->footerRoom();
     }
     plan(part, reserve);
     if (rows == 0) {
@@ -247,31 +248,31 @@ void RoomReport::planAndTable(Part& part, const QString& heading) {
     // all table, under a heading that says so.
     const TableLayout& layout = tableLayout(part);
     const bool roomBelowPlan =
-        body.bottom() - doc_.footerRoom() - doc_.y() - headingHeight >= 2 * layout.rowHeight;
+        body.bottom() - doc_->footerRoom() - doc_->y() - headingHeight >= 2 * layout.rowHeight;
     int first = 0;
     int firstPerBlock = 0;
     if (roomBelowPlan) {
-        doc_.paragraph(heading, headingFont, 2);
-        firstPerBlock = rowsPerBlockOnPage(part, rows, doc_.y());
+        doc_->paragraph(heading, headingFont, 2);
+        firstPerBlock = rowsPerBlockOnPage(part, rows, doc_->y());
         first = firstPerBlock * layout.blocks;
     }
     const double laterTop =
-        body.top() + QFontMetricsF(headingFont, &doc_.device()).height() + mm(2);
+        body.top() + QFontMetricsF(headingFont, &doc_->device()).height() + mm(2);
     int row = 1;
-    double tableBottom = doc_.y();
+    double tableBottom = doc_->y();
     if (first > 0) {
-        tableBottom = tableBlocks(part, row, std::min(first, rows), doc_.y(), firstPerBlock);
+        tableBottom = tableBlocks(part, row, std::min(first, rows), doc_->y(), firstPerBlock);
         row += std::min(first, rows);
     }
     while (row <= rows) {
-        doc_.newPage();
-        if (doc_.painting()) {
+        doc_->newPage();
+        if (doc_->painting()) {
             painter.setFont(headingFont);
-            painter.drawText(QRectF(body.left(), doc_.y(), body.width(), laterTop - doc_.y()),
+            painter.drawText(QRectF(body.left(), doc_->y(), body.width(), laterTop - doc_->y()),
                              Qt::AlignLeft | Qt::AlignTop,
                              heading + QStringLiteral(" (продолжение)"));
         }
-        doc_.setY(laterTop);
+        doc_->setY(laterTop);
         const int remaining = rows - row + 1;
         const int perBlock = rowsPerBlockOnPage(part, remaining, laterTop);
         const int later = perBlock * layout.blocks;
@@ -286,8 +287,8 @@ double RoomReport::axesNoteHeight(const Part& part) const {
         return 0;
     }
     // As the paragraph lays it out on the page's width, below a small gap.
-    return mm(2) + QFontMetricsF(reportFont(8), &doc_.device())
-                       .boundingRect(QRectF(0, 0, doc_.body().width(), doc_.body().height()),
+    return mm(2) + QFontMetricsF(reportFont(8), &doc_->device())
+                       .boundingRect(QRectF(0, 0, doc_->body().width(), doc_->body().height()),
                                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                                      qs(part.content.axesNote))
                        .height();
@@ -297,44 +298,44 @@ void RoomReport::axesNote(const Part& part, double tableBottom) {
     if (part.content.axesNote.empty()) {
         return;
     }
-    doc_.setY(tableBottom);
-    if (doc_.body().bottom() - doc_.footerRoom() - doc_.y() < axesNoteHeight(part)) {
-        doc_.newPage();
+    doc_->setY(tableBottom);
+    if (doc_->body().bottom() - doc_->footerRoom() - doc_->y() < axesNoteHeight(part)) {
+        doc_->newPage();
     } else {
-        doc_.setY(tableBottom + mm(2));
+        doc_->setY(tableBottom + mm(2));
     }
-    doc_.paragraph(qs(part.content.axesNote), reportFont(8), kSectionGap);
+    doc_->paragraph(qs(part.content.axesNote), reportFont(8), kSectionGap);
 }
 
 // The economical layout from a page of its own: what it is (its status line
 // gives the count, the specified count and the margin), how it covers the
 // room, its plan and its positions.
 void RoomReport::economicalSection(Part& part) {
-    doc_.newPage();
-    doc_.paragraph(QStringLiteral("Экономный вариант"), reportFont(15, true), 1.5);
-    doc_.paragraph(qs(part.content.status), reportFont(10), kSectionGap);
+    doc_->newPage();
+    doc_->paragraph(QStringLiteral("Экономный вариант"), reportFont(15, true), 1.5);
+    doc_->paragraph(qs(part.content.status), reportFont(10), kSectionGap);
     surveyParagraph(part);
     planAndTable(part, QStringLiteral("Координаты оповещателей экономного варианта"));
 }
 
 void RoomReport::write() {
-    const QRectF& body = doc_.body();
+    const QRectF& body = doc_->body();
     if (!heading_.isEmpty()) {
         const QFont font = reportFont(17, true);
         const QString shown =
-            QFontMetricsF(font, &doc_.device())
+            QFontMetricsF(font, &doc_->device())
                 .elidedText(heading_, Qt::ElideRight, kHeadingLines * body.width() - mm(10),
                             Qt::TextSingleLine);
-        doc_.paragraph(shown, font, 3);
+        doc_->paragraph(shown, font, 3);
     }
-    doc_.paragraph(qs(main_.content.title), reportFont(15, true), 1.5);
-    doc_.paragraph(
+    doc_->paragraph(qs(main_.content.title), reportFont(15, true), 1.5);
+    doc_->paragraph(
         QStringLiteral("Дата расчёта: %1").arg(date_.toString(QStringLiteral("dd.MM.yyyy"))),
         reportFont(10), kSectionGap);
-    doc_.paragraph(QStringLiteral("Исходные данные"), reportFont(11.5, true), 2);
+    doc_->paragraph(QStringLiteral("Исходные данные"), reportFont(11.5, true), 2);
     inputsTable();
-    doc_.paragraph(QStringLiteral("Результат"), reportFont(11.5, true), 2);
-    doc_.paragraph(
+    doc_->paragraph(QStringLiteral("Результат"), reportFont(11.5, true), 2);
+    doc_->paragraph(
         error_.isEmpty() ? qs(main_.content.status) : QStringLiteral("Ошибка: %1").arg(error_),
         reportFont(10), kSectionGap);
     surveyParagraph(main_);

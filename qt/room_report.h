@@ -48,6 +48,10 @@ public:
     // Writes the report's pages: counts or paints them, as the document
     // does at the time. The document's page is the report's last.
     void write();
+    // Writes on another document from now on: one on a device of the same
+    // resolution and page, where the report's pages are painted after they
+    // were counted on the first.
+    void setDocument(ReportDocument& document) { doc_ = &document; }
 
 private:
     using TableLayout = RoomReportTable;
@@ -82,7 +86,7 @@ private:
     void planAndTable(Part& part, const QString& heading);
     void economicalSection(Part& part);
 
-    ReportDocument& doc_;
+    ReportDocument* doc_;
     const Inputs& inputs_;
     Part main_;
     std::optional<Part> economical_;

@@ -155,7 +155,7 @@ TEST(BuildingDrawingCancelled, HoldsNothing) {
     ASSERT_TRUE(read.drawing);
     const std::atomic<bool> cancel{true};
     const BuildingDrawing building =
-        buildingDxf(projectOf(*read.drawing), NumberFormat{}, std::nullopt, &cancel);
+        buildingDxf(projectOf(*read.drawing), NumberFormat{}, std::nullopt, WorkControl{&cancel});
     EXPECT_TRUE(building.cancelled);
     EXPECT_TRUE(building.bytes.empty());
 }

@@ -272,6 +272,9 @@ private Q_SLOTS:
             const QString path = dir_.filePath(name);
             answer_ = sp::ChosenFile{path, 0};
             window_->exports().saveReport().trigger();
+            if (!filesDone(window_->exports().fileJobs())) {
+                return QString();
+            }
             QProcess reader;
             reader.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
             reader.waitForFinished(30000);
@@ -313,12 +316,14 @@ private Q_SLOTS:
         const QString csv = dir_.filePath(QStringLiteral("table.csv"));
         answer_ = sp::ChosenFile{csv, 0};
         window_->exports().saveTable().trigger();
+        QVERIFY(filesDone(window_->exports().fileJobs()));
         QFile table(csv);
         QVERIFY(table.open(QIODevice::ReadOnly));
         QCOMPARE(table.readAll(), sp::tableCsvFile(core.shown));
         const QString dxf = dir_.filePath(QStringLiteral("plan.dxf"));
         answer_ = sp::ChosenFile{dxf, 0};
         window_->exports().savePlan().trigger();
+        QVERIFY(filesDone(window_->exports().fileJobs()));
         QFile drawing(dxf);
         QVERIFY(drawing.open(QIODevice::ReadOnly));
         QCOMPARE(drawing.readAll(), sp::planDxfFile(core.shown));

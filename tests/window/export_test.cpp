@@ -187,6 +187,7 @@ private Q_SLOTS:
         const QString path = dir_.filePath(QStringLiteral("window.png"));
         saveTo(path);
         exports().savePlan().trigger();
+        QVERIFY(filesDone(exports().fileJobs()));
         QCOMPARE(requests_, QStringList{"Сохранить план"});
         const QImage saved(path, "PNG");
         QVERIFY(!saved.isNull());
@@ -214,11 +215,13 @@ private Q_SLOTS:
             const QString svg = dir_.filePath(QStringLiteral("plan.svg"));
             saveTo(svg, 0);  // the extension wins over the type chosen
             exports().savePlan().trigger();
+            QVERIFY(filesDone(exports().fileJobs()));
             QVERIFY(fileBytes(svg).contains("<svg"));
         }
         const QString bare = dir_.filePath(QStringLiteral("plan-without-extension"));
         saveTo(bare, kPdfType);
         exports().savePlan().trigger();
+        QVERIFY(filesDone(exports().fileJobs()));
         QVERIFY(offered_.value(kPdfType).contains(QLatin1String("*.pdf")));
         // SVG is offered where the build writes it, and only there.
         QCOMPARE(offered_.filter(QStringLiteral("*.svg")).size(), sp::kSvgPlans ? 1 : 0);
@@ -241,18 +244,22 @@ private Q_SLOTS:
         const QString named = dir_.filePath(QStringLiteral("plan.dxf"));
         saveTo(named, 0);
         exports().savePlan().trigger();
+        QVERIFY(filesDone(exports().fileJobs()));
         QCOMPARE(fileBytes(named), dxf);
         const QString bare = dir_.filePath(QStringLiteral("drawing-without-extension"));
         saveTo(bare, kPdfType + 1);
         exports().savePlan().trigger();
+        QVERIFY(filesDone(exports().fileJobs()));
         QCOMPARE(fileBytes(bare), dxf);
 
         const QString book = dir_.filePath(QStringLiteral("table.xlsx"));
         saveTo(book, 0);
         exports().saveTable().trigger();
+        QVERIFY(filesDone(exports().fileJobs()));
         const QString bareBook = dir_.filePath(QStringLiteral("table-without-extension"));
         saveTo(bareBook, 1);
         exports().saveTable().trigger();
+        QVERIFY(filesDone(exports().fileJobs()));
         if (!sp::testing_support::kReadersAtHand) {
             QSKIP(sp::testing_support::kNoReadersHere);
         }
@@ -352,6 +359,7 @@ private Q_SLOTS:
                           : command == QLatin1String("table") ? exports().saveTable()
                                                               : exports().saveReport();
         action.trigger();
+        QVERIFY(filesDone(exports().fileJobs()));
 
         const QList<ModalWatch::Box> boxes = watch_.take();
         QCOMPARE(boxes.size(), 1);
@@ -400,17 +408,20 @@ private Q_SLOTS:
         const QString saved = dir_.filePath(QStringLiteral("report.pdf"));
         saveTo(saved);
         exports().saveReport().trigger();
+        QVERIFY(filesDone(exports().fileJobs()));
         QVERIFY(fileBytes(saved).startsWith("%PDF-"));
         QVERIFY(!fileBytes(saved).contains("/Subtype /Image"));
 
         printTo_ = dir_.filePath(QStringLiteral("printed.pdf"));
         exports().print().trigger();
+        QVERIFY(filesDone(exports().fileJobs()));
         QVERIFY(fileBytes(printTo_).startsWith("%PDF-"));
         QCOMPARE(requests_, (QStringList{"Сохранить отчёт", "print"}));
 
         // Printing to a file that cannot be written says so.
         printTo_ = dir_.filePath(QStringLiteral("no such folder/printed.pdf"));
         exports().print().trigger();
+        QVERIFY(filesDone(exports().fileJobs()));
         const QList<ModalWatch::Box> boxes = watch_.take();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].text, QStringLiteral("Не удалось напечатать отчёт в файл «%1».")

@@ -329,7 +329,7 @@ private Q_SLOTS:
         QVERIFY(floor().busy());
         QVERIFY(!action("buildingDxf")->isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(written.size(), 1, 20000);
-        QCOMPARE(written[0][0].toString(), QString());
+        QCOMPARE(written[0][0].toBool(), true);
         QVERIFY(action("buildingDxf")->isEnabled());
         const QList<ModalWatch::Box> boxes = watch_->take();
         QCOMPARE(boxes.size(), 1);
@@ -344,7 +344,7 @@ private Q_SLOTS:
         savePath_ = dir_->filePath(QStringLiteral("нет/расстановка.dxf"));
         action("buildingDxf")->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(written.size(), 2, 20000);
-        QVERIFY(!written[1][0].toString().isEmpty());
+        QCOMPARE(written[1][0].toBool(), false);
         QCOMPARE(watch_->take().size(), 1);
     }
 };

@@ -846,6 +846,7 @@ private Q_SLOTS:
                      return true;
                  }});
         action(command.toLatin1().constData())->trigger();
+        QVERIFY(filesDone(window_->fileJobs()));
         QVERIFY(QFileInfo::exists(path));
         const Project& project = model().project();
         const std::vector<sp::RoomResult> results =
@@ -930,6 +931,7 @@ private Q_SLOTS:
         const QString report = dir_->filePath(QStringLiteral("Отчёт.pdf"));
         savePath_ = report;
         action("projectReport")->trigger();
+        QVERIFY(filesDone(window_->fileJobs()));
         if (!sp::testing_support::kReadersAtHand) {
             QSKIP(sp::testing_support::kNoReadersHere);
         }
@@ -1168,6 +1170,7 @@ private Q_SLOTS:
             return std::optional<sp::ChosenFile>({report, 0});
         }});
         calculator.exports().saveReport().trigger();
+        QVERIFY(filesDone(calculator.exports().fileJobs()));
         if (!sp::testing_support::kReadersAtHand) {
             QSKIP(sp::testing_support::kNoReadersHere);
         }
@@ -1179,6 +1182,7 @@ private Q_SLOTS:
         calculator.projectLink().unlink().trigger();
         QVERIFY(!calculator.exports().projectRoom().has_value());
         calculator.exports().saveReport().trigger();
+        QVERIFY(filesDone(calculator.exports().fileJobs()));
         const std::string own = pdfWords(report);
         QVERIFY2(own.find("ШК-05-СОУЭ") == std::string::npos, own.c_str());
     }

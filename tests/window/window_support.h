@@ -11,6 +11,7 @@
 
 #include <cstdio>
 
+#include "app/file_jobs.h"
 #include "app/visual_style.h"
 #include "tests/support/offscreen_platform.h"
 #include "tests/support/pinned_locale.h"
@@ -33,6 +34,12 @@ inline bool showActive(QWidget& window) {
     return QTest::qWaitForWindowActive(&window);
 }
 
+// Waits until the files and printouts that commands started on a worker are
+// done, and their boxes shown.
+inline bool filesDone(const sp::FileJobs& jobs) {
+    return QTest::qWaitFor([&] { return !jobs.busy(); }, 30000);
+}
+
 // Window tests run without a display, under the pinned desktop locale.
 template <typename Test, typename Application = QApplication>
 int windowTestMain(int argc, char** argv) {
@@ -47,7 +54,8 @@ int windowTestMain(int argc, char** argv) {
 #ifdef Q_OS_WIN
     // Windows has Times New Roman, which the notice asks for; the Wine prefix
     // has its metric twin, Liberation Serif, as Linux desktops do.
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
+                              QStringLiteral("Liberation Serif"));
 #endif
     sp::applyVisualStyle(app, QString::fromLatin1(sp::kVisualStyleName));
     Test test;
