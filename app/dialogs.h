@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -9,6 +10,7 @@
 #include "project/project.h"
 
 class QPrinter;
+class QSettings;
 class QWidget;
 
 namespace sp {
@@ -51,14 +53,24 @@ struct DialogAnswers {
     std::function<bool(PlanImportDialog& dialog)> planImport{};
 };
 
-// What a window asks the user in dialogs: the files to open and to save,
-// starting in the folder of the last one chosen (the documents folder at
-// first), the printer, the project's details, the rooms of a floor plan.
+// What a window asks the user in dialogs: the files to open and to save, the
+// printer, the project's details, the rooms of a floor plan. A file dialog
+// starts in the folder last used for its kind of file (the extension of its
+// first type), remembered in the settings across runs; the first time in the
+// project's folder, where there is one, or else the user's documents folder;
+// never the program's working folder. The dialogs are Qt's own, in Russian,
+// without the column of file types, which Qt names in English.
 class Dialogs {
 public:
     explicit Dialogs(QWidget& parent);
 
     void setAnswers(DialogAnswers answers) { answers_ = std::move(answers); }
+    // Where the folders are remembered; none, and they are remembered while
+    // the window lives.
+    void setSettings(QSettings* settings) { settings_ = settings; }
+    // The folder of the project's file, for the first dialog of each kind;
+    // empty for none.
+    void setProjectFolder(const QString& folder) { projectFolder_ = folder; }
 
     // The file to open; empty when the user cancels.
     QString openPath(const QString& title, const QStringList& filters);
@@ -73,15 +85,17 @@ public:
     std::optional<ProjectDetails> projectDetails(const ProjectDetails& now);
     bool planImport(PlanImportDialog& dialog);
 
-    // The folder of the last file chosen.
-    const QString& folder() const { return folder_; }
+    // The folder that a dialog for files of these types starts in.
+    QString folder(const QStringList& filters) const;
 
 private:
-    void remember(const QString& path);
+    void remember(const QStringList& filters, const QString& path);
 
     QWidget& parent_;
     DialogAnswers answers_;
-    QString folder_;
+    QSettings* settings_ = nullptr;
+    QString projectFolder_;
+    QHash<QString, QString> folders_;  // by kind, without settings
 };
 
 }  // namespace sp

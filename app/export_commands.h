@@ -54,6 +54,8 @@ public:
 
     // Tests answer the dialogs themselves.
     void setDialogAnswers(DialogAnswers answers) { dialogs_.setAnswers(std::move(answers)); }
+    // Where the file dialogs remember their folders.
+    void setDialogSettings(QSettings* settings) { dialogs_.setSettings(settings); }
     void setReportSection(ReportSection section) { reportSection_ = std::move(section); }
 
     // The project's room that the window edits: the report names it over

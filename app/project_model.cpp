@@ -376,7 +376,7 @@ QVariant ProjectModel::data(const QModelIndex& index, int role) const {
             if (!done) {
                 return kPendingText;
             }
-            return done->margin ? qs(formatReal(shownMargin(*done->margin), format_)) : QString();
+            return done->margin ? qs(marginText(*done->margin, format_)) : QString();
         case EconomicalCountColumn:
             if (!done) {
                 return kPendingText;
@@ -386,9 +386,8 @@ QVariant ProjectModel::data(const QModelIndex& index, int role) const {
             if (!done) {
                 return kPendingText;
             }
-            return done->economicalMargin
-                       ? qs(formatReal(shownMargin(*done->economicalMargin), format_))
-                       : QString();
+            return done->economicalMargin ? qs(marginText(*done->economicalMargin, format_))
+                                          : QString();
         case StatusColumn:
             if (!done) {
                 return kPendingText;

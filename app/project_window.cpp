@@ -66,6 +66,7 @@ ProjectWindow::ProjectWindow(NumberFormat format, RecoveryStore& recovery, QSett
       dialogs_(*this),
       calculator_(std::make_unique<RoomCalculator>(format_)) {
     setObjectName(QStringLiteral("ProjectWindow"));
+    dialogs_.setSettings(&settings_);
 
     undo_ = new QUndoStack(this);
     model_ = new ProjectModel(format_, *calculator_, this);
@@ -297,6 +298,7 @@ void ProjectWindow::setProject(Project project, const QString& path) {
     recoveryTimer_.stop();
     undo_->clear();
     filePath_ = path;
+    dialogs_.setProjectFolder(path.isEmpty() ? QString() : QFileInfo(path).absolutePath());
     model_->setProject(std::move(project));
     Q_EMIT projectReplaced();
     undo_->setClean();
@@ -447,7 +449,9 @@ void ProjectWindow::selectRow(int row) {
     }
     const QModelIndex at = model_->index(row, ProjectModel::NameColumn);
     table_->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
-    table_->scrollTo(at);
+    // The row comes into view from its first column, "№": a window not yet
+    // laid out would otherwise be scrolled past it.
+    table_->scrollTo(model_->index(row, 0));
 }
 
 bool ProjectWindow::maySetAside() {
@@ -551,6 +555,7 @@ bool ProjectWindow::writeTo(const QString& path) {
         return false;
     }
     filePath_ = QFileInfo(path).absoluteFilePath();
+    dialogs_.setProjectFolder(QFileInfo(filePath_).absolutePath());
     recent_->add(filePath_);
     undo_->setClean();
     projectChanged();

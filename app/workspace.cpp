@@ -25,6 +25,7 @@ Workspace::Workspace(NumberFormat format, const QString& recoveryFolder,
       recovery_(std::make_unique<RecoveryStore>(recoveryFolder)),
       calculator_(std::make_unique<TForm3>(format)),
       project_(std::make_unique<ProjectWindow>(format, *recovery_, *settings_)) {
+    calculator_->exports().setDialogSettings(settings_.get());
     ProjectLink& link = calculator_->projectLink();
     connect(&link, &ProjectLink::projectWindowRequested, this, [this] { showProjectWindow(); });
     connect(&link, &ProjectLink::roomOffered, this,

@@ -19,9 +19,13 @@
 #include <QPainter>
 #include <QTableView>
 #include <QWindow>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/coverage_view.h"
 #include "app/economical_view.h"
@@ -220,6 +224,48 @@ void typedCharacterCoverage(benchmark::State& state, const sp::Inputs& inputs) {
         benchmark::Counter(untilShown * 1e3, benchmark::Counter::kAvgIterations);
 }
 
+// Keystrokes typed one after another with the coverage overlay and the
+// economical layout both on, none waiting for the workers of the one before
+// (whose survey and search the next keystroke cancels): the time from each
+// key to the repainted window. With state.range(0) threads spinning beside
+// them at the window's priority, as other programs load the machine.
+void typedCharacterWhileWorking(benchmark::State& state, const sp::Inputs& inputs) {
+    bench::offscreenApplication();
+    sp::TForm3 window(sp::NumberFormat{","}, inputs);
+    window.show();
+    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
+        QApplication::processEvents();
+    }
+    window.coverage().overlayAction().trigger();
+    window.economical().toggle().trigger();
+    repaintWindow(window);
+    auto* length = window.findChild<QLineEdit*>(QStringLiteral("aP"));
+    std::atomic<bool> stop{false};
+    std::vector<std::jthread> load;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        load.emplace_back([&stop] {
+            volatile double sink = 0;
+            while (!stop.load(std::memory_order_relaxed)) {
+                for (int k = 0; k < 100000; ++k) {
+                    sink = sink + 1;
+                }
+            }
+        });
+    }
+    double longest = 0;
+    for (auto _ : state) {
+        const auto start = typeZero(*length, window, state);
+        longest = std::max(
+            longest,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        length->setCursorPosition(0);
+        strike(*length, Qt::Key_Delete, QString());
+        repaintWindow(window);
+    }
+    stop = true;
+    state.counters["longest_ms"] = longest * 1e3;
+}
+
 // The floor: the plan's image filled white, as every run starts, and drawn
 // into the window's image where the plan lies, as the plan's repaint draws
 // it.
@@ -332,6 +378,16 @@ BENCHMARK_CAPTURE(typedCharacterCoverage, ceilingNearTheBound,
 BENCHMARK_CAPTURE(typedCharacterCoverage, wallNearTheBound, sp::roomInputs("1195000", "5", kWall))
     ->UseManualTime()
     ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+// The room of about 3 000 × 2 000 m, near the size bound; alone, and with
+// two threads loading the two cores.
+BENCHMARK_CAPTURE(typedCharacterWhileWorking, ceiling3000x2000,
+                  sp::roomInputs("3000", "2000", kCeiling))
+    ->Arg(0)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(floorOfAKeystroke)->Name("floor")->Unit(benchmark::kMillisecond);

@@ -448,6 +448,9 @@ std::vector<SoundField::Cell> SoundField::coarseCells(double leaf,
     std::vector<Cell> cells;
     cells.reserve(static_cast<std::size_t>(nx * ny));
     for (std::int64_t j = 0; j < ny; ++j) {
+        if (cancelled(cancel)) {
+            return {};
+        }
         for (std::int64_t i = 0; i < nx; ++i) {
             const Box box{xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(j)],
                           xs[static_cast<std::size_t>(i) + 1], ys[static_cast<std::size_t>(j) + 1]};
@@ -489,6 +492,9 @@ SurveyPoint SoundField::weakestPoint(const std::vector<Cell>& coarse, double lea
         if (c.low < lowest - kLevelTolerance) {
             candidates.push_back(&c);
         }
+    }
+    if (cancelled(cancel)) {
+        return {};
     }
     std::sort(candidates.begin(), candidates.end(),
               [](const Cell* p, const Cell* q) { return p->low < q->low; });

@@ -48,6 +48,14 @@ double shownMargin(double margin) {
     return shown;
 }
 
+std::string marginText(double margin, const NumberFormat& format) {
+    std::string text = formatReal(shownMargin(margin), format);
+    if (std::isfinite(margin) && text.find(format.decimalSeparator) == std::string::npos) {
+        text += format.decimalSeparator + "0";
+    }
+    return text;
+}
+
 std::string shortfallNote(double margin, const NumberFormat& format) {
     if (!fallsShort(margin)) {
         return {};

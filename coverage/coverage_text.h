@@ -19,6 +19,9 @@ inline constexpr double kLoudestAllowed = 120;
 // A margin to the required level as it is shown, dB: to 0,1, except that a
 // shortfall too small for tenths is given in thousandths, never as 0.
 double shownMargin(double margin);
+// The margin shown as a table's cell writes it: shownMargin with at least
+// one decimal, "1,0" beside "2,5".
+std::string marginText(double margin, const NumberFormat& format);
 
 // The tooltip over a point of the plan: where, both levels and the margin to
 // the required level, and a warning where the combined level passes

@@ -281,7 +281,7 @@ std::optional<ProvenLayout> economicalCeiling(const EconomyTask& task, double ta
         if (!layout) {
             continue;
         }
-        if (std::optional<ProvenLayout> p = proven(task, std::move(*layout), target)) {
+        if (std::optional<ProvenLayout> p = proven(task, std::move(*layout), target, control)) {
             return p;
         }
     }

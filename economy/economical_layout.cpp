@@ -68,8 +68,12 @@ std::optional<EconomicalLayout> economicalLayout(const EconomyTask& task,
         sortIntoRows(out.sounders);
     } else {
         out.sounders = task.specified;
-        out.survey =
-            SoundField(task.acoustics, task.a, task.b, task.required, task.specified).survey();
+        const std::optional<CoverageSurvey> survey = control.survey(
+            SoundField(task.acoustics, task.a, task.b, task.required, task.specified));
+        if (!survey) {
+            return std::nullopt;  // cancelled
+        }
+        out.survey = *survey;
         out.isSpecified = true;
     }
     control.report(1);

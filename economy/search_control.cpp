@@ -8,18 +8,18 @@
 namespace sp {
 
 std::optional<ProvenLayout> proven(const EconomyTask& task, std::vector<Placement> sounders,
-                                   double target) {
+                                   double target, const SearchControl& control) {
     if (sounders.empty()) {
         return std::nullopt;
     }
     const SoundField field(task.acoustics, task.a, task.b, task.required, std::move(sounders));
-    CoverageSurvey survey = field.survey();
+    const std::optional<CoverageSurvey> survey = control.survey(field);
     // The weakest point is found to within the survey's finest cell; the
     // candidates are laid out with a hair to spare for what lies between.
-    if (!(survey.weakest.level >= target)) {
+    if (!survey || !(survey->weakest.level >= target)) {
         return std::nullopt;
     }
-    return ProvenLayout{field.sounders(), survey};
+    return ProvenLayout{field.sounders(), *survey};
 }
 
 std::int64_t countAtLeast(double q) {

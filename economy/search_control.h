@@ -27,6 +27,15 @@ public:
             search_.progress(share);
         }
     }
+    // The survey of the field, cut short (nothing) once the search is
+    // cancelled: a survey of a large room is the longest step between two
+    // looks at the flag.
+    std::optional<CoverageSurvey> survey(const SoundField& field) const {
+        if (search_.cancel == nullptr) {
+            return field.survey();
+        }
+        return field.survey(*search_.cancel);
+    }
 
 private:
     const EconomySearch& search_;
@@ -39,9 +48,10 @@ struct ProvenLayout {
 };
 
 // The survey of the sounders in the task's room; the layout when its weakest
-// level is at least the target, nothing otherwise.
+// level is at least the target, nothing otherwise or when the search was
+// cancelled meanwhile.
 std::optional<ProvenLayout> proven(const EconomyTask& task, std::vector<Placement> sounders,
-                                   double target);
+                                   double target, const SearchControl& control);
 
 // Counts beyond every bound the searches meet are all alike.
 inline constexpr std::int64_t kEndlessCount = std::int64_t{1} << 40;

@@ -295,7 +295,7 @@ std::optional<ProvenLayout> economicalWall(const EconomyTask& task, double targe
         }
         for (std::int64_t units = hi; units < hi + kProofTries && units <= most; ++units) {
             std::optional<ProvenLayout> p =
-                proven(task, inRoom(layoutOf(r, f, units), r.transposed), target);
+                proven(task, inRoom(layoutOf(r, f, units), r.transposed), target, control);
             if (p) {
                 bound = countOf(r, units);
                 best = std::move(p);

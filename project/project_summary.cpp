@@ -41,6 +41,7 @@ bool looksLikeFormula(const std::string& t, const NumberFormat& format) {
 // proven one was found and it is the run's.)
 SummaryCell marginCell(double margin, const NumberFormat& format, bool economical = false) {
     SummaryCell cell = number(shownMargin(margin), format);
+    cell.text = marginText(margin, format);
     if (fallsShort(margin)) {
         cell.note = shortfallNote(margin, format);
         if (!economical) {
@@ -90,9 +91,8 @@ std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<Ro
         if (economical) {
             rows.back().push_back(r.economicalCount ? number(*r.economicalCount, format)
                                                     : text(""));
-            rows.back().push_back(r.economicalMargin
-                                      ? marginCell(*r.economicalMargin, format, true)
-                                      : text(""));
+            rows.back().push_back(r.economicalMargin ? marginCell(*r.economicalMargin, format, true)
+                                                     : text(""));
         }
     }
     const ProjectTotals totals =

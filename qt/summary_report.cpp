@@ -16,9 +16,11 @@ namespace {
 constexpr double kSectionGap = 5;  // mm
 constexpr double kCellPadding = 1.5;
 constexpr double kCellInset = 1.5;  // mm, text from the cell's sides
-// A name or an outcome longer than this many lines of its column is cut
-// short with "…", so that no row outgrows a page.
+// A name longer than this many lines of its column is cut short with "…",
+// and an outcome longer than the second (no message of the program's is),
+// so that no row outgrows a page.
 constexpr double kMostLines = 3;
+constexpr double kMostMessageLines = 12;
 
 // The summary's columns on paper: the inputs are on each room's own pages;
 // the economical layout's count and margin, where the rows have them, beside
@@ -165,9 +167,20 @@ void SummaryReport::write() {
     const auto cellsOf = [&](const SummaryRow& summaryRow) {
         std::vector<QString> cells;
         for (std::size_t shown = 0; shown < shown_.size(); ++shown) {
-            const double most = kMostLines * (widths_[shown] - 2 * doc_.mm(kCellInset));
-            cells.push_back(metrics.elidedText(cellText(summaryRow, shown_[shown]), Qt::ElideRight,
-                                               std::max(most, 1.0), Qt::TextSingleLine));
+            // A result's message wraps whole onto as many lines as it
+            // takes; only a text longer than any the program writes is cut
+            // short, at a blank.
+            const bool message = shown_[shown] == SummaryColumn::kOutcome;
+            const double most = (message ? kMostMessageLines : kMostLines) *
+                                (widths_[shown] - 2 * doc_.mm(kCellInset));
+            const QString text = cellText(summaryRow, shown_[shown]);
+            QString cell =
+                metrics.elidedText(text, Qt::ElideRight, std::max(most, 1.0), Qt::TextSingleLine);
+            if (message && cell != text) {
+                const qsizetype blank = cell.lastIndexOf(QLatin1Char(' '));
+                cell = (blank > 0 ? cell.left(blank) : cell.chopped(1)) + QChar(0x2026);
+            }
+            cells.push_back(cell);
         }
         return cells;
     };
