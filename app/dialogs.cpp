@@ -89,7 +89,7 @@ QString Dialogs::folder(const QStringList& filters) const {
         return projectFolder_;
     }
     folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return folder.isEmpty() ? QDir::homePath() : folder;
+    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
 void Dialogs::remember(const QStringList& filters, const QString& path) {

@@ -90,6 +90,12 @@ FileJobs::FileJobs(QWidget& window) : QObject(&window), window_(window) {
     connect(&ticker_, &QTimer::timeout, this, [this] { tick(); });
 }
 
+FileJobs::~FileJobs() {
+    if (busy()) {
+        QGuiApplication::restoreOverrideCursor();  // the work goes with the window
+    }
+}
+
 void FileJobs::save(const QString& path, const Task& task, Make make, Done done) {
     if (busy()) {
         return;
@@ -115,6 +121,7 @@ void FileJobs::save(const QString& path, const Task& task, Make make, Done done)
                 done(!error);
             }
         });
+    Q_EMIT busyChanged(true);
 }
 
 void FileJobs::print(std::shared_ptr<QPrinter> printer, const Task& task, Paint paint, Done done) {
@@ -136,6 +143,7 @@ void FileJobs::print(std::shared_ptr<QPrinter> printer, const Task& task, Paint 
                         done(!error);
                     }
                 });
+    Q_EMIT busyChanged(true);
 }
 
 void FileJobs::cancel() {
@@ -158,7 +166,6 @@ void FileJobs::begin(const Task& task) {
     dialog_->setValue(0);
     ticker_.start();
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    Q_EMIT busyChanged(true);
 }
 
 void FileJobs::end() {

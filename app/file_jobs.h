@@ -43,6 +43,7 @@ public:
     using Done = std::function<void(bool written)>;
 
     explicit FileJobs(QWidget& window);
+    ~FileJobs() override;
 
     // Makes the content and writes it to path atomically, both on the
     // worker.
@@ -51,6 +52,8 @@ public:
     void print(std::shared_ptr<QPrinter> printer, const Task& task, Paint paint, Done done = {});
 
     bool busy() const { return jobs_.busy(); }
+    // The share of the work on show done, from 0 to 1.
+    double progress() const { return jobs_.progress(); }
     // Stops the work on show, as «Отменить» does.
     void cancel();
     // The progress dialog; null while none is on show.

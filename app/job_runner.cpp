@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 
 #if defined(Q_OS_LINUX)
 #include <sys/resource.h>
@@ -46,8 +47,15 @@ void JobRunner::lowerThreadPriority() {
     }
     lowered = true;
 #if defined(Q_OS_LINUX)
-    constexpr int kNice = 10;
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kNice);
+    // Ten steps nicer than the thread that made it (the window's, or one of
+    // the pool's, which start as the process does), at most 19.
+    constexpr int kNicer = 10;
+    const auto thread = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int now = getpriority(PRIO_PROCESS, thread);
+    if (errno == 0) {
+        setpriority(PRIO_PROCESS, thread, std::min(now + kNicer, 19));
+    }
 #else
     QThread::currentThread()->setPriority(QThread::LowPriority);
 #endif

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QPagedPaintDevice>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <charconv>
@@ -24,6 +25,7 @@
 #include "project/text_encoding.h"
 #include "qt/locale_format.h"
 #include "qt/project_export.h"
+#include "qt/report_document.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/project_printers.h"
 #include "tests/support/typical_rooms.h"
@@ -346,6 +348,54 @@ TEST(ProjectReport, SummaryThenEveryRoomInOrder) {
         }
     }
     EXPECT_EQ(page, pages.size());
+}
+
+// The report is painted in parts on every core and joined: page for page
+// the text of a report painted whole on one device.
+TEST(ProjectReport, PaintedInPartsReadsAsPaintedWhole) {
+    const NumberFormat format = systemNumberFormat();
+    const Project project = building(60);
+    const std::vector<RoomResult> results = calculateRooms(project.rooms, format);
+    const QTemporaryDir dir;
+    const QString parts = QString::fromStdString(
+        saved(dir, QStringLiteral("parts.pdf"), projectReportPdf(project, results, format, kDay)));
+    const QString whole = QString::fromStdString(
+        saved(dir, QStringLiteral("whole.pdf"),
+              a4Pdf(QStringLiteral("Расчёт оповещателей: Корпус 2"), [&](QPagedPaintDevice& pdf) {
+                  paintProjectReport(pdf, project, results, format, kDay);
+              })));
+    const std::string info = run(QStringLiteral("pdfinfo"), {parts});
+    EXPECT_NE(info.find("Расчёт оповещателей: Корпус 2"), std::string::npos) << info;
+    const auto text = [](const QString& path) {
+        return run(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    };
+    const std::string fromParts = text(parts);
+    EXPECT_GT(pagesOf(fromParts).size(), 60u);
+    EXPECT_EQ(fromParts, text(whole));
+}
+
+// A room's message in the summary wraps whole onto more lines; it is not cut
+// short in a word.
+TEST(ProjectReport, SummaryWrapsALongMessageWhole) {
+    const NumberFormat format = systemNumberFormat();
+    const Project project{
+        "Цех", {Room{"Щитовая", Inputs{"12", "6", "2,6", "70", "98", "60", Mounting::Wall}}}};
+    const std::vector<RoomResult> results = calculateRooms(project.rooms, format);
+    ASSERT_EQ(results[0].kind, RunOutcome::Kind::Message);
+    ASSERT_GT(results[0].status.size(), 100u) << results[0].status;
+    const QTemporaryDir dir;
+    const std::string path =
+        saved(dir, QStringLiteral("m.pdf"), projectReportPdf(project, results, format, kDay));
+    const std::string summary = collapsedBlanks(
+        run(QStringLiteral("pdftotext"),
+            {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+             QString::fromStdString(path), QStringLiteral("-")}));
+    EXPECT_EQ(summary.find("…"), std::string::npos) << summary;
+    std::istringstream words(results[0].status);
+    for (std::string word; words >> word;) {
+        EXPECT_NE(summary.find(word), std::string::npos) << word << " in " << summary;
+    }
 }
 
 TEST(ProjectReport, AnEmptyProjectIsItsSummaryPage) {

@@ -97,6 +97,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "расстановку, покрытие которой доказано."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A table's margins all carry a decimal: "1,0" beside "2,5"; a shortfall
+// too small for tenths keeps its thousandths.
+TEST(CoverageText, MarginCellsKeepOneDecimal) {
+    const struct {
+        double margin;
+        const char* comma;
+        const char* point;
+    } cases[] = {{1, "1,0", "1.0"},         {2.5, "2,5", "2.5"},     {0, "0,0", "0.0"},
+                 {-3, "-3,0", "-3.0"},      {12.04, "12,0", "12.0"}, {-0.0004, "-0,001", "-0.001"},
+                 {100.96, "101,0", "101.0"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(marginText(c.margin, kComma), c.comma) << c.margin;
+        EXPECT_EQ(marginText(c.margin, NumberFormat{"."}), c.point) << c.margin;
+    }
+}
+
 TEST(CoverageText, ShareOfTheFloorBelow) {
     const auto line = [](double share) { return surveyLines(survey(80, share, 97.2), kComma)[2]; };
     EXPECT_EQ(line(0), "Доля площади ниже требуемого уровня: 0 %");

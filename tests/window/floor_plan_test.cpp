@@ -6,6 +6,7 @@
 // drawn by ezdxf (tests/floorplan/make_plans.py).
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -20,11 +21,13 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
+#include <QWheelEvent>
 #include <functional>
 #include <memory>
 
@@ -317,6 +320,92 @@ private Q_SLOTS:
         QCOMPARE(window_->table().currentIndex().row(), *model().rowOf(kitchen));
     }
 
+    // A floor of tightly packed small rooms with long names, opened from a
+    // file: the dock opens at a useful height, the floor fits the view and
+    // refits when the view is resized until the user zooms; «Показать всё»
+    // fits it again. No two names, nor a name and a sounder, overlap.
+    void theFloorFitsItsViewAndItsNamesKeepApart() {
+        window_->resize(1366, 700);
+        QVERIFY(showActive(*window_));
+        sp::Project project{"Этаж", {}};
+        project.plan = FloorPlan{"этаж.dxf", PlanUnits::Metres, {"Помещения"}};
+        for (int row = 0; row < 6; ++row) {
+            for (int column = 0; column < 10; ++column) {
+                sp::Room room;
+                room.name = "Кабинет заведующего хозяйством " + std::to_string(row * 10 + column);
+                room.inputs = sp::Inputs{"6", "4", "2,6", "60", "98", "90", sp::Mounting::Ceiling};
+                room.placement = sp::RoomPlacement{column * 6.0, row * 4.0, 0};
+                project.rooms.push_back(room);
+            }
+        }
+        const QString path = dir_->filePath(QStringLiteral("этаж.sounderplan"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(sp::projectJson(project)));
+        file.close();
+        QSignalSpy shown(&floor(), &sp::FloorPlanCommands::floorShown);
+        QVERIFY(window_->openFile(path));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
+        QVERIFY(floor().dock().isVisible());
+        QVERIFY2(floor().dock().height() >= window_->height() / 3,
+                 qPrintable(QString::number(floor().dock().height())));
+
+        sp::FloorPlanView& view = floor().view();
+        const auto fits = [&view] {
+            // The whole floor in view, and filling it along one side.
+            const QRectF floorOnScreen = view.mapFromScene(view.sceneRect()).boundingRect();
+            const QRectF area = view.viewport()->rect();
+            return area.adjusted(-2, -2, 2, 2).contains(floorOnScreen) &&
+                   (floorOnScreen.width() >= area.width() - 4 ||
+                    floorOnScreen.height() >= area.height() - 4);
+        };
+        QVERIFY(view.fitted());
+        QTRY_VERIFY(fits());
+        floor().dock().resize(floor().dock().width(), floor().dock().height() + 120);
+        window_->resizeDocks({&floor().dock()}, {floor().dock().height() + 120}, Qt::Vertical);
+        QTRY_VERIFY(fits());
+
+        // Painted names: none over another, none over a sounder.
+        view.viewport()->repaint();
+        const std::vector<QRectF> names = view.nameRects();
+        QVERIFY(!names.empty());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            for (std::size_t j = i + 1; j < names.size(); ++j) {
+                QVERIFY(!names[i].intersects(names[j]));
+            }
+        }
+        // Each room's one sounder sits in its middle, where a name would go
+        // first.
+        for (const sp::Room& room : project.rooms) {
+            const QPointF sounder =
+                view.mapFromScene(QPointF(room.placement->x + 3, -(room.placement->y + 2)));
+            for (const QRectF& name : names) {
+                QVERIFY(!name.contains(sounder));
+            }
+        }
+
+        // Zoomed, the view keeps its zoom on resize; «Показать всё» fits
+        // it again.
+        QWheelEvent wheel(QPointF(50, 50), view.viewport()->mapToGlobal(QPointF(50, 50)), QPoint(),
+                          QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &wheel);
+        QVERIFY(!view.fitted());
+        QVERIFY(!fits());
+        window_->resizeDocks({&floor().dock()}, {floor().dock().height() - 60}, Qt::Vertical);
+        QVERIFY(!view.fitted());
+        view.showAllAction().trigger();
+        QVERIFY(view.fitted());
+        QTRY_VERIFY(fits());
+        QCOMPARE(view.showAllAction().shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+        QVERIFY(view.actions().contains(&view.showAllAction()));  // its context menu
+
+        // A project without placed rooms hides the dock.
+        shown.clear();
+        action("newProject")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
+        QVERIFY(!floor().dock().isVisible());
+    }
+
     void theBuildingDrawingIsWrittenOnAWorkerAndNamesTheRoomsLeftOut() {
         QVERIFY(!action("buildingDxf")->isEnabled());  // nothing placed yet
         importThroughTheMenu(plan("metres_r2018.dxf"));
@@ -330,6 +419,10 @@ private Q_SLOTS:
         QVERIFY(!action("buildingDxf")->isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(written.size(), 1, 20000);
         QCOMPARE(written[0][0].toBool(), true);
+        // The status line says where it went.
+        QVERIFY2(
+            window_->statusBar()->currentMessage().contains(QDir::toNativeSeparators(savePath_)),
+            qPrintable(window_->statusBar()->currentMessage()));
         QVERIFY(action("buildingDxf")->isEnabled());
         const QList<ModalWatch::Box> boxes = watch_->take();
         QCOMPARE(boxes.size(), 1);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QWidget>
 
 ModalWatch::ModalWatch(std::chrono::milliseconds interval, QObject* parent) : QObject(parent) {
@@ -29,7 +30,8 @@ bool ModalWatch::noneUnexpected() {
 
 void ModalWatch::closeModal() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr) {
+    // A progress dialog is no question: it goes when its work is done.
+    if (modal == nullptr || qobject_cast<QProgressDialog*>(modal) != nullptr) {
         return;
     }
     Box box;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QBrush>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -18,23 +19,31 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QLockFile>
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
 #include <QUndoStack>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/economical_view.h"
 #include "app/export_commands.h"
@@ -57,6 +66,7 @@
 #include "qt/utf8_text.h"
 #include "tests/support/readers.h"
 #include "tests/support/school_details.h"
+#include "tests/support/typical_rooms.h"
 #include "window_support.h"
 
 namespace {
@@ -906,6 +916,133 @@ private Q_SLOTS:
     // «Свойства проекта…»: one step that names itself, none for details
     // unchanged or a cancelled dialog; saved in the file, opened again, and
     // in the report's title block.
+    // Opened in a window not yet laid out, as a recovered project is, the
+    // table shows its rows from «№»; the status column gives its whole text
+    // as a tooltip.
+    void theTableShowsItsFirstColumnAndWholeStatuses() {
+        window_ =
+            std::make_unique<sp::ProjectWindow>(sp::NumberFormat{","}, *recovery_, *settings_);
+        answerDialogs(*window_);
+        window_->resize(420, 300);
+        loadInto(*window_, building());
+        QCOMPARE(table().horizontalScrollBar()->value(), 0);
+        for (int row = 0; row < model().rowCount(); ++row) {
+            const QModelIndex status = model().index(row, ProjectModel::StatusColumn);
+            QVERIFY(!status.data().toString().isEmpty());
+            QCOMPARE(status.data(Qt::ToolTipRole).toString(), status.data().toString());
+        }
+    }
+
+    // A file dialog starts in the folder last used for its kind of file,
+    // remembered across runs; the first time in the project's folder, or,
+    // for a project never saved, in the documents folder.
+    void fileDialogsStartWhereTheUserKeepsThatKindOfFile() {
+        QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!QFileInfo(documents).isDir()) {
+            documents = QDir::homePath();  // a desktop without one
+        }
+        QString startedIn;
+        const auto asking = [&startedIn](const QString& answer) {
+            return [&startedIn, answer](const sp::FileRequest& request) {
+                startedIn = QFileInfo(request.suggested).absolutePath();
+                return savedAs(answer);
+            };
+        };
+        const QString kept = dir_->filePath(QStringLiteral("сводки"));
+        QVERIFY(QDir().mkpath(kept));
+        {
+            sp::ProjectWindow window(sp::NumberFormat{","}, *recovery_, *settings_);
+            window.setDialogAnswers({.savePath = asking(kept + QStringLiteral("/с.csv"))});
+            window.model().insertRooms(0, {Room{"Кабинет", inputs("5", "4")}}, {}, {});
+            waitCalculated(window);
+            findControl<QAction>(window, "exportSummary")->trigger();
+            QVERIFY(filesDone(window.fileJobs()));
+            QCOMPARE(startedIn, QFileInfo(documents).absoluteFilePath());
+            findControl<QAction>(window, "exportSummary")->trigger();
+            QVERIFY(filesDone(window.fileJobs()));
+            QCOMPARE(startedIn, kept);
+        }
+        // The next run, with the same settings: the summary's folder is
+        // remembered; a project opened from a file starts its report's
+        // dialog beside it.
+        sp::ProjectWindow& window = open();
+        window.setDialogAnswers({.savePath = asking(QString())});
+        action("exportSummary")->trigger();
+        QCOMPARE(startedIn, kept);
+        action("projectReport")->trigger();
+        QCOMPARE(startedIn, QFileInfo(dir_->path()).absoluteFilePath());
+    }
+
+    // The report of a thousand rooms is made on a worker: while it runs, the
+    // window handles an event posted every 20 ms within 100 ms; «Отменить»
+    // at 30 % leaves no file behind; done, the report has every room and the
+    // status line says where it went.
+    void aLargeReportLeavesTheWindowFreeAndCancels() {
+        // Its threads and pages are those of every desktop: once, on the
+        // Russian one.
+        if (QLocale().name() != QLatin1String("ru_RU")) {
+            QSKIP("run under ru_RU only");
+        }
+        open(Project{"Корпус", sp::testing_support::typicalRooms(20261218, 1000)});
+        sp::FileJobs& jobs = window_->fileJobs();
+        const auto postedEventWait = [this] {
+            QElapsedTimer waited;
+            waited.start();
+            bool handled = false;
+            QMetaObject::invokeMethod(
+                window_.get(), [&handled] { handled = true; }, Qt::QueuedConnection);
+            while (!handled) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            }
+            return waited.elapsed();
+        };
+
+        savePath_ = dir_->filePath(QStringLiteral("Отменённый отчёт.pdf"));
+        action("projectReport")->trigger();
+        QVERIFY(jobs.busy());
+        QVERIFY(!action("projectReport")->isEnabled());  // one file at a time
+        QTRY_VERIFY_WITH_TIMEOUT(jobs.progress() >= 0.3 || !jobs.busy(), 60000);
+        QVERIFY(jobs.busy());
+        QTRY_VERIFY(jobs.progressDialog() != nullptr && jobs.progressDialog()->isVisible());
+        auto* cancel = jobs.progressDialog()->findChild<QPushButton*>();
+        QVERIFY(cancel != nullptr);
+        QCOMPARE(cancel->text(), QStringLiteral("Отменить"));
+        QElapsedTimer cancelled;
+        cancelled.start();
+        cancel->click();
+        QVERIFY(!jobs.busy());
+        QVERIFY(action("projectReport")->isEnabled());
+        QTest::qWait(500);  // what the worker still does, it throws away
+        QVERIFY(!QFileInfo::exists(savePath_));
+        QCOMPARE(QDir(dir_->path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files),
+                 QStringList());
+
+        savePath_ = dir_->filePath(QStringLiteral("Отчёт.pdf"));
+        action("projectReport")->trigger();
+        qint64 longest = 0;
+        int checks = 0;
+        while (jobs.busy()) {
+            longest = std::max(longest, postedEventWait());
+            ++checks;
+            QTest::qWait(20);
+        }
+        QVERIFY(checks > 10);
+        QVERIFY2(longest <= 100, qPrintable(QStringLiteral("%1 ms").arg(longest)));
+        QVERIFY(QFileInfo::exists(savePath_));
+        QVERIFY(
+            window_->statusBar()->currentMessage().contains(QDir::toNativeSeparators(savePath_)));
+        QVERIFY(watch_->noneUnexpected());
+        if (!sp::testing_support::kReadersAtHand) {
+            QSKIP(sp::testing_support::kNoReadersHere);
+        }
+        const std::string words = pdfWords(savePath_);
+        for (int room = 1; room <= 1000; ++room) {
+            const std::string heading =
+                " " + std::to_string(room) + ". Помещение " + std::to_string(room) + " ";
+            QVERIFY2(words.find(heading) != std::string::npos, heading.c_str());
+        }
+    }
+
     void projectDetailsAreAStepKeptInTheFileAndTheReport() {
         open();
         const sp::ProjectDetails details = schoolDetails();

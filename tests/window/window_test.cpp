@@ -456,6 +456,12 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(recorder.urls, QList<QUrl>{QUrl::fromLocalFile(page)});
+
+        // Esc closes the viewer, as it closes a dialog.
+        help->activateWindow();
+        QTRY_VERIFY(help->isActiveWindow());
+        QTest::keyClick(&help->browser(), Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
     }
 
     // A missing page is said in the viewer, never passed over in silence.
