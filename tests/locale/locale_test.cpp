@@ -81,6 +81,9 @@ private:
     QByteArray saved(QAction& command, const QString& name) {
         saveTo_ = dir_.filePath(name);
         command.trigger();
+        if (!filesDone(window_->exports().fileJobs())) {
+            return {};
+        }
         QFile file(saveTo_);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }

@@ -74,11 +74,9 @@ TEST(ProjectSummary, MarginIsShownToATenthAndAShortfallNeverAsZero) {
         SummaryCell expected;
     };
     const Case cases[] = {
-        {3.249, number("3,2", 3.2)},
-        {3.25, number("3,3", 3.3)},
-        {0.04, number("0", 0)},
-        {-0.04, number("-0,04", -0.04)},
-        {-0.0004, number("-0,001", -0.001)},
+        {3.249, number("3,2", 3.2)},     {3.25, number("3,3", 3.3)},
+        {0.04, number("0,0", 0)},        {2, number("2,0", 2)},
+        {-0.04, number("-0,04", -0.04)}, {-0.0004, number("-0,001", -0.001)},
         {-1.26, number("-1,3", -1.3)},
     };
     for (const Case& c : cases) {
