@@ -36,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/vector_state.h"
 #include "project/every_room.h"
 
 namespace sp {
@@ -135,6 +136,9 @@ void JobRunner::start(Work work, Landed landed) {
     pool_.start([this, work = std::move(work), landed = std::move(landed), generation = generation_,
                  control = JobControl(cancel_, progress_)]() mutable {
         lowerThreadPriority();
+        // The worker computes as the window's thread does (the x87 unit's
+        // full precision where the C runtime sets less for new threads).
+        useFullX87Precision();
         if (control.cancelled()) {
             return;
         }
