@@ -58,28 +58,31 @@ std::optional<QString> printed(QPrinter& printer, const FileJobs::Paint& paint,
         return painted ? std::nullopt : std::optional(printFailure(target));
     }
     const QFileInfo info(target);
-    QTemporaryFile part(
-        info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(info.fileName())));
-    if (!part.open()) {
-        return printFailure(target);
+    // A name of its own beside the target, the file made and let go at
+    // once: nothing but the printer holds it while it is painted.
+    QString part;
+    {
+        QTemporaryFile reserved(
+            info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(info.fileName())));
+        if (!reserved.open()) {
+            return printFailure(target);
+        }
+        reserved.setAutoRemove(false);
+        part = reserved.fileName();
     }
-    part.close();
-    printer.setOutputFileName(part.fileName());
+    printer.setOutputFileName(part);
     const bool painted = paint(printer, control);
     printer.setOutputFileName(target);
-    if (!painted) {
-        return printFailure(target);
-    }
-    if (control.cancelled()) {
-        return std::nullopt;
+    if (!painted || control.cancelled()) {
+        QFile::remove(part);
+        return painted ? std::nullopt : std::optional(printFailure(target));
     }
     std::error_code error;
-    std::filesystem::rename(QFileInfo(part.fileName()).filesystemFilePath(),
-                            info.filesystemFilePath(), error);
+    std::filesystem::rename(QFileInfo(part).filesystemFilePath(), info.filesystemFilePath(), error);
     if (error) {
+        QFile::remove(part);
         return printFailure(target);
     }
-    part.setAutoRemove(false);  // it is the printout now
     return std::nullopt;
 }
 
