@@ -440,7 +440,13 @@ QByteArray projectReportPdf(const Project& project, const std::vector<RoomResult
     if (!report.count()) {
         return {};
     }
+#if defined(_WIN32)
+    // Under Wine, painting parts at once ended in an access violation that is
+    // not yet understood: on Windows the report is painted whole.
+    const std::size_t cores = 1;
+#else
     const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+#endif
     const std::vector<std::size_t> starts =
         report.divisions(std::min(cores, report.rooms() / kLeastRoomsOfAPart + 1));
     std::vector<std::unique_ptr<A4PdfWriter>> parts;
