@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -440,36 +441,44 @@ QByteArray projectReportPdf(const Project& project, const std::vector<RoomResult
     if (!report.count()) {
         return {};
     }
-#if defined(_WIN32)
-    // Under Wine, painting parts at once ended in an access violation that is
-    // not yet understood: on Windows the report is painted whole.
-    const std::size_t cores = 1;
-#else
     const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
-#endif
     const std::vector<std::size_t> starts =
         report.divisions(std::min(cores, report.rooms() / kLeastRoomsOfAPart + 1));
     std::vector<std::unique_ptr<A4PdfWriter>> parts;
     std::exception_ptr failure;
     std::mutex failureMutex;
     {
-        // Joined before the parts are read.
-        std::vector<std::jthread> painters;
+        // Qt's own threads, waited for before the parts are read, whichever
+        // way this block is left. A thread that paints text holds font
+        // engines in Qt's caches for that thread. Qt lets its own threads'
+        // caches go as each thread ends. On Windows, the caches of a thread
+        // that Qt did not start are let go later from another thread; under
+        // Wine that ended in an access violation in FreeType (FT_Done_Face).
+        struct Painters {
+            std::vector<std::unique_ptr<QThread>> threads;
+            ~Painters() {
+                for (const auto& thread : threads) {
+                    thread->wait();
+                }
+            }
+        } painters;
         for (std::size_t p = 0; p < starts.size(); ++p) {
             parts.push_back(std::make_unique<A4PdfWriter>(title));
             const std::size_t end = p + 1 < starts.size() ? starts[p + 1] : report.rooms();
-            painters.emplace_back([&, writer = parts.back().get(), begin = starts[p], end] {
-                try {
-                    QPainter partPainter(&writer->pdf);
-                    ReportDocument part(partPainter, writer->pdf);
-                    report.setTitleBlock(part);
-                    report.paint(part, begin, end);
-                } catch (...) {
-                    // A std::mutex: the first failure goes to this thread.
-                    const std::lock_guard lock(failureMutex);
-                    failure = failure ? failure : std::current_exception();
-                }
-            });
+            painters.threads.emplace_back(
+                QThread::create([&, writer = parts.back().get(), begin = starts[p], end] {
+                    try {
+                        QPainter partPainter(&writer->pdf);
+                        ReportDocument part(partPainter, writer->pdf);
+                        report.setTitleBlock(part);
+                        report.paint(part, begin, end);
+                    } catch (...) {
+                        // A std::mutex: the first failure goes to this thread.
+                        const std::lock_guard lock(failureMutex);
+                        failure = failure ? failure : std::current_exception();
+                    }
+                }));
+            painters.threads.back()->start();
         }
         report.paint(document, 0, starts.empty() ? report.rooms() : starts.front());
         painter.end();

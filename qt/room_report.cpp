@@ -23,6 +23,7 @@ namespace sp {
 namespace {
 
 constexpr double kBlockGap = 6;  // mm, between blocks of the table
+constexpr double kCellPoints = 9;
 constexpr double kCellPadding = 1.5;
 constexpr double kSectionGap = 5;
 constexpr double kPlanMaxHeight = 120;  // mm
@@ -143,8 +144,7 @@ const RoomReport::TableLayout& RoomReport::tableLayout(Part& part) {
         return *part.table;
     }
     TableLayout& layout = part.table.emplace();
-    layout.cellFont = reportFont(9);
-    const QFontMetricsF metrics(layout.cellFont, &doc_->device());
+    const QFontMetricsF metrics(reportFont(kCellPoints), &doc_->device());
     layout.rowHeight = metrics.height() + mm(kCellPadding);
     const ResultTable& tab = part.calc.table();
     layout.columnWidths.assign(ResultTable::kColumns, 0);
@@ -194,7 +194,6 @@ double RoomReport::tableBlocks(const Part& part, int firstRow, int rows, double 
     QPainter& painter = doc_->painter();
     const ResultTable& tab = part.calc.table();
     const std::vector<std::string>& titles = part.content.columnTitles;
-    painter.setFont(layout.cellFont);
     const double gap = mm(kBlockGap);
     int row = firstRow;
     for (int block = 0; block < layout.blocks && row < firstRow + rows; ++block) {
@@ -202,9 +201,7 @@ double RoomReport::tableBlocks(const Part& part, int firstRow, int rows, double 
         double y = top;
         auto line = [&](const std::array<QString, 3>& cells, bool header) {
             double x = left;
-            QFont font = layout.cellFont;
-            font.setBold(header);
-            painter.setFont(font);
+            painter.setFont(reportFont(kCellPoints, header));
             for (std::size_t column = 0; column < cells.size(); ++column) {
                 const QRectF cell(x, y, layout.columnWidths[column], layout.rowHeight);
                 painter.drawText(cell.adjusted(mm(2), 0, -mm(2), 0),

@@ -15,11 +15,13 @@ namespace sp {
 class ReportDocument;
 
 // The geometry of a room report's table, measured once for the count and the
-// painting. Outside RoomReport: nested, its default member initialisers would
+// painting. It keeps no font: a report is counted on one thread and may be
+// painted, and let go, on others, and a QFont carries the font engines of the
+// thread that last drew with it, which must not outlive that thread's font
+// cache. Outside RoomReport: nested, its default member initialisers would
 // not yet be usable where std::optional in RoomReport::Part asks whether it
 // can be made with no arguments, and Clang rejects that.
 struct RoomReportTable {
-    QFont cellFont;
     double rowHeight = 0;
     std::vector<double> columnWidths;
     double blockWidth = 0;
