@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 
-#include "app/program.h"
+#include "app/shared/program.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -25,7 +25,6 @@ void ceilingRun(benchmark::State& state, const sp::Inputs& inputs) {
     ensureGuiApplication();
     sp::QImageCanvas canvas(918, 616);
     sp::Calculation calc(sp::NumberFormat{","}, canvas);
-    calc.setHeader();
     for (auto _ : state) {
         const sp::RunOutcome outcome = calc.Raschet(inputs);
         // The window shows the finished picture.

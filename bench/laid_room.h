@@ -24,7 +24,6 @@ struct Laid {
     sp::Calculation calc{sp::NumberFormat{","}, canvas};
     sp::Inputs inputs;
     explicit Laid(const sp::Inputs& in, bool mustLayOut = true) : inputs(in) {
-        calc.setHeader();
         if (calc.Raschet(in).kind != sp::RunOutcome::Kind::Layout && mustLayOut) {
             throw std::runtime_error("the run ended without a layout");
         }

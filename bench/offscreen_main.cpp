@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QString>
 
-#include "app/visual_style.h"
+#include "app/shared/visual_style.h"
 #include "tests/support/offscreen_platform.h"
 
 int main(int argc, char** argv) {

@@ -45,7 +45,6 @@ void oneThreadWithoutSurvey(benchmark::State& state) {
     for (auto _ : state) {
         for (const sp::Room& room : rooms) {
             sp::Calculation calc(sp::NumberFormat{","}, canvas);
-            calc.setHeader();
             benchmark::DoNotOptimize(calc.Raschet(room.inputs));
         }
     }

@@ -18,12 +18,12 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/floor_plan_commands.h"
-#include "app/floor_plan_view.h"
-#include "app/project_model.h"
-#include "app/project_window.h"
-#include "app/recovery_store.h"
-#include "app/visual_style.h"
+#include "app/floor/floor_plan_commands.h"
+#include "app/floor/floor_plan_view.h"
+#include "app/project/project_model.h"
+#include "app/project/project_window.h"
+#include "app/project/recovery_store.h"
+#include "app/shared/visual_style.h"
 #include "bench/offscreen_application.h"
 #include "floorplan/plan_reader.h"
 #include "floorplan/room_recognition.h"

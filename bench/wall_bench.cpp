@@ -37,7 +37,6 @@ void runWall(benchmark::State& state, const sp::Inputs& in) {
     ensureGuiApplication();
     sp::QImageCanvas canvas(918, 616);
     sp::Calculation calc(sp::NumberFormat{","}, canvas);
-    calc.setHeader();
     for (auto _ : state) {
         calc.Raschet(in);
         benchmark::DoNotOptimize(canvas.image().constBits());

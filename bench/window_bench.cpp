@@ -27,11 +27,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/coverage_view.h"
-#include "app/economical_view.h"
-#include "app/plan_picture.h"
-#include "app/tform3.h"
-#include "app/visual_style.h"
+#include "app/calculator/coverage_view.h"
+#include "app/calculator/economical_view.h"
+#include "app/calculator/plan_picture.h"
+#include "app/calculator/tform3.h"
+#include "app/shared/visual_style.h"
 #include "bench/offscreen_application.h"
 #include "core/calculation.h"
 #include "qt/qimage_canvas.h"
@@ -298,7 +298,6 @@ void coreRun(benchmark::State& state, const sp::Inputs& inputs) {
     bench::offscreenApplication();
     sp::QImageCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
     sp::Calculation calc(sp::NumberFormat{","}, canvas);
-    calc.setHeader();
     for (auto _ : state) {
         calc.Raschet(inputs);
         benchmark::DoNotOptimize(canvas.image().constBits());

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/console.h"
 
+#include <iostream>
+
 #ifdef _WIN32
 // windows.h first: shellapi.h needs what it declares.
 #include <windows.h>
@@ -14,6 +16,10 @@
 #endif
 
 namespace sp::cli {
+
+std::ostream& complain() {
+    return std::cerr << "sounderplan-cli: ";
+}
 
 QStringList commandLineArguments(int argc, char** argv) {
     QStringList args;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QStringList>
+#include <ostream>
 
 namespace sp::cli {
 
@@ -14,5 +15,9 @@ QStringList commandLineArguments(int argc, char** argv);
 // lines ended by "\n" alone. On Windows the streams are switched to binary,
 // and a console shows UTF-8 for as long as the tool runs.
 void prepareConsole();
+
+// The standard error stream with the tool's name written, "sounderplan-cli: ",
+// as each of its own messages there begins.
+std::ostream& complain();
 
 }  // namespace sp::cli

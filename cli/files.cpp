@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <iostream>
 
+#include "cli/console.h"
 #include "qt/locale_format.h"
 
 namespace sp::cli {
@@ -18,7 +19,7 @@ std::unique_ptr<QCoreApplication> startQt(const Options& opt) {
         // are no business of a script; only its errors get through.
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
             if (type == QtCriticalMsg || type == QtFatalMsg) {
-                std::cerr << "sounderplan-cli: " << text.toStdString() << '\n';
+                complain() << text.toStdString() << '\n';
             }
         });
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -41,7 +42,7 @@ std::unique_ptr<QCoreApplication> startQt(const Options& opt) {
 
 bool saveFile(const QString& path, const sp::FileContent& content) {
     if (const auto error = sp::writeFileAtomically(path, content)) {
-        std::cerr << "sounderplan-cli: " << error->toStdString() << '\n';
+        complain() << error->toStdString() << '\n';
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "cli/console.h"
 #include "cli/exit_code.h"
 #include "cli/files.h"
 #include "cli/json_out.h"
@@ -34,82 +35,41 @@ double metresOf(const std::string& text, const NumberFormat& format) {
     return parseReal(text, format).value_or(0);
 }
 
-}  // namespace
-
-int importPlan(const PlanImportRequest& request, const NumberFormat& format) {
-    const QFileInfo file(request.plan);
-    PlanRead read = loadPlan(QFileInfo(request.plan).filesystemFilePath());
-    if (!read.drawing) {
-        std::cerr << "sounderplan-cli: " << read.error << '\n';
-        return kExitNoPlan;
-    }
-    const PlanDrawing& drawing = *read.drawing;
-    const std::optional<PlanUnits> units = request.units ? request.units : drawing.units;
-    if (!units) {
-        std::cerr << "sounderplan-cli: в чертеже «" << file.fileName().toStdString()
-                  << "» не указаны единицы; задайте их: --plan-units mm|cm|m|in|ft\n";
-        return kExitUsage;
-    }
-    std::vector<std::string> layers = request.layers;
-    if (layers.empty()) {
-        layers = busiestLayers(drawing);
-        if (layers.empty()) {
-            std::cerr << "sounderplan-cli: в чертеже «" << file.fileName().toStdString()
-                      << "» нет замкнутых контуров\n";
-            return kExitNoPlan;
-        }
-        std::size_t count = 0;
-        for (const PlanLayer& layer : drawing.layers) {
-            if (layer.name == layers.front()) {
-                count = layer.closedContours;
-            }
-        }
-        std::cerr << "sounderplan-cli: слой помещений " << layerList(layers)
-                  << ": замкнутых контуров " << count << '\n';
-    } else {
-        for (const std::string& layer : layers) {
+// The layers of the rooms: those asked for (each one the drawing lacks is
+// said), or else the layers with the most closed contours, which are named.
+// Nothing when the drawing has no closed contour.
+std::optional<std::vector<std::string>> roomLayers(const PlanImportRequest& request,
+                                                   const PlanDrawing& drawing,
+                                                   const std::string& fileName) {
+    if (!request.layers.empty()) {
+        for (const std::string& layer : request.layers) {
             const bool known = std::any_of(drawing.layers.begin(), drawing.layers.end(),
                                            [&](const PlanLayer& l) { return l.name == layer; });
             if (!known) {
-                std::cerr << "sounderplan-cli: в чертеже «" << file.fileName().toStdString()
-                          << "» нет слоя «" << layer << "»\n";
+                complain() << "в чертеже «" << fileName << "» нет слоя «" << layer << "»\n";
             }
         }
+        return request.layers;
     }
-
-    PlanImportSettings settings;
-    settings.layers = layers;
-    settings.units = *units;
-    settings.defaults = request.defaults;
-    settings.format = format;
-    const PlanImport import = recognizeRooms(drawing, settings);
-
-    if (request.json) {
-        std::vector<JsonText> rooms;
-        for (const Room& room : import.rooms) {
-            rooms.push_back(JsonObject()
-                                .add("name", jsonString(room.name))
-                                .add("length", jsonNumber(metresOf(room.inputs.length, format)))
-                                .add("width", jsonNumber(metresOf(room.inputs.width, format)))
-                                .add("origin", jsonArray({jsonNumber(room.placement->x),
-                                                          jsonNumber(room.placement->y)}))
-                                .add("angle", jsonNumber(room.placement->angle))
-                                .text());
+    std::vector<std::string> layers = busiestLayers(drawing);
+    if (layers.empty()) {
+        return std::nullopt;
+    }
+    std::size_t count = 0;
+    for (const PlanLayer& layer : drawing.layers) {
+        if (layer.name == layers.front()) {
+            count = layer.closedContours;
         }
-        std::vector<JsonText> problems;
-        for (const PlanProblem& problem : import.problems) {
-            problems.push_back(JsonObject()
-                                   .add("name", jsonString(problem.name))
-                                   .add("reason", jsonString(problem.reason))
-                                   .text());
-        }
-        printOut(JsonObject()
-                     .add("units", jsonString(std::string(planUnitsKey(*units))))
-                     .add("rooms", jsonArray(rooms))
-                     .add("problems", jsonArray(problems))
-                     .text() +
-                 "\n");
-    } else {
+    }
+    complain() << "слой помещений " << layerList(layers) << ": замкнутых контуров " << count
+               << '\n';
+    return layers;
+}
+
+// The rooms found, on the standard output as JSON or as lines of text (the
+// contours left out then on the standard error).
+void printImport(const PlanImport& import, PlanUnits units, bool json, const NumberFormat& format) {
+    if (!json) {
         std::string out;
         for (const Room& room : import.rooms) {
             out += oneLine(room.name) + "\t" + room.inputs.length + "\t" + room.inputs.width +
@@ -119,20 +79,77 @@ int importPlan(const PlanImportRequest& request, const NumberFormat& format) {
         }
         printOut(out);
         for (const PlanProblem& problem : import.problems) {
-            std::cerr << "sounderplan-cli: не импортирован контур «" << problem.name
-                      << "»: " << problem.reason << '\n';
+            complain() << "не импортирован контур «" << problem.name << "»: " << problem.reason
+                       << '\n';
         }
+        return;
     }
+    std::vector<JsonText> rooms;
+    for (const Room& room : import.rooms) {
+        rooms.push_back(JsonObject()
+                            .add("name", jsonString(room.name))
+                            .add("length", jsonNumber(metresOf(room.inputs.length, format)))
+                            .add("width", jsonNumber(metresOf(room.inputs.width, format)))
+                            .add("origin", jsonArray({jsonNumber(room.placement->x),
+                                                      jsonNumber(room.placement->y)}))
+                            .add("angle", jsonNumber(room.placement->angle))
+                            .text());
+    }
+    std::vector<JsonText> problems;
+    for (const PlanProblem& problem : import.problems) {
+        problems.push_back(JsonObject()
+                               .add("name", jsonString(problem.name))
+                               .add("reason", jsonString(problem.reason))
+                               .text());
+    }
+    printOut(JsonObject()
+                 .add("units", jsonString(std::string(planUnitsKey(units))))
+                 .add("rooms", jsonArray(rooms))
+                 .add("problems", jsonArray(problems))
+                 .text() +
+             "\n");
+}
+
+}  // namespace
+
+int importPlan(const PlanImportRequest& request, const NumberFormat& format) {
+    const QFileInfo file(request.plan);
+    const std::string fileName = file.fileName().toStdString();
+    PlanRead read = loadPlan(file.filesystemFilePath());
+    if (!read.drawing) {
+        complain() << read.error << '\n';
+        return kExitNoPlan;
+    }
+    const PlanDrawing& drawing = *read.drawing;
+    const std::optional<PlanUnits> units = request.units ? request.units : drawing.units;
+    if (!units) {
+        complain() << "в чертеже «" << fileName
+                   << "» не указаны единицы; задайте их: --plan-units mm|cm|m|in|ft\n";
+        return kExitUsage;
+    }
+    const std::optional<std::vector<std::string>> layers = roomLayers(request, drawing, fileName);
+    if (!layers) {
+        complain() << "в чертеже «" << fileName << "» нет замкнутых контуров\n";
+        return kExitNoPlan;
+    }
+
+    PlanImportSettings settings;
+    settings.layers = *layers;
+    settings.units = *units;
+    settings.defaults = request.defaults;
+    settings.format = format;
+    const PlanImport import = recognizeRooms(drawing, settings);
+    printImport(import, *units, request.json, format);
     std::fflush(stdout);
     if (import.rooms.empty()) {
-        std::cerr << "sounderplan-cli: на слоях " << layerList(layers)
-                  << " нет ни одного прямоугольного помещения\n";
+        complain() << "на слоях " << layerList(*layers)
+                   << " нет ни одного прямоугольного помещения\n";
         return kExitNoPlan;
     }
     if (request.saveProject) {
         Project project;
         project.name = file.completeBaseName().toStdString();
-        project.plan = FloorPlan{file.fileName().toStdString(), *units, layers};
+        project.plan = FloorPlan{fileName, *units, *layers};
         project.rooms = import.rooms;
         if (!saveFile(*request.saveProject, QByteArray::fromStdString(projectJson(project)))) {
             return kExitUnwritable;
@@ -145,7 +162,7 @@ bool writeBuildingDxf(const QString& path, const Project& project, const NumberF
                       std::optional<double> economicalMargin) {
     const BuildingDrawing drawing = buildingDxf(project, format, economicalMargin);
     if (const std::string left = unplacedRoomsText(drawing.unplaced); !left.empty()) {
-        std::cerr << "sounderplan-cli: " << left << '\n';
+        complain() << left << '\n';
     }
     return saveFile(path, QByteArray::fromStdString(drawing.bytes));
 }

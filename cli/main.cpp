@@ -23,7 +23,7 @@
 namespace {
 
 int usageError(const std::string& what) {
-    std::cerr << "sounderplan-cli: " << what << "\nПодробнее: sounderplan-cli --help\n";
+    sp::cli::complain() << what << "\nПодробнее: sounderplan-cli --help\n";
     return sp::cli::kExitUsage;
 }
 
@@ -50,15 +50,20 @@ int main(int argc, char** argv) {
         return 0;
     }
     const sp::NumberFormat format = sp::systemNumberFormat();
-    if (opt.importPlan) {
-        const QCoreApplication app(argc, argv);
-        sp::installRussianTranslations();
-        return sp::cli::importPlan(
-            {*opt.importPlan, opt.layers, opt.planUnits, opt.inputs, opt.json, opt.saveProject},
-            format);
+    switch (opt.mode) {
+        case sp::cli::Mode::ImportPlan: {
+            const QCoreApplication app(argc, argv);
+            sp::installRussianTranslations();
+            return sp::cli::importPlan(
+                {*opt.importPlan, opt.layers, opt.planUnits, opt.inputs, opt.json, opt.saveProject},
+                format);
+        }
+        case sp::cli::Mode::Project:
+            return sp::cli::runProject(opt, format);
+        case sp::cli::Mode::Batch:
+            return sp::cli::runBatch(opt, format);
+        case sp::cli::Mode::Room:
+            break;
     }
-    if (opt.project) {
-        return sp::cli::runProject(opt, format);
-    }
-    return opt.batch ? sp::cli::runBatch(format, opt) : sp::cli::runOne(opt, format);
+    return sp::cli::runOne(opt, format);
 }

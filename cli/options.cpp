@@ -2,6 +2,7 @@
 #include "cli/options.h"
 
 #include <QCommandLineParser>
+#include <sstream>
 
 #include "core/room_fields.h"
 #include "model/number_text.h"
@@ -70,49 +71,15 @@ QStringList valuedOptions() {
     return names;
 }
 
-// The floor plan's options: --import-plan with its layers, units and
-// project, and --building-dxf with --project.
-std::optional<UsageError> readPlanValues(const QCommandLineParser& parser, Options& opt) {
-    for (const QString& layer : parser.values(QStringLiteral("layer"))) {
-        opt.layers.push_back(layer.toStdString());
-    }
-    if (parser.isSet(QStringLiteral("plan-units"))) {
-        opt.planUnits =
-            sp::planUnitsOfKey(parser.value(QStringLiteral("plan-units")).toStdString());
-        if (!opt.planUnits) {
-            return UsageError{"--plan-units принимает mm, cm, m, in или ft"};
-        }
-    }
-    if (opt.importPlan) {
-        if (opt.batch || opt.project || opt.check || opt.economical || opt.planDimensions ||
-            opt.plan || opt.economicalPlan || opt.report || opt.table || opt.buildingDxf) {
-            return UsageError{
-                "--import-plan задаётся только с --layer, --plan-units, --save-project, "
-                "--format и полями --height, --noise, --level0, --level90, --mounting"};
-        }
-        if (opt.inputs.length != sp::Inputs{}.length || opt.inputs.width != sp::Inputs{}.width) {
-            return UsageError{
-                "длина и ширина помещений берутся из плана; с --import-plan они не "
-                "задаются"};
-        }
-    } else if (opt.saveProject || !opt.layers.empty() || opt.planUnits) {
-        return UsageError{"--layer, --plan-units и --save-project задаются только с --import-plan"};
-    }
-    if ((opt.buildingDxf || opt.buildingPlan) && !opt.project) {
-        return UsageError{
-            "--building-dxf и --building-plan записывают расстановку проекта на плане и "
-            "задаются только с --project"};
-    }
-    if (opt.buildingPlan &&
-        !opt.buildingPlan->endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
-        return UsageError{"--building-plan записывает рисунок PNG: имя файла с расширением .png"};
-    }
-    return std::nullopt;
+// A bound of a message as the constant holds it: "10", "0,5" is not needed.
+std::string bound(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
 }
 
-// Takes the values of a parsed command line into the options; of a repeated
-// option the last one counts. Nothing unless a value is wrong.
-std::optional<UsageError> readValues(const QCommandLineParser& parser, Options& opt) {
+// The fields, the file names, the mounting and the output's format.
+std::optional<UsageError> readTexts(const QCommandLineParser& parser, Options& opt) {
     for (const sp::RoomField& field : sp::kRoomFields) {
         if (const QString name = latin1(field.option); parser.isSet(name)) {
             opt.inputs.*field.text = parser.value(name).toStdString();
@@ -142,30 +109,41 @@ std::optional<UsageError> readValues(const QCommandLineParser& parser, Options& 
         }
         opt.json = format == QStringLiteral("json");
     }
+    return std::nullopt;
+}
+
+// The economical layout's margin and the batch's threads, within their
+// bounds.
+std::optional<UsageError> readNumbers(const QCommandLineParser& parser, Options& opt) {
     if (parser.isSet(QStringLiteral("margin"))) {
         // A script may write the margin with either separator, whatever the
         // desktop's numbers: a point format reads both.
         const auto margin = sp::parseReal(parser.value(QStringLiteral("margin")).toStdString(),
                                           sp::NumberFormat{"."});
         if (!margin || *margin < sp::kLeastSafetyMargin || *margin > sp::kMostSafetyMargin) {
-            return UsageError{"--margin принимает запас в дБ: число от 0 до 10"};
-        }
-        if (!opt.economical) {
-            return UsageError{
-                "--margin задаёт запас экономного варианта и задаётся только с "
-                "--economical"};
+            return UsageError{"--margin принимает запас в дБ: число от " +
+                              bound(sp::kLeastSafetyMargin) + " до " +
+                              bound(sp::kMostSafetyMargin)};
         }
         opt.safetyMargin = *margin;
+        opt.marginGiven = true;
     }
     if (parser.isSet(QStringLiteral("jobs"))) {
         bool number = false;
         const int jobs = parser.value(QStringLiteral("jobs")).toInt(&number);
         if (!number || jobs < 1 || jobs > kMostJobs) {
-            return UsageError{"--jobs принимает число потоков: целое от 1 до 1024"};
+            return UsageError{"--jobs принимает число потоков: целое от 1 до " +
+                              std::to_string(kMostJobs)};
         }
         opt.jobs = static_cast<unsigned>(jobs);
         opt.jobsGiven = true;
     }
+    return std::nullopt;
+}
+
+// The kinds of the files by their extensions, and the floor plan's layers
+// and units.
+std::optional<UsageError> readKinds(const QCommandLineParser& parser, Options& opt) {
     for (const auto& plan : {opt.plan, opt.economicalPlan}) {
         const auto format = plan ? sp::planFormatOf(*plan) : std::nullopt;
         if (plan && (!format || (*format == sp::PlanFormat::Svg && !sp::kSvgPlans))) {
@@ -175,56 +153,110 @@ std::optional<UsageError> readValues(const QCommandLineParser& parser, Options& 
                                 "в SVG версия для Windows не пишет)"};
         }
     }
-    if (opt.planDimensions) {
-        const auto vector = [](const std::optional<QString>& plan) {
-            const auto format = plan ? sp::planFormatOf(*plan) : std::nullopt;
-            return format == sp::PlanFormat::Svg || format == sp::PlanFormat::Pdf;
-        };
-        if (!vector(opt.plan) && !vector(opt.economicalPlan)) {
-            return UsageError{
-                sp::kSvgPlans
-                    ? "--plan-dimensions добавляет размеры к плану .svg или .pdf и задаётся только "
-                      "с "
-                      "--plan или --economical-plan такого вида"
-                    : "--plan-dimensions добавляет размеры к плану .pdf и задаётся только с "
-                      "--plan или --economical-plan такого вида"};
+    for (const QString& layer : parser.values(QStringLiteral("layer"))) {
+        opt.layers.push_back(layer.toStdString());
+    }
+    if (parser.isSet(QStringLiteral("plan-units"))) {
+        opt.planUnits =
+            sp::planUnitsOfKey(parser.value(QStringLiteral("plan-units")).toStdString());
+        if (!opt.planUnits) {
+            return UsageError{"--plan-units принимает mm, cm, m, in или ft"};
         }
     }
-    if (opt.economicalPlan && !opt.economical) {
-        return UsageError{
-            "--economical-plan записывает план экономного варианта и задаётся только с "
-            "--economical"};
-    }
-    if (opt.project) {
-        if (opt.batch) {
-            return UsageError{"--batch и --project не используются вместе"};
-        }
-        if (opt.plan || opt.economicalPlan || opt.table) {
-            return UsageError{
-                "--plan, --economical-plan и --table относятся к одному помещению; с --project "
-                "записываются --summary и --report"};
-        }
-        if (opt.fieldsGiven) {
-            return UsageError{
-                "размеры, уровни и размещение помещений берутся из файла проекта; "
-                "с --project они не задаются"};
-        }
-    } else if (opt.summary) {
-        return UsageError{"--summary записывает сводку проекта и задаётся только с --project"};
-    }
-    if (auto error = readPlanValues(parser, opt)) {
-        return error;
+    if (opt.buildingPlan &&
+        !opt.buildingPlan->endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+        return UsageError{"--building-plan записывает рисунок PNG: имя файла с расширением .png"};
     }
     if (opt.summary && !sp::summaryFormatOf(*opt.summary)) {
         return UsageError{"вид сводки задаётся расширением файла: .csv или .xlsx"};
     }
-    if (opt.batch && opt.writesFiles()) {
-        return UsageError{"--batch не записывает файлы"};
-    }
-    if (opt.jobsGiven && !opt.batch) {
-        return UsageError{"--jobs задаёт число потоков --batch и задаётся только с ним"};
+    return std::nullopt;
+}
+
+// Takes the values of a parsed command line into the options, each checked
+// on its own; of a repeated option the last one counts. Nothing unless a
+// value is wrong.
+std::optional<UsageError> readValues(const QCommandLineParser& parser, Options& opt) {
+    for (const auto read : {readTexts, readNumbers, readKinds}) {
+        if (auto error = read(parser, opt)) {
+            return error;
+        }
     }
     return std::nullopt;
+}
+
+bool vectorPlan(const std::optional<QString>& plan) {
+    const auto format = plan ? sp::planFormatOf(*plan) : std::nullopt;
+    return format == sp::PlanFormat::Svg || format == sp::PlanFormat::Pdf;
+}
+
+// How the options go together: each rule names what it refuses, checked in
+// turn. Once they hold, at most one option chooses the mode.
+struct Rule {
+    bool (*broken)(const Options&);
+    std::string_view message;
+};
+const Rule kRules[] = {
+    {[](const Options& o) { return o.marginGiven && !o.economical; },
+     "--margin задаёт запас экономного варианта и задаётся только с --economical"},
+    {[](const Options& o) {
+         return o.planDimensions && !vectorPlan(o.plan) && !vectorPlan(o.economicalPlan);
+     },
+     sp::kSvgPlans ? "--plan-dimensions добавляет размеры к плану .svg или .pdf и задаётся только "
+                     "с --plan или --economical-plan такого вида"
+                   : "--plan-dimensions добавляет размеры к плану .pdf и задаётся только с "
+                     "--plan или --economical-plan такого вида"},
+    {[](const Options& o) { return o.economicalPlan && !o.economical; },
+     "--economical-plan записывает план экономного варианта и задаётся только с --economical"},
+    {[](const Options& o) { return o.project && o.batch; },
+     "--batch и --project не используются вместе"},
+    {[](const Options& o) { return o.project && (o.plan || o.economicalPlan || o.table); },
+     "--plan, --economical-plan и --table относятся к одному помещению; с --project "
+     "записываются --summary и --report"},
+    {[](const Options& o) { return o.project && o.fieldsGiven; },
+     "размеры, уровни и размещение помещений берутся из файла проекта; с --project они не "
+     "задаются"},
+    {[](const Options& o) { return !o.project && o.summary; },
+     "--summary записывает сводку проекта и задаётся только с --project"},
+    {[](const Options& o) {
+         return o.importPlan &&
+                (o.batch || o.project || o.check || o.economical || o.planDimensions || o.plan ||
+                 o.economicalPlan || o.report || o.table || o.buildingDxf);
+     },
+     "--import-plan задаётся только с --layer, --plan-units, --save-project, --format и полями "
+     "--height, --noise, --level0, --level90, --mounting"},
+    {[](const Options& o) {
+         return o.importPlan &&
+                (o.inputs.length != sp::Inputs{}.length || o.inputs.width != sp::Inputs{}.width);
+     },
+     "длина и ширина помещений берутся из плана; с --import-plan они не задаются"},
+    {[](const Options& o) {
+         return !o.importPlan && (o.saveProject || !o.layers.empty() || o.planUnits);
+     },
+     "--layer, --plan-units и --save-project задаются только с --import-plan"},
+    {[](const Options& o) { return (o.buildingDxf || o.buildingPlan) && !o.project; },
+     "--building-dxf и --building-plan записывают расстановку проекта на плане и задаются "
+     "только с --project"},
+    {[](const Options& o) { return o.batch && o.writesFiles(); }, "--batch не записывает файлы"},
+    {[](const Options& o) { return o.jobsGiven && !o.batch; },
+     "--jobs задаёт число потоков --batch и задаётся только с ним"},
+};
+
+// The mode of options whose values were read; an error where they do not go
+// together.
+std::variant<Mode, UsageError> modeOf(const Options& opt) {
+    for (const Rule& rule : kRules) {
+        if (rule.broken(opt)) {
+            return UsageError{std::string(rule.message)};
+        }
+    }
+    if (opt.importPlan) {
+        return Mode::ImportPlan;
+    }
+    if (opt.project) {
+        return Mode::Project;
+    }
+    return opt.batch ? Mode::Batch : Mode::Room;
 }
 
 }  // namespace
@@ -264,6 +296,11 @@ std::variant<Options, UsageError> parseOptions(const QStringList& args) {
     if (auto error = readValues(parser, opt)) {
         return *std::move(error);
     }
+    const auto mode = modeOf(opt);
+    if (const auto* error = std::get_if<UsageError>(&mode)) {
+        return *error;
+    }
+    opt.mode = std::get<Mode>(mode);
     return opt;
 }
 

@@ -19,8 +19,14 @@
 
 namespace sp::cli {
 
+// What the tool does for a command line, decided once from the options
+// that choose it: --import-plan, then --project, then --batch; one room
+// otherwise.
+enum class Mode { Room, Batch, Project, ImportPlan };
+
 // What a command line asks for.
 struct Options {
+    Mode mode = Mode::Room;
     sp::Inputs inputs;
     bool fieldsGiven = false;  // a field's text or the mounting
     bool help = false;
@@ -31,6 +37,7 @@ struct Options {
     bool economical = false;
     bool planDimensions = false;                   // on the vector plans
     double safetyMargin = sp::kLeastSafetyMargin;  // dB, of the economical layout
+    bool marginGiven = false;
     // The batch's threads: every core unless --jobs says otherwise.
     unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
     bool jobsGiven = false;
@@ -52,6 +59,10 @@ struct Options {
     bool writesFiles() const {
         return plan || economicalPlan || report || table || summary || buildingDxf || buildingPlan;
     }
+    // The economical layout's safety margin, where the layout is asked for.
+    std::optional<double> economicalMargin() const {
+        return economical ? std::optional(safetyMargin) : std::nullopt;
+    }
     // Whether a plan is drawn, and fonts are needed.
     bool drawsPlans() const { return plan || economicalPlan || report || buildingPlan; }
 };
@@ -63,6 +74,9 @@ struct UsageError {
 
 // Reads the command line, the program's name first. --help and --version
 // answer whatever the values beside them, once the line can be read at all.
+// Otherwise each value is checked, then how the options go together for the
+// mode they choose: a line with faults of both kinds is told of its value's
+// first.
 std::variant<Options, UsageError> parseOptions(const QStringList& args);
 
 }  // namespace sp::cli

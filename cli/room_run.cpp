@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/console.h"
 #include "cli/exit_code.h"
 #include "cli/files.h"
 #include "cli/line_reader.h"
@@ -21,17 +22,13 @@
 #include "core/calculation.h"
 #include "core/room_fields.h"
 #include "economy/economical_layout.h"
+#include "economy/room_alternative.h"
 #include "qt/plan_export.h"
 #include "qt/qimage_canvas.h"
 
 namespace sp::cli {
 
 namespace {
-
-// The economical layout of a run, searched for only when asked.
-std::optional<sp::EconomicalLayout> economicalOf(const sp::Calculation& calc, const Options& opt) {
-    return opt.economical ? sp::economicalLayout(calc, opt.safetyMargin) : std::nullopt;
-}
 
 std::vector<std::string> splitTabs(const std::string& line) {
     std::vector<std::string> fields;
@@ -133,19 +130,26 @@ bool writeFiles(const Options& opt, const Drawn& run, const std::optional<Drawn>
 // is not a number writes no file.
 int runOne(const Options& opt, const sp::NumberFormat& format) {
     const auto app = startQt(opt);
+    // The economical layout's files show it as the window does: as a
+    // calculation of its own, drawn on its own picture.
     std::unique_ptr<sp::QImageCanvas> picture;
+    std::unique_ptr<sp::QImageCanvas> alternativePicture;
     if (opt.drawsPlans()) {
         picture = std::make_unique<sp::QImageCanvas>(sp::kPlanWidth, sp::kPlanHeight);
     }
-    sp::NullCanvas blank(sp::kPlanWidth, sp::kPlanHeight);
-    sp::Calculation calc(format, picture ? static_cast<sp::Canvas&>(*picture) : blank);
-    calc.setHeader();
-    const sp::RunOutcome outcome = calc.Raschet(opt.inputs);
+    const bool showsEconomical = opt.economical && (opt.report || opt.economicalPlan);
+    if (showsEconomical) {
+        alternativePicture = std::make_unique<sp::QImageCanvas>(sp::kPlanWidth, sp::kPlanHeight);
+    }
+    const sp::RoomAlternative room(opt.inputs, format, opt.economicalMargin(),
+                                   {picture.get(), alternativePicture.get()});
+    const sp::Calculation& calc = room.run();
+    const sp::RunOutcome& outcome = room.outcome();
+    const std::optional<sp::EconomicalLayout>& economical = room.economical();
 
     if (outcome.kind == sp::RunOutcome::Kind::ConversionError) {
         std::cerr << outcome.error << '\n';
     }
-    const auto economical = economicalOf(calc, opt);
     if (opt.json) {
         JsonObject result = jsonResult(calc, outcome, opt.check);
         if (opt.economical) {
@@ -161,26 +165,19 @@ int runOne(const Options& opt, const sp::NumberFormat& format) {
 
     if (outcome.kind == sp::RunOutcome::Kind::ConversionError) {
         if (opt.writesFiles()) {
-            std::cerr << "sounderplan-cli: расчёт не выполнен, файлы не записаны\n";
+            complain() << "расчёт не выполнен, файлы не записаны\n";
         }
         return kExitNotANumber;
     }
-    // The economical layout's files show it as the window does: as a
-    // calculation of its own, drawn on its own canvas.
-    std::unique_ptr<sp::QImageCanvas> alternativePicture;
-    std::unique_ptr<sp::Calculation> alternative;
     std::optional<Drawn> shownEconomical;
-    if (economical && (opt.report || opt.economicalPlan)) {
-        alternativePicture = std::make_unique<sp::QImageCanvas>(sp::kPlanWidth, sp::kPlanHeight);
-        alternative = std::make_unique<sp::Calculation>(format, *alternativePicture);
-        sp::showEconomical(*alternative, calc, *economical);
-        shownEconomical.emplace(Drawn{*alternative, alternativePicture.get()});
+    if (showsEconomical && room.alternative()) {
+        shownEconomical.emplace(Drawn{*room.alternative(), alternativePicture.get()});
     }
     return writeFiles(opt, Drawn{calc, picture.get()}, shownEconomical) ? exitCode(outcome)
                                                                         : kExitUnwritable;
 }
 
-int runBatch(const sp::NumberFormat& format, const Options& opt) {
+int runBatch(const Options& opt, const sp::NumberFormat& format) {
     // Set by whichever thread meets a malformed line; read once all are done.
     std::atomic<bool> malformed{false};
     // The threads take the lines in bundles of those already read (the first
@@ -204,7 +201,6 @@ int runBatch(const sp::NumberFormat& format, const Options& opt) {
     const auto makeConverter = [&]() -> sp::cli::Converter {
         auto canvas = std::make_shared<sp::NullCanvas>(sp::kPlanWidth, sp::kPlanHeight);
         auto calc = std::make_shared<sp::Calculation>(format, *canvas);
-        calc->setHeader();
         const auto convertLine = [canvas, calc, &opt, &malformed](std::string_view line) {
             const auto inputs = batchInputs(std::string(line));
             if (!inputs) {
@@ -220,7 +216,8 @@ int runBatch(const sp::NumberFormat& format, const Options& opt) {
             }
             JsonObject result = jsonResult(*calc, calc->Raschet(*inputs), opt.check);
             if (opt.economical) {
-                result.add("economical", jsonEconomical(economicalOf(*calc, opt)));
+                result.add("economical",
+                           jsonEconomical(sp::economicalLayout(*calc, *opt.economicalMargin())));
             }
             return result.text() + '\n';
         };

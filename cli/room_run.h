@@ -17,6 +17,6 @@ int runOne(const Options& opt, const sp::NumberFormat& format);
 // output keeps one line for each line of input, and the run goes on. The
 // lines are calculated on opt.jobs threads, each with a calculation of its
 // own, and written in their order as they are done.
-int runBatch(const sp::NumberFormat& format, const Options& opt);
+int runBatch(const Options& opt, const sp::NumberFormat& format);
 
 }  // namespace sp::cli

@@ -54,9 +54,7 @@ double totalLevel(double level90, double noise) {
 }
 
 Calculation::Calculation(NumberFormat format, Canvas& canvas)
-    : format_(std::move(format)), canvas_(canvas) {}
-
-void Calculation::setHeader() {
+    : format_(std::move(format)), canvas_(canvas) {
     tab_.setCell(0, 0, "");
     tab_.setCell(1, 0, "X, м");
     tab_.setCell(2, 0, "Y, м");

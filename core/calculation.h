@@ -104,11 +104,10 @@ double totalLevel(double level90, double noise);
 
 class Calculation {
 public:
-    // The canvas is the plan picture; it must outlive the calculation.
+    // The canvas is the plan picture; it must outlive the calculation. The
+    // table starts with its header row ("X, м", "Y, м") and is ready for a
+    // run.
     Calculation(NumberFormat format, Canvas& canvas);
-
-    // Writes the table's header row ("X, м", "Y, м").
-    void setHeader();
 
     // One calculation run.
     RunOutcome Raschet(const Inputs& inputs);

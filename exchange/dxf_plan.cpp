@@ -71,7 +71,6 @@ public:
     std::string write();
 
 private:
-    void header();
     void tables();
     void blocks();
     void entities();
@@ -99,22 +98,14 @@ private:
 };
 
 std::string PlanDrawing::write() {
-    // The header names the drawing's extents, known once every entity is
-    // written: it is written last, to a text of its own that goes first. It
-    // takes no handles, so the other sections' handles stay as they are.
-    tables();
-    blocks();
-    entities();
-    dxf_.writeObjects(dw_);
-    dxf_.writeObjectsEnd(dw_);
-    dw_.dxfEOF();
-    std::string rest = dw_.take();
-    header();
-    return dw_.take() + rest;
-}
-
-void PlanDrawing::header() {
-    writeHeader(dxf_, dw_, 6, true, drawn_);  // metres
+    return writeDrawing(
+        dxf_, dw_,
+        [this] {
+            tables();
+            blocks();
+            entities();
+        },
+        6, true, drawn_);  // metres
 }
 
 constexpr LayerEntry kLayers[] = {

@@ -246,4 +246,15 @@ void writeHeader(DL_Dxf& dxf, DL_WriterA& dw, int insUnits, bool metric, const B
     dw.sectionEnd();
 }
 
+std::string writeDrawing(DL_Dxf& dxf, DxfText& dw, const std::function<void()>& body, int insUnits,
+                         bool metric, const Box& drawn) {
+    body();
+    dxf.writeObjects(dw);
+    dxf.writeObjectsEnd(dw);
+    dw.dxfEOF();
+    std::string rest = dw.take();
+    writeHeader(dxf, dw, insUnits, metric, drawn);
+    return dw.take() + rest;
+}
+
 }  // namespace sp::dxf

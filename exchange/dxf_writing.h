@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -152,5 +153,13 @@ void writeSpaceBlocks(DL_Dxf& dxf, DL_WriterA& dw);
 // (LibreOffice Draw crops a drawing to what it guesses without them, and
 // loads none of only a text).
 void writeHeader(DL_Dxf& dxf, DL_WriterA& dw, int insUnits, bool metric, const Box& drawn);
+
+// A whole drawing: what body writes (the tables, the blocks and the
+// entities, which fill drawn), the objects and the end of file. The header
+// names the extents of what was drawn, known only then: it is written last,
+// to a text of its own that goes first. It takes no handles, so the other
+// sections' handles stay as they are.
+std::string writeDrawing(DL_Dxf& dxf, DxfText& dw, const std::function<void()>& body, int insUnits,
+                         bool metric, const Box& drawn);
 
 }  // namespace sp::dxf

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <numbers>
 
 #include "drawing/wall_plan.h"
-#include "economy/economical_layout.h"
+#include "economy/room_alternative.h"
 #include "exchange/dxf_writing.h"
 #include "floorplan/placement_transform.h"
 #include "project/every_room.h"
@@ -41,20 +41,8 @@ struct RoomShapes {
 
 RoomShapes shapesOf(const Room& room, const NumberFormat& format,
                     std::optional<double> economicalMargin) {
-    NullCanvas canvas(kPlanWidth, kPlanHeight);
-    Calculation calc(format, canvas);
-    calc.setHeader();
-    calc.Raschet(room.inputs);
-    const Calculation* shown = &calc;
-    NullCanvas alternativeCanvas(kPlanWidth, kPlanHeight);
-    std::unique_ptr<Calculation> alternative;
-    if (economicalMargin && calc.drawn()) {
-        if (const auto layout = economicalLayout(calc, *economicalMargin)) {
-            alternative = std::make_unique<Calculation>(format, alternativeCanvas);
-            showEconomical(*alternative, calc, *layout);
-            shown = alternative.get();
-        }
-    }
+    const RoomAlternative run(room.inputs, format, economicalMargin);
+    const Calculation* shown = &run.shown();
     RoomShapes shapes;
     shapes.status = shown->status();
     if (!shown->drawn()) {
@@ -106,7 +94,6 @@ public:
     std::string write(const std::vector<const Room*>& rooms, const std::vector<RoomShapes>& shapes);
 
 private:
-    void header();
     void tables();
     void blocks();
     void room(const Room& room, const RoomShapes& shapes);
@@ -122,24 +109,18 @@ private:
 
 std::string BuildingWriter::write(const std::vector<const Room*>& rooms,
                                   const std::vector<RoomShapes>& shapes) {
-    tables();
-    blocks();
-    dw_.sectionEntities();
-    for (std::size_t i = 0; i < rooms.size(); ++i) {
-        room(*rooms[i], shapes[i]);
-    }
-    dw_.sectionEnd();
-    dxf_.writeObjects(dw_);
-    dxf_.writeObjectsEnd(dw_);
-    dw_.dxfEOF();
-    std::string rest = dw_.take();
-    header();
-    return dw_.take() + rest;
-}
-
-void BuildingWriter::header() {
-    dxf::writeHeader(dxf_, dw_, insUnitsOf(units_),
-                     units_ != PlanUnits::Inches && units_ != PlanUnits::Feet, drawn_);
+    return dxf::writeDrawing(
+        dxf_, dw_,
+        [&] {
+            tables();
+            blocks();
+            dw_.sectionEntities();
+            for (std::size_t i = 0; i < rooms.size(); ++i) {
+                room(*rooms[i], shapes[i]);
+            }
+            dw_.sectionEnd();
+        },
+        insUnitsOf(units_), units_ != PlanUnits::Inches && units_ != PlanUnits::Feet, drawn_);
 }
 
 void BuildingWriter::tables() {
@@ -188,7 +169,7 @@ void BuildingWriter::room(const Room& room, const RoomShapes& shapes) {
     };
     // dxflib takes an insert's angle in degrees, a text's in radians.
     const double angle = room.placement->angle;
-    const double radians = angle * (std::acos(-1.0) / 180);
+    const double radians = angle * (std::numbers::pi / 180);
     if (shapes.outline) {
         polyline(kBuildingRoomLayer,
                  {at({0, 0}), at({shapes.a, 0}), at({shapes.a, shapes.b}), at({0, shapes.b})},

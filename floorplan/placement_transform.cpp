@@ -2,6 +2,7 @@
 #include "floorplan/placement_transform.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace sp {
 
@@ -19,7 +20,7 @@ PlanPoint directionOf(double degrees) {
                 return {0, -1};
         }
     }
-    const double radians = degrees * (std::acos(-1.0) / 180);
+    const double radians = degrees * (std::numbers::pi / 180);
     return {std::cos(radians), std::sin(radians)};
 }
 

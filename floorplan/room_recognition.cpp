@@ -6,13 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <set>
 
 namespace sp {
 
 namespace {
 
-const double kPi = std::acos(-1.0);
+constexpr double kPi = std::numbers::pi;
 constexpr std::size_t kMostNamedVertices = 1000;
 
 double degrees(double radians) {
@@ -261,42 +262,78 @@ std::vector<std::string> busiestLayers(const PlanDrawing& drawing) {
     return layers;
 }
 
-PlanImport recognizeRooms(const PlanDrawing& drawing, const PlanImportSettings& settings) {
-    const std::set<std::string> chosen(settings.layers.begin(), settings.layers.end());
-    const double metres = metresPerUnit(settings.units);
-    const NumberFormat& format = settings.format;
+namespace {
 
-    std::vector<const PlanContour*> contours;
-    std::vector<Box> boxes;
-    for (const PlanContour& c : drawing.contours) {
-        if (chosen.contains(c.layer)) {
-            contours.push_back(&c);
+// The rooms of the contours on the chosen layers, found in phases: the
+// contours chosen with their boxes and areas, their names from the texts
+// inside them, their rectangles, the rectangles nested in others, and then
+// each contour as a room or as a problem with its reason.
+class Recognition {
+public:
+    Recognition(const PlanDrawing& drawing, const PlanImportSettings& settings)
+        : drawing_(drawing),
+          settings_(settings),
+          chosen_(settings.layers.begin(), settings.layers.end()),
+          metres_(metresPerUnit(settings.units)) {
+        chooseContours();
+        grid_.emplace(contours_, boxes_);
+        nameContours();
+        findRectangles();
+        findNested();
+    }
+
+    PlanImport result() const;
+
+private:
+    void chooseContours();
+    void nameContours();
+    void findRectangles();
+    void findNested();
+    // The problem of contour i: its name (or where it is) and the reason.
+    PlanProblem problem(std::size_t i, const std::string& reason) const;
+
+    const PlanDrawing& drawing_;
+    const PlanImportSettings& settings_;
+    const std::set<std::string> chosen_;
+    const double metres_;
+    std::vector<const PlanContour*> contours_;
+    std::vector<Box> boxes_;
+    std::vector<double> areas_;  // m²
+    std::optional<ContourGrid> grid_;
+    std::vector<std::string> names_;
+    std::vector<std::optional<Rectangle>> rectangles_;
+    std::vector<std::optional<std::size_t>> nestedIn_;
+};
+
+void Recognition::chooseContours() {
+    for (const PlanContour& c : drawing_.contours) {
+        if (chosen_.contains(c.layer)) {
+            contours_.push_back(&c);
             Box box;
             for (const PlanPoint& p : c.points) {
                 box.add(p);
             }
-            boxes.push_back(box);
+            boxes_.push_back(box);
+            areas_.push_back(std::abs(signedArea(c.points)) * metres_ * metres_);
         }
     }
-    const ContourGrid grid(contours, boxes);
-    std::vector<double> areas(contours.size());
-    for (std::size_t i = 0; i < contours.size(); ++i) {
-        areas[i] = std::abs(signedArea(contours[i]->points)) * metres * metres;
-    }
+}
 
-    // Each text names the smallest contour it lies in.
-    std::vector<std::vector<const PlanText*>> texts(contours.size());
-    for (const PlanText& text : drawing.texts) {
-        if (!chosen.contains(text.layer)) {
+// Each text names the smallest contour it lies in; a contour's texts in
+// reading order: top to bottom, then left to right.
+void Recognition::nameContours() {
+    std::vector<std::vector<const PlanText*>> texts(contours_.size());
+    for (const PlanText& text : drawing_.texts) {
+        if (!chosen_.contains(text.layer)) {
             continue;
         }
         std::optional<std::size_t> smallest;
-        grid.near(text.at, [&](std::size_t i) {
+        grid_->near(text.at, [&](std::size_t i) {
             // A contour of thousands of vertices is no room, and would make
             // every text's test as long: it gets no name.
-            if (contours[i]->points.size() <= kMostNamedVertices &&
-                inside(contours[i]->points, text.at) &&
-                (!smallest || areas[i] < areas[*smallest])) {
+            if (contours_[i]->points.size() <= kMostNamedVertices &&
+                inside(contours_[i]->points, text.at) &&
+                (!smallest || areas_[i] < areas_[*smallest])) {
                 smallest = i;
             }
         });
@@ -304,43 +341,47 @@ PlanImport recognizeRooms(const PlanDrawing& drawing, const PlanImportSettings& 
             texts[*smallest].push_back(&text);
         }
     }
-    std::vector<std::string> names(contours.size());
-    for (std::size_t i = 0; i < contours.size(); ++i) {
-        // In reading order: top to bottom, then left to right.
+    names_.resize(contours_.size());
+    for (std::size_t i = 0; i < contours_.size(); ++i) {
         std::stable_sort(texts[i].begin(), texts[i].end(),
                          [](const PlanText* a, const PlanText* b) {
                              return a->at.y != b->at.y ? a->at.y > b->at.y : a->at.x < b->at.x;
                          });
         for (const PlanText* t : texts[i]) {
-            names[i] += (names[i].empty() ? "" : " ") + t->text;
+            names_[i] += (names_[i].empty() ? "" : " ") + t->text;
         }
     }
+}
 
-    std::vector<std::optional<Rectangle>> rectangles(contours.size());
-    for (std::size_t i = 0; i < contours.size(); ++i) {
-        if (!contours[i]->arcs && areas[i] >= kLeastRoomArea) {
-            rectangles[i] = rectangleOf(contours[i]->points);
+void Recognition::findRectangles() {
+    rectangles_.resize(contours_.size());
+    for (std::size_t i = 0; i < contours_.size(); ++i) {
+        if (!contours_[i]->arcs && areas_[i] >= kLeastRoomArea) {
+            rectangles_[i] = rectangleOf(contours_[i]->points);
         }
     }
-    // A rectangle inside another, larger one (or an equal one drawn before
-    // it), corners included to the millimetre, is no room of its own.
-    const double tolerance = 0.001 / metres;
-    std::vector<std::optional<std::size_t>> nestedIn(contours.size());
-    for (std::size_t i = 0; i < contours.size(); ++i) {
-        if (!rectangles[i]) {
+}
+
+// A rectangle inside another, larger one (or an equal one drawn before it),
+// corners included to the millimetre, is no room of its own.
+void Recognition::findNested() {
+    const double tolerance = 0.001 / metres_;
+    nestedIn_.resize(contours_.size());
+    for (std::size_t i = 0; i < contours_.size(); ++i) {
+        if (!rectangles_[i]) {
             continue;
         }
-        const Rectangle& r = *rectangles[i];
+        const Rectangle& r = *rectangles_[i];
         PlanPoint centre{0, 0};
         for (const PlanPoint& p : r.corners) {
             centre = {centre.x + p.x / 4, centre.y + p.y / 4};
         }
-        grid.near(centre, [&](std::size_t j) {
-            if (j == i || nestedIn[i] || !rectangles[j] ||
-                !(areas[j] > areas[i] || (areas[j] == areas[i] && j < i))) {
+        grid_->near(centre, [&](std::size_t j) {
+            if (j == i || nestedIn_[i] || !rectangles_[j] ||
+                !(areas_[j] > areas_[i] || (areas_[j] == areas_[i] && j < i))) {
                 return;
             }
-            const Rectangle& outer = *rectangles[j];
+            const Rectangle& outer = *rectangles_[j];
             const PlanPoint ux = directionOf(outer.angle);
             const bool holds = std::all_of(r.corners.begin(), r.corners.end(), [&](PlanPoint p) {
                 const PlanPoint d = minus(p, outer.origin);
@@ -350,61 +391,71 @@ PlanImport recognizeRooms(const PlanDrawing& drawing, const PlanImportSettings& 
                        v <= outer.width + tolerance;
             });
             if (holds) {
-                nestedIn[i] = j;
+                nestedIn_[i] = j;
             }
         });
     }
+}
 
-    PlanImport result;
-    std::vector<Room> named = settings.existing;
-    for (std::size_t i = 0; i < contours.size(); ++i) {
-        if (!names[i].empty()) {
-            named.push_back(Room{names[i], {}});
-        }
+PlanProblem Recognition::problem(std::size_t i, const std::string& reason) const {
+    std::string name = names_[i];
+    if (name.empty()) {
+        const PlanPoint p = contours_[i]->points.front();
+        const NumberFormat& format = settings_.format;
+        name = "без названия, у точки (" + shown(p.x, format) + "; " + shown(p.y, format) + ")";
     }
+    return {std::move(name), reason};
+}
+
+PlanImport Recognition::result() const {
+    const NumberFormat& format = settings_.format;
+    // The rooms without a name of their own get new ones, apart from the
+    // names the project and the plan hold.
+    std::vector<Room> named = settings_.existing;
     std::size_t unnamed = 0;
-    for (std::size_t i = 0; i < contours.size(); ++i) {
-        if (rectangles[i] && !nestedIn[i] && names[i].empty()) {
+    for (std::size_t i = 0; i < contours_.size(); ++i) {
+        if (!names_[i].empty()) {
+            named.push_back(Room{names_[i], {}});
+        } else if (rectangles_[i] && !nestedIn_[i]) {
             ++unnamed;
         }
     }
     const std::vector<std::string> newNames = newRoomNames(named, unnamed);
     std::size_t nextName = 0;
 
-    for (std::size_t i = 0; i < contours.size(); ++i) {
-        const std::string area = shown(areas[i], format) + " м²";
-        const auto problem = [&](const std::string& reason) {
-            std::string name = names[i];
-            if (name.empty()) {
-                const PlanPoint p = contours[i]->points.front();
-                name = "без названия, у точки (" + shown(p.x, format) + "; " + shown(p.y, format) +
-                       ")";
-            }
-            result.problems.push_back({std::move(name), reason});
-        };
-        if (contours[i]->arcs) {
-            problem("контур с дугами, площадь " + area);
-        } else if (areas[i] < kLeastRoomArea) {
-            problem("площадь " + area + " меньше " + formatReal(kLeastRoomArea, format) + " м²");
-        } else if (!rectangles[i]) {
-            problem("контур не прямоугольный, площадь " + area);
-        } else if (nestedIn[i]) {
-            const std::size_t j = *nestedIn[i];
-            problem("контур лежит внутри контура помещения" +
-                    (names[j].empty() ? std::string() : " «" + names[j] + "»") + ", площадь " +
-                    area);
+    PlanImport result;
+    for (std::size_t i = 0; i < contours_.size(); ++i) {
+        const std::string area = shown(areas_[i], format) + " м²";
+        if (contours_[i]->arcs) {
+            result.problems.push_back(problem(i, "контур с дугами, площадь " + area));
+        } else if (areas_[i] < kLeastRoomArea) {
+            result.problems.push_back(problem(
+                i, "площадь " + area + " меньше " + formatReal(kLeastRoomArea, format) + " м²"));
+        } else if (!rectangles_[i]) {
+            result.problems.push_back(problem(i, "контур не прямоугольный, площадь " + area));
+        } else if (nestedIn_[i]) {
+            const std::string& outer = names_[*nestedIn_[i]];
+            result.problems.push_back(problem(
+                i, "контур лежит внутри контура помещения" +
+                       (outer.empty() ? std::string() : " «" + outer + "»") + ", площадь " + area));
         } else {
-            const Rectangle& r = *rectangles[i];
+            const Rectangle& r = *rectangles_[i];
             Room room;
-            room.name = names[i].empty() ? newNames[nextName++] : names[i];
-            room.inputs = settings.defaults;
-            room.inputs.length = formatReal(std::round(r.length * metres * 1000) / 1000, format);
-            room.inputs.width = formatReal(std::round(r.width * metres * 1000) / 1000, format);
+            room.name = names_[i].empty() ? newNames[nextName++] : names_[i];
+            room.inputs = settings_.defaults;
+            room.inputs.length = formatReal(std::round(r.length * metres_ * 1000) / 1000, format);
+            room.inputs.width = formatReal(std::round(r.width * metres_ * 1000) / 1000, format);
             room.placement = RoomPlacement{r.origin.x, r.origin.y, r.angle};
             result.rooms.push_back(std::move(room));
         }
     }
     return result;
+}
+
+}  // namespace
+
+PlanImport recognizeRooms(const PlanDrawing& drawing, const PlanImportSettings& settings) {
+    return Recognition(drawing, settings).result();
 }
 
 }  // namespace sp

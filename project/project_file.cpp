@@ -249,9 +249,13 @@ std::string projectJson(const Project& project, const std::optional<std::string>
     return file.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
 }
 
-ProjectRead readProject(std::string_view bytes, std::string_view fileName) {
+namespace {
+
+// The file's JSON, or why it is none: too large, not UTF-8, empty, nested
+// too deep or not JSON at all.
+std::variant<Json, ProjectRead> parsedJson(std::string_view bytes, std::string_view fileName) {
     if (bytes.size() > kMaxProjectFileBytes) {
-        return {std::nullopt, fileTooLargeText(fileName, kMaxProjectFileBytes)};
+        return ProjectRead{std::nullopt, fileTooLargeText(fileName, kMaxProjectFileBytes)};
     }
     if (const auto bad = invalidUtf8At(bytes)) {
         return notAProject(fileName, placeText(bytes, *bad) + " текст не в кодировке UTF-8");
@@ -269,8 +273,12 @@ ProjectRead readProject(std::string_view bytes, std::string_view fileName) {
         return notAProject(fileName,
                            "ошибка JSON " + placeText(bytes, offset > 0 ? offset - 1 : 0));
     }
-    const Json file = Json::parse(bytes);
+    return Json::parse(bytes);
+}
 
+// Why the JSON is no project file this program reads: not one of ours, no
+// version, or a newer one. Nothing when it is.
+std::optional<ProjectRead> formatFault(const Json& file, std::string_view fileName) {
     const auto format = file.is_object() ? file.find("format") : file.end();
     if (format == file.end() || !format->is_string() ||
         format->get<std::string>() != kProjectFormat) {
@@ -285,11 +293,105 @@ ProjectRead readProject(std::string_view bytes, std::string_view fileName) {
         return damaged(fileName, "поле \"version\" должно быть целым положительным числом");
     }
     if (const auto v = version->get<std::uint64_t>(); v > kProjectVersion) {
-        return {std::nullopt, "Файл " + quoted(fileName) +
-                                  " записан более новой версией SounderPlan: версия файла " +
-                                  std::to_string(v) + ", а эта программа читает файлы версии " +
-                                  std::to_string(kProjectVersion) +
-                                  ". Чтобы открыть его, обновите программу."};
+        return ProjectRead{
+            std::nullopt,
+            "Файл " + quoted(fileName) + " записан более новой версией SounderPlan: версия файла " +
+                std::to_string(v) + ", а эта программа читает файлы версии " +
+                std::to_string(kProjectVersion) + ". Чтобы открыть его, обновите программу."};
+    }
+    return std::nullopt;
+}
+
+// The project's name, details and plan into project; what is wrong with
+// them otherwise.
+std::optional<std::string> readHead(const Json& file, std::string_view fileName, Project& project) {
+    const auto name = file.find("name");
+    if (name == file.end()) {
+        project.name = withoutExtension(fileName);
+    } else if (name->is_string()) {
+        project.name = name->get<std::string>();
+    } else {
+        return "поле \"name\" не является строкой";
+    }
+    if (const auto details = file.find("details"); details != file.end()) {
+        auto read = readDetails(*details);
+        if (auto* fault = std::get_if<std::string>(&read)) {
+            return std::move(*fault);
+        }
+        project.details = std::get<ProjectDetails>(std::move(read));
+    }
+    if (const auto plan = file.find("plan"); plan != file.end()) {
+        auto read = readPlanSource(*plan);
+        if (auto* fault = std::get_if<std::string>(&read)) {
+            return std::move(*fault);
+        }
+        project.plan = std::get<FloorPlan>(std::move(read));
+    }
+    return std::nullopt;
+}
+
+// Room number number (from 1) of the list, or what is wrong with it; a
+// placement needs the project's plan.
+std::variant<Room, std::string> readRoom(const Json& r, std::size_t number, bool hasPlan) {
+    const std::string which = std::to_string(number);
+    if (!r.is_object()) {
+        return "помещение " + which + " не является объектом JSON";
+    }
+    // The text of a key, or why there is none.
+    std::string fault;
+    auto text = [&](std::string_view key) -> std::string {
+        const auto it = r.find(std::string(key));
+        if (it == r.end()) {
+            fault = "у помещения " + which + " нет поля \"" + std::string(key) + "\"";
+            return {};
+        }
+        if (!it->is_string()) {
+            fault =
+                "у помещения " + which + " поле \"" + std::string(key) + "\" не является строкой";
+            return {};
+        }
+        return it->get<std::string>();
+    };
+    Room room;
+    room.name = text("name");
+    for (const RoomField& field : kRoomFields) {
+        if (fault.empty()) {
+            room.inputs.*field.text = text(field.key);
+        }
+    }
+    const std::string mounting = fault.empty() ? text(kMountingKey) : std::string{};
+    if (!fault.empty()) {
+        return fault;
+    }
+    const std::optional<Mounting> known = mountingOfKey(mounting);
+    if (!known) {
+        return "у помещения " + which + " " + mountingRule();
+    }
+    room.inputs.mounting = *known;
+    if (const auto placement = r.find("placement"); placement != r.end()) {
+        room.placement = readPlacement(*placement);
+        if (!room.placement) {
+            return "у помещения " + which +
+                   " поле \"placement\" должно быть объектом "
+                   "{\"origin\": [x, y], \"angle\": угол}";
+        }
+        if (!hasPlan) {
+            return "у помещения " + which + " есть \"placement\", а у проекта нет \"plan\"";
+        }
+    }
+    return room;
+}
+
+}  // namespace
+
+ProjectRead readProject(std::string_view bytes, std::string_view fileName) {
+    std::variant<Json, ProjectRead> parsed = parsedJson(bytes, fileName);
+    if (auto* fault = std::get_if<ProjectRead>(&parsed)) {
+        return std::move(*fault);
+    }
+    const Json& file = std::get<Json>(parsed);
+    if (auto fault = formatFault(file, fileName)) {
+        return *std::move(fault);
     }
 
     Project project;
@@ -298,28 +400,8 @@ ProjectRead readProject(std::string_view bytes, std::string_view fileName) {
         from != file.end() && from->is_string()) {
         recoveredFrom = from->get<std::string>();
     }
-    const auto name = file.find("name");
-    if (name == file.end()) {
-        project.name = withoutExtension(fileName);
-    } else if (name->is_string()) {
-        project.name = name->get<std::string>();
-    } else {
-        return damaged(fileName, "поле \"name\" не является строкой");
-    }
-    if (const auto details = file.find("details"); details != file.end()) {
-        auto read = readDetails(*details);
-        if (const auto* fault = std::get_if<std::string>(&read)) {
-            return damaged(fileName, *fault);
-        }
-        project.details = std::get<ProjectDetails>(std::move(read));
-    }
-
-    if (const auto plan = file.find("plan"); plan != file.end()) {
-        auto read = readPlanSource(*plan);
-        if (const auto* fault = std::get_if<std::string>(&read)) {
-            return damaged(fileName, *fault);
-        }
-        project.plan = std::get<FloorPlan>(std::move(read));
+    if (auto fault = readHead(file, fileName, project)) {
+        return damaged(fileName, *fault);
     }
 
     const auto rooms = file.find("rooms");
@@ -333,55 +415,11 @@ ProjectRead readProject(std::string_view bytes, std::string_view fileName) {
     project.rooms.reserve(rooms->size());
     std::size_t number = 0;
     for (const Json& r : *rooms) {
-        ++number;
-        const std::string which = std::to_string(number);
-        if (!r.is_object()) {
-            return damaged(fileName, "помещение " + which + " не является объектом JSON");
+        std::variant<Room, std::string> room = readRoom(r, ++number, project.plan.has_value());
+        if (const auto* fault = std::get_if<std::string>(&room)) {
+            return damaged(fileName, *fault);
         }
-        // The text of a key, or why there is none.
-        std::string fault;
-        auto text = [&](std::string_view key) -> std::string {
-            const auto it = r.find(std::string(key));
-            if (it == r.end()) {
-                fault = "у помещения " + which + " нет поля \"" + std::string(key) + "\"";
-                return {};
-            }
-            if (!it->is_string()) {
-                fault = "у помещения " + which + " поле \"" + std::string(key) +
-                        "\" не является строкой";
-                return {};
-            }
-            return it->get<std::string>();
-        };
-        Room room;
-        room.name = text("name");
-        for (const RoomField& field : kRoomFields) {
-            if (fault.empty()) {
-                room.inputs.*field.text = text(field.key);
-            }
-        }
-        const std::string mounting = fault.empty() ? text(kMountingKey) : std::string{};
-        if (!fault.empty()) {
-            return damaged(fileName, fault);
-        }
-        const std::optional<Mounting> known = mountingOfKey(mounting);
-        if (!known) {
-            return damaged(fileName, "у помещения " + which + " " + mountingRule());
-        }
-        room.inputs.mounting = *known;
-        if (const auto placement = r.find("placement"); placement != r.end()) {
-            room.placement = readPlacement(*placement);
-            if (!room.placement) {
-                return damaged(fileName, "у помещения " + which +
-                                             " поле \"placement\" должно быть объектом "
-                                             "{\"origin\": [x, y], \"angle\": угол}");
-            }
-            if (!project.plan) {
-                return damaged(fileName, "у помещения " + which +
-                                             " есть \"placement\", а у проекта нет \"plan\"");
-            }
-        }
-        project.rooms.push_back(std::move(room));
+        project.rooms.push_back(std::get<Room>(std::move(room)));
     }
     return {std::move(project), {}, std::move(recoveredFrom)};
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "economy/room_alternative.h"
 #include "project/every_room.h"
 
 namespace sp {
@@ -12,28 +13,24 @@ namespace {
 
 RoomResult runRoom(const Inputs& inputs, const NumberFormat& format, std::size_t index,
                    const RoomVisitor& visit, std::optional<double> economicalSafetyMargin) {
-    NullCanvas canvas(kPlanWidth, kPlanHeight);
-    Calculation calc(format, canvas);
-    calc.setHeader();
-    const RunOutcome outcome = calc.Raschet(inputs);
+    const RoomAlternative room(inputs, format, economicalSafetyMargin);
+    const Calculation& calc = room.run();
+    const RunOutcome& outcome = room.outcome();
+    const std::optional<EconomicalLayout>& economical = room.economical();
     RoomResult result;
     result.kind = outcome.kind;
     result.status = calc.status();
     result.error = outcome.error;
     std::optional<CoverageSurvey> survey;
-    std::optional<EconomicalLayout> economical;
     if (outcome.kind == RunOutcome::Kind::Layout) {
         result.count = calc.table().rowCount() - 1;
         survey = surveyCoverage(calc);
         if (survey) {
             result.margin = survey->weakest.level - survey->required;
         }
-        if (economicalSafetyMargin) {
-            economical = economicalLayout(calc, *economicalSafetyMargin);
-            if (economical) {
-                result.economicalCount = static_cast<int>(economical->sounders.size());
-                result.economicalMargin = economicalMargin(*economical);
-            }
+        if (economical) {
+            result.economicalCount = static_cast<int>(economical->sounders.size());
+            result.economicalMargin = economicalMargin(*economical);
         }
     }
     if (visit) {

@@ -297,12 +297,120 @@ bool hasDecimalPoint(std::string_view text) {
     return text.find('.') != std::string_view::npos && parseReal(text, NumberFormat{"."});
 }
 
+// What is wrong with the header line; nothing when it names the columns
+// that rooms need.
+std::optional<std::string> headerError(const Header& header, std::string_view fileName) {
+    const std::string file = "В файле «" + std::string(fileName) + "» ";
+    if (header.known == 0) {
+        std::string columns = "Помещение";
+        for (const RoomField& field : kRoomFields) {
+            columns += ", " + std::string(field.column);
+        }
+        return file + "нет строки заголовка: первая строка должна называть столбцы (" + columns +
+               ", " + std::string(kMountingLabel) + ").";
+    }
+    if (!header.ambiguity.empty()) {
+        return file + header.ambiguity + ".";
+    }
+    std::string missing;
+    for (std::size_t i = 0; i < kRoomFields.size(); ++i) {
+        if (!header.at[indexOf(columnOfField(i))]) {
+            // The summary's header, as a message names a column.
+            missing += (missing.empty() ? "«" : ", «") + folded(kRoomFields[i].column) + "»";
+        }
+    }
+    if (!missing.empty()) {
+        return file + "нет столбц" + (missing.find(',') == std::string::npos ? "а " : "ов ") +
+               missing + ".";
+    }
+    return std::nullopt;
+}
+
+// What one record below the header gives: a room (its name empty when the
+// file gives none), the reason it gives none, or neither for a blank line or
+// a line of totals.
+struct RecordRead {
+    std::optional<Room> room = std::nullopt;
+    std::optional<std::string> problem = std::nullopt;
+};
+
+RecordRead readRecord(const CsvRecord& record, const Header& header, std::size_t headerFields,
+                      Mounting defaultMounting) {
+    const auto field = [&](Column column) -> const std::string& {
+        return record.fields[*header.at[indexOf(column)]];
+    };
+    const auto given = [&](Column column) {
+        return header.at[indexOf(column)] && !isBlank(field(column));
+    };
+    if (record.unclosedQuote) {
+        return {.problem = "кавычка не закрыта до конца файла"};
+    }
+    if (isBlankRecord(record)) {
+        return {};
+    }
+    // Spreadsheets end some lines with empty fields past the header's.
+    bool extra = record.fieldCount > headerFields && record.droppedText;
+    for (std::size_t i = headerFields; i < record.fields.size(); ++i) {
+        extra = extra || !isBlank(record.fields[i]);
+    }
+    if (record.fieldCount < headerFields || extra) {
+        return {.problem = fieldsText(record.fieldCount) + " вместо " +
+                           std::to_string(headerFields) + ", как в заголовке"};
+    }
+    Room room;
+    room.inputs.mounting = defaultMounting;
+    if (given(Column::Mounting)) {
+        const std::optional<Mounting> mounting = mountingOf(field(Column::Mounting));
+        if (!mounting) {
+            return {.problem = "неизвестное размещение «" + shown(field(Column::Mounting)) +
+                               "»: должно быть «" + folded(mountingText(Mounting::Ceiling)) +
+                               "» или «" + folded(mountingText(Mounting::Wall)) + "»"};
+        }
+        room.inputs.mounting = *mounting;
+    }
+    bool anyNumber = false;
+    for (std::size_t i = 0; i < kRoomFields.size(); ++i) {
+        std::string& text = room.inputs.*kRoomFields[i].text;
+        text = field(columnOfField(i));
+        anyNumber = anyNumber || !isBlank(text);
+    }
+    if (!anyNumber) {
+        if (isTotalsRecord(record)) {
+            return {};
+        }
+        return {.problem = "в строке нет ни размеров помещения, ни уровней"};
+    }
+    if (given(Column::Name)) {
+        room.name = field(Column::Name);
+    }
+    return {.room = std::move(room)};
+}
+
+// The file's decimals, then the user's: where no number of the file has a
+// decimal comma, its decimal points become the user's separator.
+void takeTheUsersDecimals(std::vector<Room>& rooms, const NumberFormat& format) {
+    const bool decimalComma = std::any_of(rooms.begin(), rooms.end(), [](const Room& r) {
+        return std::any_of(kRoomFields.begin(), kRoomFields.end(),
+                           [&](const RoomField& f) { return hasDecimalComma(r.inputs.*f.text); });
+    });
+    if (decimalComma || format.decimalSeparator == ".") {
+        return;
+    }
+    for (Room& room : rooms) {
+        for (const RoomField& f : kRoomFields) {
+            std::string& t = room.inputs.*f.text;
+            if (hasDecimalPoint(t)) {
+                t.replace(t.find('.'), 1, format.decimalSeparator);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 RoomImport importRooms(std::string_view bytes, std::string_view fileName,
                        const NumberFormat& format, Mounting defaultMounting) {
     RoomImport result;
-    const std::string file = "Файл «" + std::string(fileName) + "»";
     if (bytes.size() > kMaxImportFileBytes) {
         result.error = fileTooLargeText(fileName, kMaxImportFileBytes);
         return result;
@@ -318,123 +426,37 @@ RoomImport importRooms(std::string_view bytes, std::string_view fileName,
     while (reader.next(record) && isBlankRecord(record)) {
     }
     const Header header = headerOf(record);
-    if (header.known == 0) {
-        std::string columns = "Помещение";
-        for (const RoomField& field : kRoomFields) {
-            columns += ", " + std::string(field.column);
-        }
-        result.error = "В файле «" + std::string(fileName) +
-                       "» нет строки заголовка: первая строка должна называть столбцы (" + columns +
-                       ", " + std::string(kMountingLabel) + ").";
-        return result;
-    }
-    if (!header.ambiguity.empty()) {
-        result.error = "В файле «" + std::string(fileName) + "» " + header.ambiguity + ".";
-        return result;
-    }
-    std::string missing;
-    for (std::size_t i = 0; i < kRoomFields.size(); ++i) {
-        if (!header.at[indexOf(columnOfField(i))]) {
-            // The summary's header, as a message names a column.
-            missing += (missing.empty() ? "«" : ", «") + folded(kRoomFields[i].column) + "»";
-        }
-    }
-    if (!missing.empty()) {
-        result.error = "В файле «" + std::string(fileName) + "» нет столбц" +
-                       (missing.find(',') == std::string::npos ? "а " : "ов ") + missing + ".";
+    if (auto error = headerError(header, fileName)) {
+        result.error = *std::move(error);
         return result;
     }
     const std::size_t headerFields = record.fieldCount;
 
     std::vector<std::size_t> unnamed;  // rooms whose name is to be made
-    auto problem = [&](std::string reason) {
-        if (result.problems.size() < kMaxImportProblems) {
-            result.problems.push_back({record.line, std::move(reason)});
-        } else {
-            ++result.unlistedProblems;
-        }
-    };
-    auto field = [&](Column column) -> const std::string& {
-        return record.fields[*header.at[indexOf(column)]];
-    };
     while (reader.next(record)) {
-        if (record.unclosedQuote) {
-            problem("кавычка не закрыта до конца файла");
-            continue;
-        }
-        if (isBlankRecord(record)) {
-            continue;
-        }
-        if (record.fieldCount < headerFields) {
-            problem(fieldsText(record.fieldCount) + " вместо " + std::to_string(headerFields) +
-                    ", как в заголовке");
-            continue;
-        }
-        // Spreadsheets end some lines with empty fields past the header's.
-        bool extra = record.fieldCount > headerFields && record.droppedText;
-        for (std::size_t i = headerFields; i < record.fields.size(); ++i) {
-            extra = extra || !isBlank(record.fields[i]);
-        }
-        if (extra) {
-            problem(fieldsText(record.fieldCount) + " вместо " + std::to_string(headerFields) +
-                    ", как в заголовке");
-            continue;
-        }
-        Room room;
-        room.inputs.mounting = defaultMounting;
-        if (header.at[indexOf(Column::Mounting)] && !isBlank(field(Column::Mounting))) {
-            const std::optional<Mounting> mounting = mountingOf(field(Column::Mounting));
-            if (!mounting) {
-                problem("неизвестное размещение «" + shown(field(Column::Mounting)) +
-                        "»: должно быть «" + folded(mountingText(Mounting::Ceiling)) + "» или «" +
-                        folded(mountingText(Mounting::Wall)) + "»");
-                continue;
+        RecordRead read = readRecord(record, header, headerFields, defaultMounting);
+        if (read.problem) {
+            if (result.problems.size() < kMaxImportProblems) {
+                result.problems.push_back({record.line, *std::move(read.problem)});
+            } else {
+                ++result.unlistedProblems;
             }
-            room.inputs.mounting = *mounting;
         }
-        bool anyNumber = false;
-        for (std::size_t i = 0; i < kRoomFields.size(); ++i) {
-            std::string& text = room.inputs.*kRoomFields[i].text;
-            text = field(columnOfField(i));
-            anyNumber = anyNumber || !isBlank(text);
-        }
-        if (!anyNumber) {
-            if (!isTotalsRecord(record)) {
-                problem("в строке нет ни размеров помещения, ни уровней");
-            }
+        if (!read.room) {
             continue;
-        }
-        if (header.at[indexOf(Column::Name)] && !isBlank(field(Column::Name))) {
-            room.name = field(Column::Name);
-        } else {
-            unnamed.push_back(result.rooms.size());
         }
         if (result.rooms.size() == kMaxProjectRooms) {
             result = RoomImport{};
-            result.error = file + " слишком велик: в нём больше " +
+            result.error = "Файл «" + std::string(fileName) + "» слишком велик: в нём больше " +
                            std::to_string(kMaxProjectRooms) + " помещений.";
             return result;
         }
-        result.rooms.push_back(std::move(room));
-    }
-
-    // The file's decimals, then the user's.
-    const bool decimalComma =
-        std::any_of(result.rooms.begin(), result.rooms.end(), [](const Room& r) {
-            return std::any_of(kRoomFields.begin(), kRoomFields.end(), [&](const RoomField& f) {
-                return hasDecimalComma(r.inputs.*f.text);
-            });
-        });
-    if (!decimalComma && format.decimalSeparator != ".") {
-        for (Room& room : result.rooms) {
-            for (const RoomField& f : kRoomFields) {
-                std::string& t = room.inputs.*f.text;
-                if (hasDecimalPoint(t)) {
-                    t.replace(t.find('.'), 1, format.decimalSeparator);
-                }
-            }
+        if (read.room->name.empty()) {
+            unnamed.push_back(result.rooms.size());
         }
+        result.rooms.push_back(*std::move(read.room));
     }
+    takeTheUsersDecimals(result.rooms, format);
     // Names are made once every given name is known, so that none repeats.
     const std::vector<std::string> names = newRoomNames(result.rooms, unnamed.size());
     for (std::size_t k = 0; k < unnamed.size(); ++k) {

@@ -14,54 +14,85 @@ namespace {
 
 constexpr int kMargin = 24;  // px
 
+// The floor's extent: contours, sounders and circles.
+struct Extent {
+    double left = std::numeric_limits<double>::infinity();
+    double right = -std::numeric_limits<double>::infinity();
+    double bottom = std::numeric_limits<double>::infinity();
+    double top = -std::numeric_limits<double>::infinity();
+
+    void add(PlanPoint p, double r) {
+        left = std::min(left, p.x - r);
+        right = std::max(right, p.x + r);
+        bottom = std::min(bottom, p.y - r);
+        top = std::max(top, p.y + r);
+    }
+    bool empty() const { return !(right > left) || !(top > bottom); }
+};
+
+Extent extentOf(const std::vector<FloorRoom>& rooms) {
+    Extent extent;
+    for (const FloorRoom& room : rooms) {
+        if (room.contour) {
+            for (const PlanPoint& p : *room.contour) {
+                extent.add(p, 0);
+            }
+        }
+        for (const PlanPoint& s : room.sounders) {
+            extent.add(s, room.circleRadius);
+        }
+    }
+    return extent;
+}
+
+// The extent fitted to a picture, centred, the plan's Y up the picture.
+struct Fit {
+    Fit(const Extent& extent, QSize size)
+        : extent(extent),
+          scale(std::min((size.width() - 2 * kMargin) / (extent.right - extent.left),
+                         (size.height() - 2 * kMargin) / (extent.top - extent.bottom))),
+          dx((size.width() - (extent.right - extent.left) * scale) / 2),
+          dy((size.height() - (extent.top - extent.bottom) * scale) / 2) {}
+
+    QPointF at(PlanPoint p) const {
+        return QPointF(dx + (p.x - extent.left) * scale, dy + (extent.top - p.y) * scale);
+    }
+    template <typename Points>
+    QPolygonF polygon(const Points& points) const {
+        QPolygonF polygon;
+        for (const PlanPoint& p : points) {
+            polygon << at(p);
+        }
+        return polygon;
+    }
+
+    Extent extent;
+    double scale;
+    double dx;
+    double dy;
+};
+
 }  // namespace
 
 QImage floorPicture(const std::vector<FloorRoom>& rooms, QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
-    // The floor's extent: contours, sounders and circles.
-    double left = std::numeric_limits<double>::infinity();
-    double right = -left;
-    double bottom = left;
-    double top = -left;
-    const auto add = [&](PlanPoint p, double r) {
-        left = std::min(left, p.x - r);
-        right = std::max(right, p.x + r);
-        bottom = std::min(bottom, p.y - r);
-        top = std::max(top, p.y + r);
-    };
-    for (const FloorRoom& room : rooms) {
-        if (room.contour) {
-            for (const PlanPoint& p : *room.contour) {
-                add(p, 0);
-            }
-        }
-        for (const PlanPoint& s : room.sounders) {
-            add(s, room.circleRadius);
-        }
-    }
-    if (!(right > left) || !(top > bottom)) {
+    const Extent extent = extentOf(rooms);
+    if (extent.empty()) {
         return image;
     }
-    const double scale = std::min((size.width() - 2 * kMargin) / (right - left),
-                                  (size.height() - 2 * kMargin) / (top - bottom));
-    // Centred, the plan's Y up the picture.
-    const double dx = (size.width() - (right - left) * scale) / 2;
-    const double dy = (size.height() - (top - bottom) * scale) / 2;
-    const auto at = [&](PlanPoint p) {
-        return QPointF(dx + (p.x - left) * scale, dy + (top - p.y) * scale);
-    };
-
+    const Fit fit(extent, size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const FloorColours& colours = kFloorColours;
+    // The circles under the rooms, the sounders over them, the names last.
     painter.setPen(QPen(colours.circle, 1));
     painter.setBrush(colours.circleFill);
     for (const FloorRoom& room : rooms) {
-        const double r = room.circleRadius * scale;
+        const double r = room.circleRadius * fit.scale;
         for (const PlanPoint& s : room.sounders) {
             if (r > 0) {
-                painter.drawEllipse(at(s), r, r);
+                painter.drawEllipse(fit.at(s), r, r);
             }
         }
     }
@@ -69,30 +100,22 @@ QImage floorPicture(const std::vector<FloorRoom>& rooms, QSize size) {
     painter.setBrush(colours.roomFill);
     for (const FloorRoom& room : rooms) {
         if (room.contour) {
-            QPolygonF polygon;
-            for (const PlanPoint& p : *room.contour) {
-                polygon << at(p);
-            }
-            painter.drawPolygon(polygon);
+            painter.drawPolygon(fit.polygon(*room.contour));
         }
     }
     painter.setPen(QPen(colours.sounder, 1));
     painter.setBrush(colours.sounder);
     for (const FloorRoom& room : rooms) {
         for (const PlanPoint& s : room.sounders) {
-            painter.drawEllipse(at(s), kFloorMarkRadius, kFloorMarkRadius);
+            painter.drawEllipse(fit.at(s), kFloorMarkRadius, kFloorMarkRadius);
         }
     }
     painter.setPen(colours.room);
     for (const FloorRoom& room : rooms) {
         if (room.contour) {
-            QPolygonF polygon;
-            for (const PlanPoint& p : *room.contour) {
-                polygon << at(p);
-            }
             const QString name = qs(room.name);
             QRectF box = painter.fontMetrics().boundingRect(name);
-            box.moveCenter(polygon.boundingRect().center());
+            box.moveCenter(fit.polygon(*room.contour).boundingRect().center());
             painter.drawText(box, Qt::AlignCenter, name);
         }
     }

@@ -164,6 +164,74 @@ void appendRenumbered(QByteArray& out, std::string_view text, const Renumber& re
     out.append(text.data() + copied, static_cast<qsizetype>(text.size() - copied));
 }
 
+// The objects kept, numbered from 1 in the order they are written: all of
+// the first file's, and of every other file all but its information,
+// catalog and page tree, whose pages join the first file's tree.
+struct Numbering {
+    std::vector<std::map<long long, long long>> numbers;  // of each file's objects
+    long long next = 1;                                   // past the last
+};
+
+Numbering numberObjects(const std::vector<PdfFile>& parsed) {
+    Numbering numbering;
+    numbering.numbers.resize(parsed.size());
+    for (std::size_t f = 0; f < parsed.size(); ++f) {
+        for (const auto& [n, object] : parsed[f].objects) {
+            if (f > 0 && (n == parsed[f].info || n == parsed[f].root || n == parsed[f].pages)) {
+                continue;
+            }
+            numbering.numbers[f][n] = numbering.next++;
+        }
+    }
+    return numbering;
+}
+
+// The first file's page tree with every file's pages; false when it is not
+// as the writer writes it.
+bool appendPageTree(QByteArray& out, std::string_view text, const std::vector<PdfFile>& parsed,
+                    const Numbering& numbering) {
+    const std::size_t kids = text.find('[', text.find("/Kids"));
+    const std::size_t kidsEnd = text.find(']', kids);
+    const std::size_t count = text.find("/Count");
+    const std::size_t countEnd = text.find_first_of("\r\n", count);
+    if (count == std::string_view::npos || countEnd == std::string_view::npos || count < kidsEnd) {
+        return false;
+    }
+    std::size_t pages = 0;
+    out.append(text.data(), static_cast<qsizetype>(kids + 1));
+    for (std::size_t g = 0; g < parsed.size(); ++g) {
+        for (const long long kid : parsed[g].kids) {
+            const auto number = numbering.numbers[g].find(kid);
+            if (number == numbering.numbers[g].end()) {
+                return false;
+            }
+            out.append("\n" + QByteArray::number(number->second) + " 0 R");
+            ++pages;
+        }
+    }
+    out.append(text.data() + kidsEnd, static_cast<qsizetype>(count - kidsEnd));
+    out.append("/Count " + QByteArray::number(static_cast<qulonglong>(pages)));
+    out.append(text.data() + countEnd, static_cast<qsizetype>(text.size() - countEnd));
+    return true;
+}
+
+// The cross-reference table of the objects at offsets (from number 1) and
+// the trailer.
+void appendXrefAndTrailer(QByteArray& out, const std::vector<qsizetype>& offsets, long long info,
+                          long long root) {
+    const qsizetype xref = out.size();
+    const auto size = static_cast<long long>(offsets.size());
+    out.append("xref\n0 " + QByteArray::number(size) + "\n0000000000 65535 f \n");
+    for (long long n = 1; n < size; ++n) {
+        out.append(
+            QByteArray::number(offsets[static_cast<std::size_t>(n)]).rightJustified(10, '0') +
+            " 00000 n \n");
+    }
+    out.append("trailer\n<<\n/Size " + QByteArray::number(size) + "\n/Info " +
+               QByteArray::number(info) + " 0 R\n/Root " + QByteArray::number(root) +
+               " 0 R\n>>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
+}
+
 }  // namespace
 
 std::optional<QByteArray> joinPdfFiles(const std::vector<QByteArray>& files) {
@@ -181,20 +249,14 @@ std::optional<QByteArray> joinPdfFiles(const std::vector<QByteArray>& files) {
         }
         parsed.push_back(std::move(*file));
     }
-    // The objects kept, numbered from 1 in the order they are written: all of
-    // the first file's, and of every other file all but its information,
-    // catalog and page tree, whose pages join the first file's tree.
-    std::vector<std::map<long long, long long>> numbers(parsed.size());
-    long long next = 1;
-    for (std::size_t f = 0; f < parsed.size(); ++f) {
-        for (const auto& [n, object] : parsed[f].objects) {
-            if (f > 0 && (n == parsed[f].info || n == parsed[f].root || n == parsed[f].pages)) {
-                continue;
-            }
-            numbers[f][n] = next++;
-        }
+    const Numbering numbering = numberObjects(parsed);
+    // The first file's numbers, which hold all of its objects.
+    const std::map<long long, long long>& first = numbering.numbers[0];
+    if (!first.contains(parsed[0].pages) || !first.contains(parsed[0].info) ||
+        !first.contains(parsed[0].root)) {
+        return std::nullopt;
     }
-    const long long tree = numbers[0][parsed[0].pages];
+    const long long tree = first.at(parsed[0].pages);
     qsizetype total = 0;
     for (const QByteArray& bytes : files) {
         total += bytes.size();
@@ -207,49 +269,30 @@ std::optional<QByteArray> joinPdfFiles(const std::vector<QByteArray>& files) {
         firstObject = std::min(firstObject, object.begin);
     }
     out.append(files[0].constData(), firstObject);
-    std::vector<qsizetype> offsets(static_cast<std::size_t>(next), 0);
-    std::size_t pages = 0;
-    for (const PdfFile& file : parsed) {
-        pages += file.kids.size();
-    }
+    std::vector<qsizetype> offsets(static_cast<std::size_t>(numbering.next), 0);
     for (std::size_t f = 0; f < parsed.size(); ++f) {
         const PdfFile& file = parsed[f];
+        const std::map<long long, long long>& numbers = numbering.numbers[f];
         const auto renumber = [&](long long n) {
             if (n == file.pages) {
                 return tree;
             }
-            const auto found = numbers[f].find(n);
-            return found == numbers[f].end() ? n : found->second;
+            const auto found = numbers.find(n);
+            return found == numbers.end() ? n : found->second;
         };
         for (const auto& [n, object] : file.objects) {
-            const auto number = numbers[f].find(n);
-            if (number == numbers[f].end()) {
+            const auto number = numbers.find(n);
+            if (number == numbers.end()) {
                 continue;
             }
             offsets[static_cast<std::size_t>(number->second)] = out.size();
+            const std::string_view text = viewOf(files[f], object);
             if (f == 0 && n == file.pages) {
-                // The first file's page tree with every file's pages.
-                const std::string_view text = viewOf(files[f], object);
-                const std::size_t kids = text.find('[', text.find("/Kids"));
-                const std::size_t kidsEnd = text.find(']', kids);
-                const std::size_t count = text.find("/Count");
-                const std::size_t countEnd = text.find_first_of("\r\n", count);
-                if (count == std::string_view::npos || countEnd == std::string_view::npos ||
-                    count < kidsEnd) {
+                if (!appendPageTree(out, text, parsed, numbering)) {
                     return std::nullopt;
                 }
-                out.append(text.data(), static_cast<qsizetype>(kids + 1));
-                for (std::size_t g = 0; g < parsed.size(); ++g) {
-                    for (const long long kid : parsed[g].kids) {
-                        out.append("\n" + QByteArray::number(numbers[g][kid]) + " 0 R");
-                    }
-                }
-                out.append(text.data() + kidsEnd, static_cast<qsizetype>(count - kidsEnd));
-                out.append("/Count " + QByteArray::number(static_cast<qulonglong>(pages)));
-                out.append(text.data() + countEnd, static_cast<qsizetype>(text.size() - countEnd));
                 continue;
             }
-            const std::string_view text = viewOf(files[f], object);
             const std::size_t header = text.find(" 0 obj");
             if (header == std::string_view::npos) {
                 return std::nullopt;
@@ -260,17 +303,7 @@ std::optional<QByteArray> joinPdfFiles(const std::vector<QByteArray>& files) {
             out.append(text.data() + dictionary, static_cast<qsizetype>(text.size() - dictionary));
         }
     }
-    const qsizetype xref = out.size();
-    out.append("xref\n0 " + QByteArray::number(next) + "\n0000000000 65535 f \n");
-    for (long long n = 1; n < next; ++n) {
-        out.append(
-            QByteArray::number(offsets[static_cast<std::size_t>(n)]).rightJustified(10, '0') +
-            " 00000 n \n");
-    }
-    out.append("trailer\n<<\n/Size " + QByteArray::number(next) + "\n/Info " +
-               QByteArray::number(numbers[0][parsed[0].info]) + " 0 R\n/Root " +
-               QByteArray::number(numbers[0][parsed[0].root]) + " 0 R\n>>\nstartxref\n" +
-               QByteArray::number(xref) + "\n%%EOF\n");
+    appendXrefAndTrailer(out, offsets, first.at(parsed[0].info), first.at(parsed[0].root));
     return out;
 }
 

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "core/calculation.h"
-#include "economy/economical_layout.h"
+#include "economy/room_alternative.h"
 #include "exchange/summary_xlsx.h"
 #include "project/project_summary.h"
 #include "qt/pdf_join.h"
@@ -39,55 +39,17 @@ std::chrono::year_month_day dayOf(QDate date) {
                                        std::chrono::day{static_cast<unsigned>(date.day())}};
 }
 
-// One room run again as the window runs it, for its report: the plan is
-// drawn on paper by drawPlan, from the inputs. With a safety margin, its
-// economical layout is shown on a calculation of its own, as the
-// calculator shows it.
-class RoomRun {
-public:
-    RoomRun(const Inputs& inputs, const NumberFormat& format,
-            std::optional<double> economicalSafetyMargin, const std::atomic<bool>* cancel = nullptr)
-        : inputs_(inputs), calc_(format, canvas_), alternative_(format, alternativeCanvas_) {
-        calc_.setHeader();
-        outcome_ = calc_.Raschet(inputs_);
-        if (economicalSafetyMargin && outcome_.kind == RunOutcome::Kind::Layout) {
-            EconomySearch search;
-            search.safetyMargin = *economicalSafetyMargin;
-            search.cancel = cancel;
-            if (const auto layout = economicalLayout(calc_, search)) {
-                showEconomical(alternative_, calc_, *layout);
-                economical_ = true;
-            }
-        }
-    }
-    PlanSource source() const {
-        PlanSource source{inputs_, calc_};
-        source.economical = economical_ ? &alternative_ : nullptr;
-        return source;
-    }
-    const RunOutcome& outcome() const { return outcome_; }
-    std::size_t sounders() const {
-        return calc_.placements().size() + (economical_ ? alternative_.placements().size() : 0);
-    }
-
-private:
-    const Inputs& inputs_;
-    NullCanvas canvas_{kPlanWidth, kPlanHeight};
-    Calculation calc_;
-    NullCanvas alternativeCanvas_{kPlanWidth, kPlanHeight};
-    Calculation alternative_;
-    bool economical_ = false;
-    RunOutcome outcome_;
-};
-
-// One room's report made ready to write: the room run again and its
-// coverage surveyed. Neither moved nor copied: the report holds the run.
+// One room's report made ready to write: the room run again as the window
+// runs it (the plan is drawn on paper by drawPlan, from the inputs), with its
+// economical layout when there is a safety margin, and its coverage
+// surveyed. Neither moved nor copied: the report holds the run.
 struct PreparedRoom {
     PreparedRoom(const Room& room, std::size_t number, ReportDocument& document,
                  const NumberFormat& format, QDate date, std::optional<double> margin,
                  const std::atomic<bool>* cancel)
-        : run(room.inputs, format, margin, cancel) {
-        PlanSource source = run.source();
+        : run(room.inputs, format, margin, {}, cancel) {
+        PlanSource source{room.inputs, run.run()};
+        source.economical = run.alternative();
         source.roomName = room.name;
         report.emplace(document, source, date);
         report->setHeading(
@@ -97,9 +59,12 @@ struct PreparedRoom {
         }
     }
     // What it holds, counted in sounders.
-    std::size_t weight() const { return 1 + run.sounders(); }
+    std::size_t weight() const {
+        return 1 + run.run().placements().size() +
+               (run.alternative() ? run.alternative()->placements().size() : 0);
+    }
 
-    RoomRun run;
+    RoomAlternative run;
     std::optional<RoomReport> report;
 };
 

@@ -33,7 +33,6 @@ std::string where(int x, int y) {
 TEST(CeilingPlanPixels, DefaultsShowFrameBandsDotAndRings) {
     QImageCanvas canvas(kPlanWidth, kPlanHeight);
     Calculation calc(NumberFormat{","}, canvas);
-    calc.setHeader();
     ASSERT_EQ(calc.Raschet(Inputs{}).kind, RunOutcome::Kind::Layout);
     const QImage& image = canvas.image();
 
@@ -152,7 +151,6 @@ class CeilingPlanAsWrittenTest : public testing::TestWithParam<RoomCase> {};
 TEST_P(CeilingPlanAsWrittenTest, DrawingOnlyWhatReachesTheRoomGivesTheSamePicture) {
     QImageCanvas canvas(kPlanWidth, kPlanHeight);
     Calculation calc(NumberFormat{","}, canvas);
-    calc.setHeader();
     ASSERT_EQ(calc.Raschet(GetParam().inputs).kind, RunOutcome::Kind::Layout);
     expectSamePicture(canvas.image(),
                       planAsWritten(calc.state(), calc.table(), calc.numberFormat()),
@@ -218,7 +216,6 @@ TEST(CeilingPlanAsWritten, RandomRoomsGiveTheSamePicture) {
                                text(1.51, 8).c_str(), "60", "98", text(85, 98).c_str());
         QImageCanvas canvas(kPlanWidth, kPlanHeight);
         Calculation calc(NumberFormat{","}, canvas);
-        calc.setHeader();
         if (calc.Raschet(in).kind != RunOutcome::Kind::Layout || calc.table().rowCount() > 3000) {
             continue;
         }

@@ -35,7 +35,6 @@ const QDate kDay(2026, 12, 15);
 // window and the command-line tool make it.
 struct EconomicalRun {
     explicit EconomicalRun(const Inputs& in) : inputs(in) {
-        calc.setHeader();
         calc.Raschet(inputs);
         if (const auto layout = economicalLayout(calc)) {
             showEconomical(alternative, calc, *layout);

@@ -32,10 +32,7 @@ using testing_support::collapsed;
 using testing_support::pdfPageTexts;
 
 struct RoomRun {
-    explicit RoomRun(const Inputs& in) : inputs(in) {
-        calc.setHeader();
-        outcome = calc.Raschet(inputs);
-    }
+    explicit RoomRun(const Inputs& in) : inputs(in) { outcome = calc.Raschet(inputs); }
     Inputs inputs;
     NullCanvas canvas{kPlanWidth, kPlanHeight};
     Calculation calc{systemNumberFormat(), canvas};

@@ -280,7 +280,6 @@ std::vector<std::string> pagesOf(const std::string& text) {
 std::vector<std::vector<std::string>> tableOf(const Inputs& inputs, const NumberFormat& format) {
     NullCanvas canvas(kPlanWidth, kPlanHeight);
     Calculation calc(format, canvas);
-    calc.setHeader();
     std::vector<std::vector<std::string>> rows;
     if (calc.Raschet(inputs).kind == RunOutcome::Kind::Layout) {
         for (int row = 1; row < calc.table().rowCount(); ++row) {

@@ -499,8 +499,6 @@ TEST(QImageCanvas, WallPlansAreTheSameWithoutTheLinesToTheCurrentPoint) {
     EveryLineCanvas everyLine(every);
     Calculation spared(NumberFormat{","}, fewer);
     Calculation full(NumberFormat{","}, everyLine);
-    spared.setHeader();
-    full.setHeader();
     int layouts = 0;
     for (const Inputs& in : rooms) {
         const RunOutcome outcome = spared.Raschet(in);

@@ -23,7 +23,6 @@ using testing_support::pdfPageTexts;
 
 struct ReportedRun {
     explicit ReportedRun(const Inputs& in) : inputs(in) {
-        calc.setHeader();
         calc.Raschet(inputs);
         for (const std::string& page :
              pdfPageTexts(reportPdf({inputs, calc}, QDate(2026, 12, 15)))) {

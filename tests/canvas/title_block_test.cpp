@@ -235,7 +235,6 @@ TEST(TitleBlock, OnlyWhenTheProjectSaysSomething) {
 // plan.
 struct LinkedRoom {
     LinkedRoom(const Inputs& in, const ProjectDetails* details) : inputs(in) {
-        calc.setHeader();
         calc.Raschet(inputs);
         pdf = reportPdf(PlanSource{inputs, calc, nullptr, "Актовый зал", details}, kDay);
     }

@@ -45,10 +45,7 @@ const Room kRooms[] = {
 
 // A run drawn on pixels, kept for the exports to run again.
 struct Drawn {
-    explicit Drawn(const Inputs& in) : inputs(in) {
-        calc.setHeader();
-        outcome = calc.Raschet(inputs);
-    }
+    explicit Drawn(const Inputs& in) : inputs(in) { outcome = calc.Raschet(inputs); }
     Inputs inputs;
     QImageCanvas canvas{kPlanWidth, kPlanHeight};
     Calculation calc{NumberFormat{","}, canvas};

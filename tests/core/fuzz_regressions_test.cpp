@@ -27,7 +27,6 @@ void runFolder(const fs::path& folder) {
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
         testing_support::CountingCanvas canvas(kPlanWidth, kPlanHeight);
         Calculation calc(NumberFormat{","}, canvas);
-        calc.setHeader();
         const RunOutcome outcome = calc.Raschet(testing_support::inputsFromBytes(bytes));
         EXPECT_EQ(testing_support::checkRun(calc, canvas, outcome), "") << entry.path().filename();
         EXPECT_EQ(testing_support::checkSurvey(calc), "") << entry.path().filename();

@@ -57,7 +57,6 @@ TEST(RoomFields, TheReportListsEachFieldUnderItsLabel) {
     in.mounting = Mounting::Wall;
     NullCanvas canvas(kPlanWidth, kPlanHeight);
     Calculation calc(NumberFormat{","}, canvas);
-    calc.setHeader();
     calc.Raschet(in);
     const ReportContent report = reportContent(in, calc);
     ASSERT_EQ(report.inputs.size(), kRoomFields.size() + 1);

@@ -37,7 +37,6 @@ TEST(Sweep, EveryRunEndsQuicklyAndLeavesConsistentOutputs) {
 
     testing_support::CountingCanvas canvas(918, 616);
     Calculation calc(NumberFormat{","}, canvas);
-    calc.setHeader();
 
     double slowest = 0;
     std::string slowestInputs;

@@ -47,7 +47,6 @@ std::string describe(const Call& c) {
 
 TEST_P(PlanCanvasTest, ScaleFitsTheRoomAndDrowClearPaintsBandsFrameAndAxes) {
     const RoomCase& room = GetParam();
-    calc.setHeader();
     Inputs in;
     in.length = room.length;
     in.width = room.width;

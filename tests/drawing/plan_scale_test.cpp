@@ -15,10 +15,7 @@ namespace sp {
 namespace {
 
 struct Drawn {
-    explicit Drawn(const Inputs& in) {
-        calc.setHeader();
-        calc.Raschet(in);
-    }
+    explicit Drawn(const Inputs& in) { calc.Raschet(in); }
     NullCanvas canvas{kPlanWidth, kPlanHeight};
     Calculation calc{NumberFormat{","}, canvas};
 };

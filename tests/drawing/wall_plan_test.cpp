@@ -336,7 +336,6 @@ TEST_P(WallSharedPixelTest, GiveTheSamePictureAsDrawingEverySounder) {
     const SharedPixelCase& c = GetParam();
     PixelCanvas canvas(kPlanWidth, kPlanHeight);
     Calculation calc(NumberFormat{","}, canvas);
-    calc.setHeader();
     ASSERT_EQ(calc.Raschet(c.inputs).kind, RunOutcome::Kind::Layout);
     CalcState st = calc.state();
     ResultTable tab = calc.table();

@@ -29,10 +29,7 @@ using testing_support::DenseSampling;
 struct LaidOut {
     NullCanvas canvas{kPlanWidth, kPlanHeight};
     Calculation calc{NumberFormat{","}, canvas};
-    explicit LaidOut(const Inputs& in) {
-        calc.setHeader();
-        calc.Raschet(in);
-    }
+    explicit LaidOut(const Inputs& in) { calc.Raschet(in); }
 };
 
 // Why a wall sounder is not on the wall it points away from, or "".

@@ -31,7 +31,6 @@ struct RoomRun {
     Calculation calc;
     explicit RoomRun(const Inputs& in, NumberFormat format = NumberFormat{","})
         : calc(std::move(format), canvas) {
-        calc.setHeader();
         calc.Raschet(in);
     }
 };
@@ -159,7 +158,6 @@ TEST_P(ShowEconomical, TakesTheLayoutsRowsStatusAndPlan) {
     }
 
     // A run of its own is no alternative.
-    shown.setHeader();
     shown.Raschet(GetParam().inputs);
     EXPECT_FALSE(shown.alternative());
     EXPECT_EQ(shown.status(), run.calc.status());
@@ -182,7 +180,6 @@ TEST(ShowAlternative, OfARunWithoutALayoutShowsTheStatusAlone) {
     EXPECT_FALSE(economyTask(run.calc));
     RecordingCanvas canvas(kPlanWidth, kPlanHeight);
     Calculation shown(NumberFormat{","}, canvas);
-    shown.setHeader();
     shown.showAlternative(run.calc, {{1, 1, Facing::Down}}, 2, "нечего показать");
     EXPECT_TRUE(shown.alternative());
     EXPECT_FALSE(shown.drawn());

@@ -45,7 +45,6 @@ double real(const std::string& text) {
 struct RoomRun {
     explicit RoomRun(const Inputs& in, NumberFormat format = NumberFormat{","})
         : inputs(in), calc(std::move(format), canvas) {
-        calc.setHeader();
         outcome = calc.Raschet(in);
     }
     Inputs inputs;

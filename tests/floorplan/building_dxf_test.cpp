@@ -53,7 +53,6 @@ Project projectOf(const PlanDrawing& drawing) {
 nlohmann::json rowsOf(const Room& room, const NumberFormat& format, bool economical) {
     NullCanvas canvas(kPlanWidth, kPlanHeight);
     Calculation calc(format, canvas);
-    calc.setHeader();
     calc.Raschet(room.inputs);
     NullCanvas otherCanvas(kPlanWidth, kPlanHeight);
     Calculation alternative(format, otherCanvas);

@@ -22,7 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     sp::testing_support::CountingCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
     sp::Calculation calc(sp::NumberFormat{","}, canvas);
-    calc.setHeader();
     const sp::RunOutcome outcome = calc.Raschet(sp::testing_support::inputsFromBytes(bytes));
     std::string broken = sp::testing_support::checkRun(calc, canvas, outcome);
     // The survey of the largest layouts takes longer than an input may under

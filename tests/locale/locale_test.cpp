@@ -21,10 +21,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/coverage_view.h"
-#include "app/export_commands.h"
-#include "app/plan_picture.h"
-#include "app/tform3.h"
+#include "app/calculator/coverage_view.h"
+#include "app/calculator/export_commands.h"
+#include "app/calculator/plan_picture.h"
+#include "app/calculator/tform3.h"
 #include "modal_watch.h"
 #include "qt/locale_format.h"
 #include "tests/support/readers.h"

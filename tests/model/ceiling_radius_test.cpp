@@ -104,7 +104,6 @@ INSTANTIATE_TEST_SUITE_P(Sounders, RadiusPTest,
 TEST(RadiusP, DefaultInputsGiveTheRadiusOfTheWindow) {
     RecordingCanvas canvas(918, 616);
     Calculation calc(NumberFormat{","}, canvas);
-    calc.setHeader();
     ASSERT_EQ(calc.Raschet(Inputs{}).kind, RunOutcome::Kind::Layout);
     EXPECT_NEAR(calc.state().rP, 5.659, 0.0005);
 }

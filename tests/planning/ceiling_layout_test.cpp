@@ -227,7 +227,6 @@ TEST(CeilingRun, ALayoutAfterTheSizeMessageStartsAfresh) {
 TEST(CeilingRun, AGridJustWithinTheBoundIsLaidOutInFull) {
     testing_support::CountingCanvas canvas(kPlanWidth, kPlanHeight);
     Calculation calc(NumberFormat{","}, canvas);
-    calc.setHeader();
     const RunOutcome outcome = calc.Raschet(room("3200", "2000"));
     ASSERT_EQ(outcome.kind, RunOutcome::Kind::Layout);
     // Rows numbered 1, 2, 3 ... inside the room, counted by the status line.

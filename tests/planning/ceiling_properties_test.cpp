@@ -135,7 +135,6 @@ TEST(CeilingProperties, EveryRunEndsInALayoutOrAMessageAndALayoutCoversTheRoom) 
     for (int k = 0; k < 500; ++k) {
         const Inputs in = randomInputs(rng);
         Calculation calc(NumberFormat{","}, canvas);
-        calc.setHeader();
         const RunOutcome outcome = calc.Raschet(in);
         const std::string where = in.length + " x " + in.width + ", " + in.height + " m, " +
                                   in.noise + ", " + in.level0 + ", " + in.level90 + " dB";
@@ -165,7 +164,6 @@ TEST(CeilingProperties, EveryRingComesBeforeTheDotsAndEveryShapeSitsOnASounder) 
         in.length = randomText(rng, 0.05, 60, true);
         in.width = randomText(rng, 0.05, 60, true);
         Calculation calc(NumberFormat{","}, canvas);
-        calc.setHeader();
         if (calc.Raschet(in).kind != RunOutcome::Kind::Layout) {
             continue;
         }

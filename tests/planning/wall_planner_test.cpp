@@ -244,7 +244,6 @@ TEST(WallPlanner, WidthEqualToTwiceTheReachOnlyToWithinRoundingTakesTheRows) {
 TEST(WallPlanner, LayoutAtTheSizeBoundIsWrittenInFull) {
     testing_support::CountingCanvas canvas(kPlanWidth, kPlanHeight);
     Calculation calc(NumberFormat{","}, canvas);
-    calc.setHeader();
     const RunOutcome outcome = calc.Raschet(wall("1200000"));
     ASSERT_EQ(outcome.kind, RunOutcome::Kind::Layout) << calc.status();
     const int sounders = calc.table().rowCount() - 1;

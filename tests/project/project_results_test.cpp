@@ -48,7 +48,6 @@ std::vector<Room> unusualRooms() {
 RoomResult alone(const Inputs& in, const NumberFormat& format) {
     NullCanvas canvas(kPlanWidth, kPlanHeight);
     Calculation calc(format, canvas);
-    calc.setHeader();
     const RunOutcome outcome = calc.Raschet(in);
     RoomResult r;
     r.kind = outcome.kind;

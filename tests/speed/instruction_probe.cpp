@@ -52,7 +52,6 @@ int main(int argc, char** argv) {
     QGuiApplication app(qtArgc, argv);
     sp::QImageCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
     sp::Calculation calc(sp::NumberFormat{","}, canvas);
-    calc.setHeader();
     calc.Raschet(chosen->inputs);
     CALLGRIND_TOGGLE_COLLECT;
     const sp::RunOutcome outcome = calc.Raschet(chosen->inputs);

@@ -14,7 +14,6 @@ template <typename PlanCanvas>
 struct CalculationFixture {
     PlanCanvas canvas{kPlanWidth, kPlanHeight};
     Calculation calc{NumberFormat{","}, canvas};
-    CalculationFixture() { calc.setHeader(); }
 };
 
 using Fixture = CalculationFixture<RecordingCanvas>;

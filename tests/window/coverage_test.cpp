@@ -21,11 +21,11 @@
 #include <optional>
 #include <string_view>
 
-#include "app/coverage_view.h"
-#include "app/economical_view.h"
-#include "app/plan_picture.h"
-#include "app/tform3.h"
-#include "app/visual_style.h"
+#include "app/calculator/coverage_view.h"
+#include "app/calculator/economical_view.h"
+#include "app/calculator/plan_picture.h"
+#include "app/calculator/tform3.h"
+#include "app/shared/visual_style.h"
 #include "core/calculation.h"
 #include "coverage/coverage_survey.h"
 #include "coverage/coverage_text.h"
@@ -223,7 +223,6 @@ private Q_SLOTS:
     void legendStatesTheVerdictBelowOrAboveTheRoom() {
         sp::NullCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
         sp::Calculation calc(sp::NumberFormat{","}, canvas);
-        calc.setHeader();
         for (const char* width : {"3", "12", "23"}) {  // room to spare below, some, none
             calc.Raschet(sp::roomInputs("30", width, sp::Mounting::Ceiling));
             const auto scale = sp::planScaleOf(calc);
@@ -300,7 +299,6 @@ private Q_SLOTS:
 
         sp::NullCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
         sp::Calculation calc(sp::NumberFormat{","}, canvas);
-        calc.setHeader();
         sp::Inputs last = sp::roomInputs("60", "40", sp::Mounting::Ceiling);
         last.noise = "70";
         calc.Raschet(last);
@@ -372,8 +370,6 @@ private Q_SLOTS:
         sp::NullCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
         sp::Calculation run(sp::NumberFormat{","}, runCanvas);
         sp::Calculation alternative(sp::NumberFormat{","}, canvas);
-        run.setHeader();
-        alternative.setHeader();
         QCOMPARE(run.Raschet(typed).kind, sp::RunOutcome::Kind::Layout);
         const std::optional<sp::EconomicalLayout> layout = sp::economicalLayout(run);
         QVERIFY(layout);
@@ -392,7 +388,6 @@ private Q_SLOTS:
         // the far corner is left short.
         sp::NullCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
         sp::Calculation calc(sp::NumberFormat{","}, canvas);
-        calc.setHeader();
         calc.Raschet(sp::roomInputs("20", "12", sp::Mounting::Ceiling));
         const auto scale = sp::planScaleOf(calc);
         QVERIFY(scale);

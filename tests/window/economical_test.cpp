@@ -22,11 +22,11 @@
 #include <optional>
 #include <string>
 
-#include "app/coverage_view.h"
-#include "app/economical_view.h"
-#include "app/export_commands.h"
-#include "app/plan_picture.h"
-#include "app/tform3.h"
+#include "app/calculator/coverage_view.h"
+#include "app/calculator/economical_view.h"
+#include "app/calculator/export_commands.h"
+#include "app/calculator/plan_picture.h"
+#include "app/calculator/tform3.h"
 #include "core/calculation.h"
 #include "economy/economical_layout.h"
 #include "exchange/dxf_plan.h"
@@ -58,7 +58,6 @@ struct CoreAlternative {
     std::optional<sp::EconomicalLayout> layout;
 
     explicit CoreAlternative(const sp::Inputs& in, double margin = 0) {
-        run.setHeader();
         run.Raschet(in);
         layout = sp::economicalLayout(run, margin);
         if (layout) {

@@ -22,10 +22,10 @@
 #include <memory>
 #include <optional>
 
-#include "app/export_commands.h"
-#include "app/plan_picture.h"
-#include "app/tform3.h"
-#include "app/visual_style.h"
+#include "app/calculator/export_commands.h"
+#include "app/calculator/plan_picture.h"
+#include "app/calculator/tform3.h"
+#include "app/shared/visual_style.h"
 #include "core/calculation.h"
 #include "exchange/dxf_plan.h"
 #include "modal_watch.h"
@@ -237,7 +237,6 @@ private Q_SLOTS:
         open(room);
         sp::NullCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
         sp::Calculation same(sp::NumberFormat{","}, canvas);
-        same.setHeader();
         same.Raschet(room);
         const QByteArray dxf = QByteArray::fromStdString(sp::planDxf(same));
 

@@ -31,12 +31,12 @@
 #include <functional>
 #include <memory>
 
-#include "app/floor_plan_commands.h"
-#include "app/floor_plan_view.h"
-#include "app/plan_import_dialog.h"
-#include "app/project_model.h"
-#include "app/project_window.h"
-#include "app/recovery_store.h"
+#include "app/floor/floor_plan_commands.h"
+#include "app/floor/floor_plan_view.h"
+#include "app/floor/plan_import_dialog.h"
+#include "app/project/project_model.h"
+#include "app/project/project_window.h"
+#include "app/project/recovery_store.h"
 #include "modal_watch.h"
 #include "project/project_file.h"
 #include "window_support.h"

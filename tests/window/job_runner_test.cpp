@@ -20,7 +20,7 @@
 #include <unistd.h>
 #endif
 
-#include "app/job_runner.h"
+#include "app/shared/job_runner.h"
 #include "window_support.h"
 
 namespace {

@@ -18,9 +18,9 @@
 #include <QTest>
 #include <cstdio>
 
-#include "app/plan_picture.h"
-#include "app/tform3.h"
-#include "app/visual_style.h"
+#include "app/calculator/plan_picture.h"
+#include "app/calculator/tform3.h"
+#include "app/shared/visual_style.h"
 #include "core/calculation.h"
 #include "qt/locale_format.h"
 #include "qt/utf8_text.h"
@@ -33,7 +33,6 @@ namespace {
 QRegion textAreas(const sp::Inputs& inputs, const sp::NumberFormat& format, const QFont& font) {
     sp::RecordingCanvas recording(sp::kPlanWidth, sp::kPlanHeight);
     sp::Calculation calc(format, recording);
-    calc.setHeader();
     calc.Raschet(inputs);
     const QFontMetrics metrics(font);
     QRegion areas;

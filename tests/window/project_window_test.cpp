@@ -45,17 +45,17 @@
 #include <optional>
 #include <string>
 
-#include "app/economical_view.h"
-#include "app/export_commands.h"
-#include "app/help_page.h"
-#include "app/help_window.h"
-#include "app/project_details_dialog.h"
-#include "app/project_link.h"
-#include "app/project_model.h"
-#include "app/project_window.h"
-#include "app/recovery_store.h"
-#include "app/tform3.h"
-#include "app/workspace.h"
+#include "app/calculator/economical_view.h"
+#include "app/calculator/export_commands.h"
+#include "app/calculator/project_link.h"
+#include "app/calculator/tform3.h"
+#include "app/project/project_details_dialog.h"
+#include "app/project/project_model.h"
+#include "app/project/project_window.h"
+#include "app/project/recovery_store.h"
+#include "app/shared/help_page.h"
+#include "app/shared/help_window.h"
+#include "app/shared/workspace.h"
 #include "core/calculation.h"
 #include "coverage/coverage_text.h"
 #include "economy/economical_layout.h"
@@ -1400,7 +1400,6 @@ private Q_SLOTS:
             const Inputs& in = window.model().project().rooms[static_cast<std::size_t>(row)].inputs;
             sp::NullCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
             sp::Calculation calc(sp::NumberFormat{","}, canvas);
-            calc.setHeader();
             calc.Raschet(in);
             const auto layout = sp::economicalLayout(calc, 0.5);
             const QModelIndex count =

@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QString>
 
-#include "app/program.h"
-#include "app/project_window.h"
-#include "app/workspace.h"
+#include "app/project/project_window.h"
+#include "app/shared/program.h"
+#include "app/shared/workspace.h"
 
 int main(int argc, char** argv) {
     // The file is the test's, not one for the program to open.

@@ -16,10 +16,10 @@
 #include <csignal>
 #include <memory>
 
-#include "app/project_model.h"
-#include "app/project_window.h"
-#include "app/recovery_store.h"
-#include "app/workspace.h"
+#include "app/project/project_model.h"
+#include "app/project/project_window.h"
+#include "app/project/recovery_store.h"
+#include "app/shared/workspace.h"
 #include "modal_watch.h"
 #include "project/project_file.h"
 #include "window_support.h"

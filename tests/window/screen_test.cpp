@@ -20,10 +20,10 @@
 #include <QTextBrowser>
 #include <memory>
 
-#include "app/help_page.h"
-#include "app/help_window.h"
-#include "app/plan_picture.h"
-#include "app/tform3.h"
+#include "app/calculator/plan_picture.h"
+#include "app/calculator/tform3.h"
+#include "app/shared/help_page.h"
+#include "app/shared/help_window.h"
 #include "core/calculation.h"
 #include "modal_watch.h"
 #include "qt/qimage_canvas.h"
@@ -118,7 +118,6 @@ private Q_SLOTS:
         // What is copied and saved is the plan's own picture, as a run draws it.
         sp::QImageCanvas own(sp::kPlanWidth, sp::kPlanHeight);
         sp::Calculation calc(sp::NumberFormat{","}, own);
-        calc.setHeader();
         calc.Raschet(sp::Inputs{});
         QCOMPARE(plan.picture(), own.image());
         const QImage& shown = plan.shownPicture();

@@ -34,10 +34,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/economical_view.h"
-#include "app/plan_picture.h"
-#include "app/tform3.h"
-#include "app/visual_style.h"
+#include "app/calculator/economical_view.h"
+#include "app/calculator/plan_picture.h"
+#include "app/calculator/tform3.h"
+#include "app/shared/visual_style.h"
 #include "core/calculation.h"
 #include "economy/economical_layout.h"
 #include "modal_watch.h"
@@ -256,7 +256,6 @@ private:
     static Expected freshRun(const sp::Inputs& inputs, QSize planSize, bool economical) {
         sp::QImageCanvas canvas(planSize.width(), planSize.height());
         sp::Calculation calc(sp::NumberFormat{","}, canvas);
-        calc.setHeader();
         sp::QImageCanvas alternativeCanvas(planSize.width(), planSize.height());
         sp::Calculation alternative(sp::NumberFormat{","}, alternativeCanvas);
         Expected e;

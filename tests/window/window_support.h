@@ -11,8 +11,8 @@
 
 #include <cstdio>
 
-#include "app/file_jobs.h"
-#include "app/visual_style.h"
+#include "app/shared/file_jobs.h"
+#include "app/shared/visual_style.h"
 #include "tests/support/offscreen_platform.h"
 #include "tests/support/pinned_locale.h"
 

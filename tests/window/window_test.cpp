@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,16 +21,18 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QUrl>
+#include <array>
 #include <memory>
 #include <optional>
 #include <utility>
 
-#include "app/help_page.h"
-#include "app/help_window.h"
-#include "app/plan_picture.h"
-#include "app/tform3.h"
-#include "app/visual_style.h"
+#include "app/calculator/plan_picture.h"
+#include "app/calculator/tform3.h"
+#include "app/shared/help_page.h"
+#include "app/shared/help_window.h"
+#include "app/shared/visual_style.h"
 #include "core/calculation.h"
+#include "core/room_fields.h"
 #include "modal_watch.h"
 #include "qt/utf8_text.h"
 #include "window_support.h"
@@ -398,6 +401,29 @@ private Q_SLOTS:
         }
         QCOMPARE(order,
                  (QStringList{"EP0", "EP90", "aP", "bP", "cP", "sP", "PotolokItem0", "Tab"}));
+    }
+
+    // The window's layout spells out the labels and starting texts that the
+    // table of a room's fields holds for every other place: they agree.
+    void labelsAndStartingTextsAreTheFieldTables() {
+        open();
+        const std::array<const char*, 6> labels{"Label1", "Label2",  "Label3",
+                                                "Label5", "Label11", "Label12"};
+        const std::array<const char*, 6> edits{"aP", "bP", "cP", "sP", "EP0", "EP90"};
+        const sp::Inputs defaults;
+        for (std::size_t i = 0; i < sp::kRoomFields.size(); ++i) {
+            const sp::RoomField& roomField = sp::kRoomFields[i];
+            QCOMPARE(control<QLabel>(labels[i])->text(), qs(roomField.label));
+            QCOMPARE(control<QLineEdit>(edits[i])->text(), qs(defaults.*roomField.text));
+        }
+        auto* ceiling = control<QRadioButton>("PotolokItem0");
+        auto* wall = control<QRadioButton>("PotolokItem1");
+        QCOMPARE(ceiling->text(), qs(sp::mountingText(sp::Mounting::Ceiling)));
+        QCOMPARE(wall->text(), qs(sp::mountingText(sp::Mounting::Wall)));
+        QCOMPARE(ceiling->isChecked(), defaults.mounting == sp::Mounting::Ceiling);
+        auto* group = qobject_cast<QGroupBox*>(ceiling->parentWidget());
+        QVERIFY(group != nullptr);
+        QCOMPARE(group->title(), qs(sp::kMountingLabel));
     }
 
     // The table's columns and rows keep their sizes through the model resets

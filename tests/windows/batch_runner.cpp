@@ -123,7 +123,6 @@ int main(int argc, char** argv) {
     const long count = std::strtol(argv[2], nullptr, 10);
     sp::NullCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
     sp::Calculation calc(kComma, canvas);
-    calc.setHeader();
     std::string out;
     for (long i = 0; i < count; ++i) {
         const sp::Inputs in = inputsOf(r, static_cast<int>(i));
