@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// A room's outline as a polygon, and what the import and the layouts ask of
+// it: its area, whether a point lies in it and how far one lies from it,
+// whether its sides cross, its vertices without repeats and straight
+// corners, an arc side as chords, and the smallest rectangle around it.
+
+#include <optional>
+#include <vector>
+
+namespace sp {
+
+struct Vertex {
+    double x = 0;
+    double y = 0;
+    friend bool operator==(const Vertex&, const Vertex&) = default;
+};
+
+using Polygon = std::vector<Vertex>;
+
+// Positive when the vertices run counterclockwise.
+double signedArea(const Polygon& polygon);
+
+// The polygon without repeated vertices (nearer than same) and without
+// vertices on a straight side (turning by less than the angle, degrees),
+// also where it closes.
+Polygon cleaned(const Polygon& polygon, double same, double straightDegrees);
+
+// Whether no two sides meet but neighbours at their common vertex: a
+// polygon of at least three vertices whose sides do not cross or touch.
+// Quadratic in the vertices: for outlines of rooms, not of whole drawings.
+bool isSimple(const Polygon& polygon);
+
+// Whether the point lies inside or on the outline.
+bool contains(const Polygon& polygon, Vertex p);
+
+// The distance from the point to the polygon: 0 inside or on it.
+double distanceTo(const Polygon& polygon, Vertex p);
+
+// The arc from a to b of a polyline's bulge (the tangent of a quarter of
+// its angle, positive counterclockwise) as the vertices after a, b last,
+// each chord within tolerance of the arc.
+std::vector<Vertex> arcChords(Vertex a, Vertex b, double bulge, double tolerance);
+
+// The smallest-area rectangle around the points: its X along its longer
+// side, from the corner where the rectangle lies to X's left, the angle of X
+// in (-90, 90] degrees.
+struct Frame {
+    Vertex origin;
+    double angle = 0;   // degrees
+    double length = 0;  // along X
+    double width = 0;
+};
+std::optional<Frame> smallestFrame(const Polygon& points);
+
+// The point in the frame's own coordinates (X along its length from its
+// origin, Y across).
+Vertex inFrame(const Frame& frame, Vertex p);
+
+}  // namespace sp
