@@ -125,8 +125,13 @@ std::optional<UsageError> readNumbers(const QCommandLineParser& parser, Options&
                               bound(sp::kLeastSafetyMargin) + " до " +
                               bound(sp::kMostSafetyMargin)};
         }
+        // The one rule between options that is told before the values
+        // after it.
+        if (!opt.economical) {
+            return UsageError{
+                "--margin задаёт запас экономного варианта и задаётся только с --economical"};
+        }
         opt.safetyMargin = *margin;
-        opt.marginGiven = true;
     }
     if (parser.isSet(QStringLiteral("jobs"))) {
         bool number = false;
@@ -141,8 +146,8 @@ std::optional<UsageError> readNumbers(const QCommandLineParser& parser, Options&
     return std::nullopt;
 }
 
-// The kinds of the files by their extensions, and the floor plan's layers
-// and units.
+// The kinds of the plans by their extensions, and the floor plan's layers
+// and units as typed (the units are checked in their turn among the rules).
 std::optional<UsageError> readKinds(const QCommandLineParser& parser, Options& opt) {
     for (const auto& plan : {opt.plan, opt.economicalPlan}) {
         const auto format = plan ? sp::planFormatOf(*plan) : std::nullopt;
@@ -157,18 +162,7 @@ std::optional<UsageError> readKinds(const QCommandLineParser& parser, Options& o
         opt.layers.push_back(layer.toStdString());
     }
     if (parser.isSet(QStringLiteral("plan-units"))) {
-        opt.planUnits =
-            sp::planUnitsOfKey(parser.value(QStringLiteral("plan-units")).toStdString());
-        if (!opt.planUnits) {
-            return UsageError{"--plan-units принимает mm, cm, m, in или ft"};
-        }
-    }
-    if (opt.buildingPlan &&
-        !opt.buildingPlan->endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
-        return UsageError{"--building-plan записывает рисунок PNG: имя файла с расширением .png"};
-    }
-    if (opt.summary && !sp::summaryFormatOf(*opt.summary)) {
-        return UsageError{"вид сводки задаётся расширением файла: .csv или .xlsx"};
+        opt.planUnitsKey = parser.value(QStringLiteral("plan-units")).toStdString();
     }
     return std::nullopt;
 }
@@ -190,15 +184,14 @@ bool vectorPlan(const std::optional<QString>& plan) {
     return format == sp::PlanFormat::Svg || format == sp::PlanFormat::Pdf;
 }
 
-// How the options go together: each rule names what it refuses, checked in
-// turn. Once they hold, at most one option chooses the mode.
+// How the options go together, and the values that are told in their turn
+// among them: each rule names what it refuses, checked in order. Once they
+// hold, at most one option chooses the mode.
 struct Rule {
     bool (*broken)(const Options&);
     std::string_view message;
 };
 const Rule kRules[] = {
-    {[](const Options& o) { return o.marginGiven && !o.economical; },
-     "--margin задаёт запас экономного варианта и задаётся только с --economical"},
     {[](const Options& o) {
          return o.planDimensions && !vectorPlan(o.plan) && !vectorPlan(o.economicalPlan);
      },
@@ -218,6 +211,8 @@ const Rule kRules[] = {
      "задаются"},
     {[](const Options& o) { return !o.project && o.summary; },
      "--summary записывает сводку проекта и задаётся только с --project"},
+    {[](const Options& o) { return o.planUnitsKey && !sp::planUnitsOfKey(*o.planUnitsKey); },
+     "--plan-units принимает mm, cm, m, in или ft"},
     {[](const Options& o) {
          return o.importPlan &&
                 (o.batch || o.project || o.check || o.economical || o.planDimensions || o.plan ||
@@ -231,12 +226,19 @@ const Rule kRules[] = {
      },
      "длина и ширина помещений берутся из плана; с --import-plan они не задаются"},
     {[](const Options& o) {
-         return !o.importPlan && (o.saveProject || !o.layers.empty() || o.planUnits);
+         return !o.importPlan && (o.saveProject || !o.layers.empty() || o.planUnitsKey);
      },
      "--layer, --plan-units и --save-project задаются только с --import-plan"},
     {[](const Options& o) { return (o.buildingDxf || o.buildingPlan) && !o.project; },
      "--building-dxf и --building-plan записывают расстановку проекта на плане и задаются "
      "только с --project"},
+    {[](const Options& o) {
+         return o.buildingPlan &&
+                !o.buildingPlan->endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+     },
+     "--building-plan записывает рисунок PNG: имя файла с расширением .png"},
+    {[](const Options& o) { return o.summary && !sp::summaryFormatOf(*o.summary); },
+     "вид сводки задаётся расширением файла: .csv или .xlsx"},
     {[](const Options& o) { return o.batch && o.writesFiles(); }, "--batch не записывает файлы"},
     {[](const Options& o) { return o.jobsGiven && !o.batch; },
      "--jobs задаёт число потоков --batch и задаётся только с ним"},
@@ -301,6 +303,9 @@ std::variant<Options, UsageError> parseOptions(const QStringList& args) {
         return *error;
     }
     opt.mode = std::get<Mode>(mode);
+    if (opt.planUnitsKey) {
+        opt.planUnits = sp::planUnitsOfKey(*opt.planUnitsKey);
+    }
     return opt;
 }
 

@@ -37,7 +37,6 @@ struct Options {
     bool economical = false;
     bool planDimensions = false;                   // on the vector plans
     double safetyMargin = sp::kLeastSafetyMargin;  // dB, of the economical layout
-    bool marginGiven = false;
     // The batch's threads: every core unless --jobs says otherwise.
     unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
     bool jobsGiven = false;
@@ -54,6 +53,7 @@ struct Options {
     std::optional<QString> buildingDxf;
     std::optional<QString> buildingPlan;
     std::vector<std::string> layers;
+    std::optional<std::string> planUnitsKey;  // as typed
     std::optional<sp::PlanUnits> planUnits;
 
     bool writesFiles() const {
@@ -74,9 +74,8 @@ struct UsageError {
 
 // Reads the command line, the program's name first. --help and --version
 // answer whatever the values beside them, once the line can be read at all.
-// Otherwise each value is checked, then how the options go together for the
-// mode they choose: a line with faults of both kinds is told of its value's
-// first.
+// Otherwise the values and how the options go together are checked in one
+// order, and the first fault is told.
 std::variant<Options, UsageError> parseOptions(const QStringList& args);
 
 }  // namespace sp::cli
