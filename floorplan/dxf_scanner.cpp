@@ -295,6 +295,11 @@ std::optional<Fault> Scanner::finish() {
     if (sections_ == 0) {
         return notDxf("в нём нет ни одного раздела (SECTION)");
     }
+    // A drawing ends with its last section closed and then EOF: one cut
+    // short anywhere would give some of its rooms as if they were all.
+    if (type_ != "EOF" || !section_.empty()) {
+        return damaged("он обрывается после строки " + std::to_string(line_));
+    }
     // The last object is complete once another begins.
     feed(0, "EOF");
     sync();

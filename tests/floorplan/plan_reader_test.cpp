@@ -244,6 +244,11 @@ INSTANTIATE_TEST_SUITE_P(
                 kNotDxf + "в нём есть двоичные данные."},
         BadPlan{"cutShort", "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n10\n",
                 "Чертёж «этаж.dxf» повреждён: он обрывается после строки 7."},
+        // Cut short where a line ends: no EOF, or a section left open.
+        BadPlan{"noEndOfFile", section("ENTITIES", "0\nLWPOLYLINE\n8\nR\n"),
+                "Чертёж «этаж.dxf» повреждён: он обрывается после строки 10."},
+        BadPlan{"sectionNotClosed", "0\nSECTION\n2\nENTITIES\n0\nEOF\n",
+                "Чертёж «этаж.dxf» повреждён: он обрывается после строки 6."},
         BadPlan{"longLine", "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\n" + std::string(1001, 'a') + "\n",
                 kNotDxf + "строка 8 длиннее 1000 знаков."},
         BadPlan{"coordinateNotANumber", entities("0\nLWPOLYLINE\n10\n1,5\n"),
