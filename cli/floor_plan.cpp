@@ -14,6 +14,7 @@
 #include "floorplan/building_dxf.h"
 #include "floorplan/plan_reader.h"
 #include "floorplan/room_recognition.h"
+#include "model/text_counting.h"
 #include "project/project_file.h"
 #include "qt/floor_picture.h"
 #include "qt/plan_export.h"
@@ -42,11 +43,20 @@ std::optional<std::vector<std::string>> roomLayers(const PlanImportRequest& requ
                                                    const PlanDrawing& drawing,
                                                    const std::string& fileName) {
     if (!request.layers.empty()) {
+        // Layers are named without regard to case, as CAD programs take them.
+        std::vector<std::string> names;
+        for (const PlanLayer& l : drawing.layers) {
+            names.push_back(l.name);
+        }
         for (const std::string& layer : request.layers) {
-            const bool known = std::any_of(drawing.layers.begin(), drawing.layers.end(),
-                                           [&](const PlanLayer& l) { return l.name == layer; });
+            const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+                return lowerCase(n) == lowerCase(layer);
+            });
             if (!known) {
-                complain() << "в чертеже «" << fileName << "» нет слоя «" << layer << "»\n";
+                complain() << "в чертеже «" << fileName << "» нет слоя «" << layer << "»"
+                           << (names.empty() ? "; слоёв в нём нет"
+                                             : "; его слои: " + layerList(names))
+                           << '\n';
             }
         }
         return request.layers;

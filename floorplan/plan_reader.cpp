@@ -10,6 +10,7 @@
 #include "floorplan/block_expander.h"
 #include "floorplan/dxf_collector.h"
 #include "floorplan/dxf_scanner.h"
+#include "model/text_counting.h"
 #include "project/bounded_file.h"
 
 namespace sp {
@@ -92,20 +93,26 @@ PlanRead readPlan(std::string_view bytes, std::string_view fileName) {
     });
     std::erase_if(drawing.texts, [](const PlanText& t) { return !finite(t.at) || t.text.empty(); });
 
-    std::map<std::string, std::size_t> counts;
+    // A layer is one whatever the case of its letters, as CAD programs take
+    // it: named as the layer table spells it, else as its first contour.
+    std::map<std::string, std::size_t> counts;  // by the name in lower case
+    std::map<std::string, std::string> spelled;
     for (const PlanContour& c : drawing.contours) {
-        ++counts[c.layer];
+        const std::string key = lowerCase(c.layer);
+        ++counts[key];
+        spelled.try_emplace(key, c.layer);
     }
     std::set<std::string> listed;
     for (const std::string& raw : collector->layers) {
         std::string name = expander.decoded(raw);
-        if (listed.insert(name).second) {
-            drawing.layers.push_back({name, counts[name]});
+        const std::string key = lowerCase(name);
+        if (listed.insert(key).second) {
+            drawing.layers.push_back({std::move(name), counts[key]});
         }
     }
-    for (const auto& [name, count] : counts) {
-        if (listed.insert(name).second) {
-            drawing.layers.push_back({name, count});
+    for (const auto& [key, count] : counts) {
+        if (listed.insert(key).second) {
+            drawing.layers.push_back({spelled.at(key), count});
         }
     }
     return {std::move(drawing), {}};

@@ -2,6 +2,7 @@
 #include "floorplan/room_recognition.h"
 
 #include "floorplan/placement_transform.h"
+#include "model/text_counting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -264,6 +265,14 @@ std::vector<std::string> busiestLayers(const PlanDrawing& drawing) {
 
 namespace {
 
+std::set<std::string> foldedLayers(const std::vector<std::string>& layers) {
+    std::set<std::string> folded;
+    for (const std::string& layer : layers) {
+        folded.insert(lowerCase(layer));
+    }
+    return folded;
+}
+
 // The rooms of the contours on the chosen layers, found in phases: the
 // contours chosen with their boxes and areas, their names from the texts
 // inside them, their rectangles, the rectangles nested in others, and then
@@ -273,7 +282,7 @@ public:
     Recognition(const PlanDrawing& drawing, const PlanImportSettings& settings)
         : drawing_(drawing),
           settings_(settings),
-          chosen_(settings.layers.begin(), settings.layers.end()),
+          chosen_(foldedLayers(settings.layers)),
           metres_(metresPerUnit(settings.units)) {
         chooseContours();
         grid_.emplace(contours_, boxes_);
@@ -294,7 +303,7 @@ private:
 
     const PlanDrawing& drawing_;
     const PlanImportSettings& settings_;
-    const std::set<std::string> chosen_;
+    const std::set<std::string> chosen_;  // in lower case: CAD's layers ignore it
     const double metres_;
     std::vector<const PlanContour*> contours_;
     std::vector<Box> boxes_;
@@ -307,7 +316,7 @@ private:
 
 void Recognition::chooseContours() {
     for (const PlanContour& c : drawing_.contours) {
-        if (chosen_.contains(c.layer)) {
+        if (chosen_.contains(lowerCase(c.layer))) {
             contours_.push_back(&c);
             Box box;
             for (const PlanPoint& p : c.points) {
@@ -324,7 +333,7 @@ void Recognition::chooseContours() {
 void Recognition::nameContours() {
     std::vector<std::vector<const PlanText*>> texts(contours_.size());
     for (const PlanText& text : drawing_.texts) {
-        if (!chosen_.contains(text.layer)) {
+        if (!chosen_.contains(lowerCase(text.layer))) {
             continue;
         }
         std::optional<std::size_t> smallest;

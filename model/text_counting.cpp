@@ -44,4 +44,35 @@ std::string countedNoun(std::size_t count, std::string_view one, std::string_vie
     return std::to_string(count) + " " + std::string(word);
 }
 
+std::string lowerCase(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b >= 'A' && b <= 'Z') {
+            out += static_cast<char>(b - 'A' + 'a');
+            continue;
+        }
+        if (b == 0xD0 && i + 1 < utf8.size()) {
+            const auto next = static_cast<unsigned char>(utf8[i + 1]);
+            if (next >= 0x90 && next <= 0x9F) {  // А to П
+                out += '\xD0';
+                out += static_cast<char>(next + 0x20);
+            } else if (next >= 0xA0 && next <= 0xAF) {  // Р to Я
+                out += '\xD1';
+                out += static_cast<char>(next - 0x20);
+            } else if (next == 0x81) {  // Ё
+                out += "\xD1\x91";
+            } else {
+                out += static_cast<char>(b);
+                out += static_cast<char>(next);
+            }
+            ++i;
+            continue;
+        }
+        out += static_cast<char>(b);
+    }
+    return out;
+}
+
 }  // namespace sp

@@ -14,6 +14,10 @@ std::size_t utf8Characters(std::string_view utf8);
 // whole text when it has no more, else up to the start of the next one.
 std::size_t utf8Prefix(std::string_view utf8, std::size_t characters);
 
+// The text in lower case for the letters of ASCII and of the Russian
+// alphabet ("Ё" as "ё"); every other byte as it is.
+std::string lowerCase(std::string_view utf8);
+
 // A count and its Russian noun in the form the count takes: one for 1, 21,
 // 31…, few for 2–4, 22–24…, many for the rest and for 11–14 —
 // countedNoun(3, "поле", "поля", "полей") is "3 поля".

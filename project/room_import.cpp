@@ -29,36 +29,11 @@ Column columnOfField(std::size_t field) {
     return static_cast<Column>(field);
 }
 
-constexpr std::string_view kCyrillicYe = "е";
-
 // Lower case for ASCII and the Russian alphabet, "ё" as "е".
 std::string folded(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b >= 'A' && b <= 'Z') {
-            out += static_cast<char>(b - 'A' + 'a');
-            continue;
-        }
-        if ((b == 0xD0 || b == 0xD1) && i + 1 < text.size()) {
-            const auto next = static_cast<unsigned char>(text[i + 1]);
-            if (b == 0xD0 && next >= 0x90 && next <= 0x9F) {  // А to П
-                out += '\xD0';
-                out += static_cast<char>(next + 0x20);
-            } else if (b == 0xD0 && next >= 0xA0 && next <= 0xAF) {  // Р to Я
-                out += '\xD1';
-                out += static_cast<char>(next - 0x20);
-            } else if ((b == 0xD0 && next == 0x81) || (b == 0xD1 && next == 0x91)) {  // Ё, ё
-                out += kCyrillicYe;
-            } else {
-                out += static_cast<char>(b);
-                out += static_cast<char>(next);
-            }
-            ++i;
-            continue;
-        }
-        out += static_cast<char>(b);
+    std::string out = lowerCase(text);
+    for (std::size_t at = out.find("ё"); at != std::string::npos; at = out.find("ё", at)) {
+        out.replace(at, std::string_view("ё").size(), "е");
     }
     return out;
 }

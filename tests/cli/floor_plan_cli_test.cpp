@@ -139,6 +139,11 @@ TEST(CliImportPlan, ALayerChosenByNameAndUnitsForAUnitlessDrawing) {
     EXPECT_EQ(jsonOf(walls.out)["rooms"].toArray().size(), 1);
     EXPECT_EQ(jsonOf(walls.out)["problems"].toArray().size(), 1);
     EXPECT_EQ(walls.err, "");
+    // Layers are named without regard to case, as CAD programs take them.
+    const Result shouted = run("--import-plan " + plan("russian_r2000.dxf") +
+                               " --layer СТЕНЫ --layer мебель --format json");
+    EXPECT_EQ(shouted.out, walls.out);
+    EXPECT_EQ(shouted.err, "");
     const Result unitless = run("--import-plan " + plan("unitless_r12.dxf") + " --format json");
     EXPECT_EQ(unitless.code, 64);
     EXPECT_NE(unitless.err.find("в чертеже «unitless_r12.dxf» не указаны единицы; задайте их: "
@@ -179,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "— чертёж DWG, а SounderPlan читает DXF."},
         Refusal{"unknownLayer",
                 "--import-plan " + (folder() / "russian_r2000.dxf").string() + " --layer Окна", 4,
-                "нет слоя «Окна»"},
+                "нет слоя «Окна»; его слои: «0», «Defpoints», «Помещения», «Стены», «Мебель»"},
         Refusal{"sidesGiven",
                 "--import-plan " + (folder() / "russian_r2000.dxf").string() + " --length 5", 64,
                 "длина и ширина помещений берутся из плана"},

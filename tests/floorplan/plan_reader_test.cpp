@@ -288,6 +288,26 @@ TEST(PlanWithAnArrayOfBlocks, GivesEveryCell) {
     EXPECT_FALSE(read.drawing->units);
 }
 
+TEST(PlanLayers, AreOneWhateverTheCaseOfTheirLetters) {
+    const std::string room = "70\n1\n10\n0\n20\n0\n10\n6\n20\n0\n10\n6\n20\n4\n10\n0\n20\n4\n";
+    const std::string plan =
+        section("TABLES", "0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nПОМЕЩЕНИЯ\n70\n0\n0\nENDTAB\n") +
+        entities("0\nLWPOLYLINE\n8\nпомещения\n" + room + "0\nLWPOLYLINE\n8\nПомещения\n" + room +
+                 "0\nTEXT\n8\nпомещения\n10\n1\n20\n1\n1\nКабинет\n");
+    const PlanRead read = readPlan(plan, "этаж.dxf");
+    ASSERT_TRUE(read.drawing) << read.error;
+    ASSERT_EQ(read.drawing->layers.size(), 1U);
+    EXPECT_EQ(read.drawing->layers[0].name, "ПОМЕЩЕНИЯ");  // as the table spells it
+    EXPECT_EQ(read.drawing->layers[0].closedContours, 2U);
+    PlanImportSettings settings;
+    settings.layers = {"Помещения"};
+    settings.units = PlanUnits::Metres;
+    const PlanImport import = recognizeRooms(*read.drawing, settings);
+    ASSERT_EQ(import.rooms.size(), 1U);  // the second lies on the first
+    EXPECT_EQ(import.rooms[0].name, "Кабинет");
+    EXPECT_EQ(import.problems.size(), 1U);
+}
+
 // --- Texts -------------------------------------------------------------------
 
 struct TextCase {

@@ -38,5 +38,12 @@ TEST(TextCounting, Utf8CharactersAndPrefixes) {
     EXPECT_EQ(utf8Prefix(text, 1000), text.size());
 }
 
+TEST(TextCounting, LowerCaseOfLatinAndRussianLettersOnly) {
+    EXPECT_EQ(lowerCase("Помещения ROOMS Ёлка ЯЩИК 1-й этаж"),
+              "помещения rooms ёлка ящик 1-й этаж");
+    EXPECT_EQ(lowerCase("ÄÖ Ω"), "ÄÖ Ω");  // other letters as they are
+    EXPECT_EQ(lowerCase(""), "");
+}
+
 }  // namespace
 }  // namespace sp
