@@ -10,9 +10,9 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "app/calculator/plan_picture.h"
 #include "app/shared/file_jobs.h"
 #include "app/shared/file_output.h"
-#include "app/calculator/plan_picture.h"
 #include "core/calculation.h"
 #include "model/table_text.h"
 #include "qt/plan_export.h"

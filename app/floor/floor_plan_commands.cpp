@@ -11,13 +11,13 @@
 #include <QUndoStack>
 #include <algorithm>
 
-#include "app/shared/dialogs.h"
-#include "app/shared/file_jobs.h"
-#include "app/shared/file_output.h"
 #include "app/floor/floor_plan_view.h"
 #include "app/floor/plan_import_dialog.h"
 #include "app/project/project_commands.h"
 #include "app/project/project_model.h"
+#include "app/shared/dialogs.h"
+#include "app/shared/file_jobs.h"
+#include "app/shared/file_output.h"
 #include "floorplan/building_dxf.h"
 #include "floorplan/plan_reader.h"
 #include "qt/plan_export.h"

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "app/shared/job_runner.h"
 #include "app/project/project_host.h"
+#include "app/shared/job_runner.h"
 #include "core/calculation.h"
 
 class QAction;

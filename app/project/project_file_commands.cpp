@@ -13,11 +13,11 @@
 #include <QWidget>
 #include <vector>
 
+#include "app/project/project_commands.h"
+#include "app/project/project_model.h"
 #include "app/shared/dialogs.h"
 #include "app/shared/file_jobs.h"
 #include "app/shared/file_output.h"
-#include "app/project/project_commands.h"
-#include "app/project/project_model.h"
 #include "project/project_file.h"
 #include "project/project_results.h"
 #include "project/room_import.h"

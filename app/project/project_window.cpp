@@ -23,11 +23,8 @@
 #include <set>
 #include <string_view>
 
-#include "app/shared/file_jobs.h"
-#include "app/shared/file_output.h"
 #include "app/floor/floor_plan_commands.h"
 #include "app/floor/floor_plan_view.h"
-#include "app/shared/help_window.h"
 #include "app/project/mounting_delegate.h"
 #include "app/project/project_commands.h"
 #include "app/project/project_file_commands.h"
@@ -35,6 +32,9 @@
 #include "app/project/recent_projects.h"
 #include "app/project/recovery_store.h"
 #include "app/project/room_calculator.h"
+#include "app/shared/file_jobs.h"
+#include "app/shared/file_output.h"
+#include "app/shared/help_window.h"
 #include "coverage/coverage_text.h"
 #include "economy/economical_layout.h"
 #include "project/project_file.h"

@@ -8,8 +8,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include "app/shared/file_output.h"
 #include "app/project/project_window.h"
+#include "app/shared/file_output.h"
 #include "app/shared/visual_style.h"
 #include "app/shared/workspace.h"
 #include "qt/locale_format.h"

@@ -12,10 +12,10 @@
 #include "app/calculator/economical_view.h"
 #include "app/calculator/export_commands.h"
 #include "app/calculator/project_link.h"
+#include "app/calculator/tform3.h"
 #include "app/project/project_model.h"
 #include "app/project/project_window.h"
 #include "app/project/recovery_store.h"
-#include "app/calculator/tform3.h"
 
 namespace sp {
 
