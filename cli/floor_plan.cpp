@@ -77,8 +77,14 @@ std::optional<std::vector<std::string>> roomLayers(const PlanImportRequest& requ
 }
 
 // The rooms found, on the standard output as JSON or as lines of text (the
-// contours left out then on the standard error).
+// contours left out then on the standard error); the rooms of an unlikely
+// size on the standard error.
 void printImport(const PlanImport& import, PlanUnits units, bool json, const NumberFormat& format) {
+    // A room too large for a room as the units take it is imported, and
+    // said.
+    for (const auto& [room, what] : import.warnings) {
+        complain() << "помещение «" << import.rooms[room].name << "»: " << what << '\n';
+    }
     if (!json) {
         std::string out;
         for (const Room& room : import.rooms) {

@@ -265,6 +265,22 @@ std::vector<std::string> busiestLayers(const PlanDrawing& drawing) {
 
 namespace {
 
+// What makes a room of this size unlikely, the drawing's units perhaps
+// wrong; nothing for a likely one.
+std::optional<std::string> unlikelySize(double longest, double area, const NumberFormat& format) {
+    std::string what;
+    if (longest > kLongestLikelySide) {
+        what = "сторона " + shown(longest, format) + " м длиннее " +
+               formatReal(kLongestLikelySide, format) + " м";
+    } else if (area > kLargestLikelyArea) {
+        what = "площадь " + shown(area, format) + " м² больше " +
+               formatReal(kLargestLikelyArea, format) + " м²";
+    } else {
+        return std::nullopt;
+    }
+    return what + ": проверьте единицы чертежа";
+}
+
 std::set<std::string> foldedLayers(const std::vector<std::string>& layers) {
     std::set<std::string> folded;
     for (const std::string& layer : layers) {
@@ -455,6 +471,9 @@ PlanImport Recognition::result() const {
             room.inputs.length = formatReal(std::round(r.length * metres_ * 1000) / 1000, format);
             room.inputs.width = formatReal(std::round(r.width * metres_ * 1000) / 1000, format);
             room.placement = RoomPlacement{r.origin.x, r.origin.y, r.angle};
+            if (auto unlikely = unlikelySize(r.length * metres_, areas_[i], format)) {
+                result.warnings.emplace_back(result.rooms.size(), *std::move(unlikely));
+            }
             result.rooms.push_back(std::move(room));
         }
     }

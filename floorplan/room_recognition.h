@@ -16,6 +16,7 @@
 // opposite sides, rounded to the millimetre.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "floorplan/plan_reader.h"
@@ -27,6 +28,10 @@ inline constexpr double kAngleTolerance = 0.1;       // degrees
 inline constexpr double kStraightTolerance = 0.1;    // degrees
 inline constexpr double kParallelTolerance = 0.001;  // of a side's length
 inline constexpr double kLeastRoomArea = 0.5;        // m²
+// A room past these is imported, with a warning that the drawing's units
+// may be wrong.
+inline constexpr double kLongestLikelySide = 1000;    // m
+inline constexpr double kLargestLikelyArea = 100000;  // m²
 
 struct PlanImportSettings {
     std::vector<std::string> layers;
@@ -49,6 +54,9 @@ struct PlanProblem {
 struct PlanImport {
     std::vector<Room> rooms;  // in the drawing's order, each with its placement
     std::vector<PlanProblem> problems;
+    // Of the rooms, those too large for a room as the units take them: the
+    // room's name and what is unlikely, by the room's index.
+    std::vector<std::pair<std::size_t, std::string>> warnings{};
 };
 
 PlanImport recognizeRooms(const PlanDrawing& drawing, const PlanImportSettings& settings);

@@ -2,6 +2,7 @@
 #include "app/floor/plan_import_dialog.h"
 #include "qt/utf8_text.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -220,6 +221,15 @@ void PlanImportDialog::showFound(const PlanImport& import) {
         rooms.push_back({qs(room.name), qs(room.inputs.length), qs(room.inputs.width)});
     }
     fill(*rooms_, rooms, 3);
+    // A room too large for its units stays, in red, with the reason.
+    for (const auto& [room, what] : import.warnings) {
+        for (int column = 0; column < rooms_->columnCount(); ++column) {
+            if (QTableWidgetItem* item = rooms_->item(static_cast<int>(room), column)) {
+                item->setForeground(QColor(0xb0, 0, 0));
+                item->setToolTip(qs(what));
+            }
+        }
+    }
     std::vector<std::array<QString, 3>> problems;
     for (const PlanProblem& problem : import.problems) {
         problems.push_back({qs(problem.name), qs(problem.reason), {}});

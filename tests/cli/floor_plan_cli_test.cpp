@@ -152,6 +152,13 @@ TEST(CliImportPlan, ALayerChosenByNameAndUnitsForAUnitlessDrawing) {
     const Result centimetres =
         run("--import-plan " + plan("unitless_r12.dxf") + " --plan-units cm --format json");
     ASSERT_EQ(centimetres.code, 0) << centimetres.err;
+    // As metres, 3 km: imported, and said to be unlikely.
+    const Result metres = run("--import-plan " + plan("unitless_r12.dxf") + " --plan-units m");
+    EXPECT_EQ(metres.code, 0) << metres.err;
+    EXPECT_NE(metres.err.find("помещение «Tambur»: сторона 3000 м длиннее 1000 м: проверьте "
+                              "единицы чертежа"),
+              std::string::npos)
+        << metres.err;
     // 3000 × 2000 drawn as millimetres, taken as centimetres.
     const QJsonObject room = jsonOf(centimetres.out)["rooms"].toArray()[0].toObject();
     EXPECT_EQ(room["length"].toDouble(), 30);

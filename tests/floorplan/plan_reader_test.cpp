@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "floorplan/drawing_text.h"
 #include "floorplan/plan_reader.h"
@@ -306,6 +307,37 @@ TEST(PlanLayers, AreOneWhateverTheCaseOfTheirLetters) {
     ASSERT_EQ(import.rooms.size(), 1U);  // the second lies on the first
     EXPECT_EQ(import.rooms[0].name, "Кабинет");
     EXPECT_EQ(import.problems.size(), 1U);
+}
+
+TEST(FloorPlanWarnings, ARoomTooLargeForItsUnitsIsImportedAndSaidSo) {
+    // Rectangles of 3000 x 20, 400 x 300 and 30 x 20 units, side by side.
+    std::string body;
+    int left = 0;
+    for (const auto& [x, y] : {std::pair{3000, 20}, std::pair{400, 300}, std::pair{30, 20}}) {
+        const std::string x0 = std::to_string(left);
+        const std::string x1 = std::to_string(left + x);
+        const std::string y1 = std::to_string(y);
+        body += "0\nLWPOLYLINE\n8\nR\n70\n1\n10\n" + x0 + "\n20\n0\n10\n" + x1 + "\n20\n0\n10\n" +
+                x1 + "\n20\n" + y1 + "\n10\n" + x0 + "\n20\n" + y1 + "\n";
+        left += x + 100;
+    }
+    const PlanRead read = readPlan(entities(body), "этаж.dxf");
+    ASSERT_TRUE(read.drawing) << read.error;
+    PlanImportSettings settings;
+    settings.layers = {"R"};
+    settings.format = NumberFormat{","};
+    settings.units = PlanUnits::Metres;
+    const PlanImport metres = recognizeRooms(*read.drawing, settings);
+    ASSERT_EQ(metres.rooms.size(), 3U);
+    ASSERT_EQ(metres.warnings.size(), 2U);
+    EXPECT_EQ(metres.warnings[0].first, 0U);
+    EXPECT_EQ(metres.warnings[0].second,
+              "сторона 3000 м длиннее 1000 м: проверьте единицы чертежа");
+    EXPECT_EQ(metres.warnings[1].first, 1U);
+    EXPECT_EQ(metres.warnings[1].second,
+              "площадь 120000 м² больше 100000 м²: проверьте единицы чертежа");
+    settings.units = PlanUnits::Millimetres;
+    EXPECT_TRUE(recognizeRooms(*read.drawing, settings).warnings.empty());
 }
 
 // --- Texts -------------------------------------------------------------------

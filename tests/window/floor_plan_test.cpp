@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -219,6 +220,27 @@ private Q_SLOTS:
         QCOMPARE(model().project().rooms[0].inputs.length, std::string("64"));
         QCOMPARE(model().project().plan->units, PlanUnits::Centimetres);
         QCOMPARE(model().project().plan->layers, std::vector<std::string>{"Стены"});
+    }
+
+    // Taken as metres, the drawing's 3000 x 2000 is 3 km: the room stays, in
+    // red, with the reason over it.
+    void aRoomTooLargeForItsUnitsIsShownInRed() {
+        QColor colour;
+        QString tip;
+        answer_ = [&](sp::PlanImportDialog& dialog) {
+            waitFound(dialog);
+            findControl<QComboBox>(dialog, "planUnits")->setCurrentIndex(2);  // metres
+            waitFound(dialog);
+            const QTableWidgetItem* name =
+                findControl<QTableWidget>(dialog, "planRooms")->item(0, 0);
+            colour = name->foreground().color();
+            tip = name->toolTip();
+            return false;
+        };
+        importThroughTheMenu(plan("unitless_r12.dxf"));
+        QCOMPARE(colour, QColor(0xb0, 0, 0));
+        QCOMPARE(tip, QStringLiteral("сторона 3000 м длиннее 1000 м: проверьте единицы чертежа"));
+        QCOMPARE(model().rowCount(), 0);
     }
 
     void aDrawingWithoutUnitsAsksForThem() {
