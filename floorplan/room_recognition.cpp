@@ -138,6 +138,11 @@ std::optional<Rectangle> rectangleOf(std::vector<PlanPoint> points) {
     if (angle <= -90 || angle > 90) {
         along = pair + 2;
         angle = snapped(degrees(std::atan2(edges[along].y, edges[along].x)));
+        if (angle <= -90 || angle > 90) {
+            // Sides nearly but not quite parallel, on either side of the
+            // vertical: X runs back along the first.
+            angle = snapped(degrees(std::atan2(-edges[pair].y, -edges[pair].x)));
+        }
     }
     Rectangle r;
     r.origin = points[along];

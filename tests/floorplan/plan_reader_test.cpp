@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <utility>
 
 #include "floorplan/drawing_text.h"
@@ -186,6 +188,23 @@ INSTANTIATE_TEST_SUITE_P(
         ContourCase{"aVertexEveryMillimetre", finelyDrawn(), true},
         ContourCase{"aSawOfTenThousandCorners", saw(), false}),
     [](const testing::TestParamInfo<ContourCase>& info) { return std::string(info.param.name); });
+
+// A room standing upright whose long sides lean 1 mm either way of the
+// vertical: its X axis still turns by at most 90° either way, and runs along
+// a long side with the room on its left.
+TEST(RectanglesStandingUpright, TurnWithinAQuarterEitherWay) {
+    PlanDrawing drawing;
+    drawing.contours.push_back({"R", {{0, 0}, {3000, 0}, {2999, 7000}, {0, 7000}}, false});
+    PlanImportSettings settings;
+    settings.layers = {"R"};
+    settings.units = PlanUnits::Millimetres;
+    const PlanImport import = recognizeRooms(drawing, settings);
+    ASSERT_EQ(import.rooms.size(), 1U);
+    const RoomPlacement& at = *import.rooms[0].placement;
+    EXPECT_NEAR(at.angle, -90 + std::atan(1.0 / 7000) * 180 / std::numbers::pi, 1e-9);
+    EXPECT_DOUBLE_EQ(at.x, 0);
+    EXPECT_DOUBLE_EQ(at.y, 7000);
+}
 
 // --- Drawings that are not read ------------------------------------------------
 

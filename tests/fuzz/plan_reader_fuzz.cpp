@@ -15,6 +15,7 @@
 
 #include "floorplan/plan_reader.h"
 #include "floorplan/room_recognition.h"
+#include "model/text_counting.h"
 
 namespace {
 
@@ -57,10 +58,13 @@ std::string broken(const sp::PlanRead& read) {
     sp::PlanImportSettings settings;
     settings.layers = sp::busiestLayers(drawing);
     const sp::PlanImport import = sp::recognizeRooms(drawing, settings);
+    // A layer is one whatever the case of its letters.
     std::size_t onLayers = 0;
     for (const sp::PlanContour& c : drawing.contours) {
-        onLayers += std::find(settings.layers.begin(), settings.layers.end(), c.layer) !=
-                            settings.layers.end()
+        onLayers += std::ranges::any_of(settings.layers,
+                                        [&](const std::string& layer) {
+                                            return sp::lowerCase(layer) == sp::lowerCase(c.layer);
+                                        })
                         ? 1
                         : 0;
     }
