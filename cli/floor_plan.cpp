@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -14,6 +15,7 @@
 #include "floorplan/building_dxf.h"
 #include "floorplan/plan_reader.h"
 #include "floorplan/room_recognition.h"
+#include "model/polygon.h"
 #include "model/text_counting.h"
 #include "project/project_file.h"
 #include "qt/floor_picture.h"
@@ -102,14 +104,23 @@ void printImport(const PlanImport& import, PlanUnits units, bool json, const Num
     }
     std::vector<JsonText> rooms;
     for (const Room& room : import.rooms) {
-        rooms.push_back(JsonObject()
-                            .add("name", jsonString(room.name))
-                            .add("length", jsonNumber(metresOf(room.inputs.length, format)))
-                            .add("width", jsonNumber(metresOf(room.inputs.width, format)))
-                            .add("origin", jsonArray({jsonNumber(room.placement->x),
-                                                      jsonNumber(room.placement->y)}))
-                            .add("angle", jsonNumber(room.placement->angle))
-                            .text());
+        JsonObject r;
+        r.add("name", jsonString(room.name))
+            .add("length", jsonNumber(metresOf(room.inputs.length, format)))
+            .add("width", jsonNumber(metresOf(room.inputs.width, format)))
+            .add("origin",
+                 jsonArray({jsonNumber(room.placement->x), jsonNumber(room.placement->y)}))
+            .add("angle", jsonNumber(room.placement->angle));
+        // A shaped room: its outline in its own metres, and its area.
+        if (!room.inputs.outline.empty()) {
+            std::vector<JsonText> outline;
+            for (const Vertex& v : room.inputs.outline) {
+                outline.push_back(jsonArray({jsonNumber(v.x), jsonNumber(v.y)}));
+            }
+            r.add("outline", jsonArray(outline))
+                .add("area", jsonNumber(std::abs(signedArea(room.inputs.outline))));
+        }
+        rooms.push_back(r.text());
     }
     std::vector<JsonText> problems;
     for (const PlanProblem& problem : import.problems) {
@@ -137,7 +148,13 @@ int importPlan(const PlanImportRequest& request, const NumberFormat& format) {
         return kExitNoPlan;
     }
     const PlanDrawing& drawing = *read.drawing;
-    const std::optional<PlanUnits> units = request.units ? request.units : drawing.units;
+    // The drawing's own units hold: it was drawn in them.
+    const std::optional<PlanUnits> units = drawing.units ? drawing.units : request.units;
+    if (drawing.units && request.units && *request.units != *drawing.units) {
+        complain() << "в чертеже «" << fileName << "» указаны единицы "
+                   << planUnitsKey(*drawing.units) << "; --plan-units "
+                   << planUnitsKey(*request.units) << " не применяется\n";
+    }
     if (!units) {
         complain() << "в чертеже «" << fileName
                    << "» не указаны единицы; задайте их: --plan-units mm|cm|m|in|ft\n";
@@ -151,6 +168,7 @@ int importPlan(const PlanImportRequest& request, const NumberFormat& format) {
 
     PlanImportSettings settings;
     settings.layers = *layers;
+    settings.nameLayers = request.nameLayers;
     settings.units = *units;
     settings.defaults = request.defaults;
     settings.format = format;
@@ -158,8 +176,7 @@ int importPlan(const PlanImportRequest& request, const NumberFormat& format) {
     printImport(import, *units, request.json, format);
     std::fflush(stdout);
     if (import.rooms.empty()) {
-        complain() << "на слоях " << layerList(*layers)
-                   << " нет ни одного прямоугольного помещения\n";
+        complain() << "на слоях " << layerList(*layers) << " нет ни одного помещения\n";
         return kExitNoPlan;
     }
     if (request.saveProject) {

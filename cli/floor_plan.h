@@ -16,9 +16,10 @@ namespace sp::cli {
 
 struct PlanImportRequest {
     QString plan;
-    std::vector<std::string> layers;  // none: the busiest
-    std::optional<PlanUnits> units;   // none: the drawing's
-    Inputs defaults;                  // every room's fields but its sides
+    std::vector<std::string> layers;      // none: the busiest
+    std::vector<std::string> nameLayers;  // none: every layer
+    std::optional<PlanUnits> units;       // none: the drawing's
+    Inputs defaults;                      // every room's fields but its sides
     bool json = false;
     std::optional<QString> saveProject;
 };

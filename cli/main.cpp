@@ -54,9 +54,9 @@ int main(int argc, char** argv) {
         case sp::cli::Mode::ImportPlan: {
             const QCoreApplication app(argc, argv);
             sp::installRussianTranslations();
-            return sp::cli::importPlan(
-                {*opt.importPlan, opt.layers, opt.planUnits, opt.inputs, opt.json, opt.saveProject},
-                format);
+            return sp::cli::importPlan({*opt.importPlan, opt.layers, opt.nameLayers, opt.planUnits,
+                                        opt.inputs, opt.json, opt.saveProject},
+                                       format);
         }
         case sp::cli::Mode::Project:
             return sp::cli::runProject(opt, format);

@@ -59,9 +59,10 @@ std::string parseFailure(const QCommandLineParser& parser, const QStringList& va
 
 // The options that take a value, by name.
 QStringList valuedOptions() {
-    QStringList names{latin1(sp::kMountingKey), QStringLiteral("format"),
-                      QStringLiteral("margin"), QStringLiteral("jobs"),
-                      QStringLiteral("layer"),  QStringLiteral("plan-units")};
+    QStringList names{latin1(sp::kMountingKey),    QStringLiteral("format"),
+                      QStringLiteral("margin"),    QStringLiteral("jobs"),
+                      QStringLiteral("layer"),     QStringLiteral("name-layer"),
+                      QStringLiteral("plan-units")};
     for (const sp::RoomField& field : sp::kRoomFields) {
         names.append(latin1(field.option));
     }
@@ -161,6 +162,9 @@ std::optional<UsageError> readKinds(const QCommandLineParser& parser, Options& o
     for (const QString& layer : parser.values(QStringLiteral("layer"))) {
         opt.layers.push_back(layer.toStdString());
     }
+    for (const QString& layer : parser.values(QStringLiteral("name-layer"))) {
+        opt.nameLayers.push_back(layer.toStdString());
+    }
     if (parser.isSet(QStringLiteral("plan-units"))) {
         opt.planUnitsKey = parser.value(QStringLiteral("plan-units")).toStdString();
     }
@@ -218,7 +222,8 @@ const Rule kRules[] = {
                 (o.batch || o.project || o.check || o.economical || o.planDimensions || o.plan ||
                  o.economicalPlan || o.report || o.table || o.buildingDxf);
      },
-     "--import-plan задаётся только с --layer, --plan-units, --save-project, --format и полями "
+     "--import-plan задаётся только с --layer, --name-layer, --plan-units, --save-project, "
+     "--format и полями "
      "--height, --noise, --level0, --level90, --mounting"},
     {[](const Options& o) {
          return o.importPlan &&
@@ -226,9 +231,10 @@ const Rule kRules[] = {
      },
      "длина и ширина помещений берутся из плана; с --import-plan они не задаются"},
     {[](const Options& o) {
-         return !o.importPlan && (o.saveProject || !o.layers.empty() || o.planUnitsKey);
+         return !o.importPlan &&
+                (o.saveProject || !o.layers.empty() || !o.nameLayers.empty() || o.planUnitsKey);
      },
-     "--layer, --plan-units и --save-project задаются только с --import-plan"},
+     "--layer, --name-layer, --plan-units и --save-project задаются только с --import-plan"},
     {[](const Options& o) { return (o.buildingDxf || o.buildingPlan) && !o.project; },
      "--building-dxf и --building-plan записывают расстановку проекта на плане и задаются "
      "только с --project"},

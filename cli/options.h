@@ -53,6 +53,7 @@ struct Options {
     std::optional<QString> buildingDxf;
     std::optional<QString> buildingPlan;
     std::vector<std::string> layers;
+    std::vector<std::string> nameLayers;      // none: every layer
     std::optional<std::string> planUnitsKey;  // as typed
     std::optional<sp::PlanUnits> planUnits;
 

@@ -10,6 +10,7 @@
 #include "drawing/plan_canvas.h"
 #include "model/vector_state.h"
 #include "planning/ceiling_layout.h"
+#include "planning/outline_ceiling.h"
 #include "planning/wall_planner.h"
 
 namespace sp {
@@ -39,6 +40,33 @@ constexpr std::string_view kLevel90AboveLevel0 =
     "Значение звукового давления в 90 гр. должно быть не больше звукового давления в 0 гр.";
 constexpr std::string_view kTotalLevelTooLow =
     "Оповещатель не обеспечивает общий уровень звука не менне 75 дБ";
+constexpr std::string_view kShapedWall =
+    "Настенный вариант рассчитывается только для прямоугольных помещений. Для помещения "
+    "сложной формы выберите потолочный вариант";
+constexpr std::string_view kOutlineOutside =
+    "Контур помещения по плану не помещается в его длину и ширину. Проверьте длину и ширину";
+
+// An outline vertex may lie this far outside the rectangle of the room's
+// sides, whose lengths and vertices are both kept to the millimetre, m.
+constexpr double kOutlineSlack = 0.001;
+
+// The outline held within the rectangle a × b; nothing when a vertex lies
+// outside it by more than the slack, or it has no area.
+std::optional<Polygon> outlineWithin(const Polygon& outline, double a, double b) {
+    Polygon held;
+    held.reserve(outline.size());
+    for (const Vertex& v : outline) {
+        if (!(v.x >= -kOutlineSlack && v.x <= a + kOutlineSlack && v.y >= -kOutlineSlack &&
+              v.y <= b + kOutlineSlack)) {
+            return std::nullopt;  // NaN too
+        }
+        held.push_back({std::clamp(v.x, 0.0, a), std::clamp(v.y, 0.0, b)});
+    }
+    if (held.size() < 3 || !(std::abs(signedArea(held)) > 0)) {
+        return std::nullopt;
+    }
+    return held;
+}
 
 // The sounder's 90-degree level must, together with the noise, reach this
 // total level at 3 m, dB.
@@ -189,6 +217,20 @@ RunOutcome Calculation::Raschet(const Inputs& in) {
     st_.P0 = level0;
     st_.Delta = level0 - level90;
 
+    outline_.clear();
+    if (!in.outline.empty()) {
+        if (mounting_ == Mounting::Wall) {
+            status_ = kShapedWall;
+            return RunOutcome{Kind::Message, {}};
+        }
+        std::optional<Polygon> held = outlineWithin(in.outline, st_.a, st_.b);
+        if (!held) {
+            status_ = kOutlineOutside;
+            return RunOutcome{Kind::Message, {}};
+        }
+        outline_ = *std::move(held);
+    }
+
     if (mounting_ == Mounting::Ceiling) {
         RaschetP();
     } else {
@@ -205,14 +247,40 @@ void Calculation::RaschetP() {
         status_ = *message;
         return;
     }
-    status_ = layoutStatus(mounting_, st_.nmin * st_.mmin, st_, format_);
     LayoutRows rows(tab_, placements_, format_);
     writeCeilingRows(st_, rows);
+    if (!outline_.empty()) {
+        layOverOutline();
+    }
+    status_ = layoutStatus(mounting_, st_.nmin * st_.mmin, st_, format_);
     Drow();
 }
 
-// The wall: the zone table and the layout with its rows, the plan, and the
-// status line once the plan has counted the sounders it drew.
+// A shaped room keeps of the grid over its rectangle the sounders its
+// outline needs, numbered again in the grid's order: those that stand as
+// the grid put them keep their rows' text. The plan then draws them as a
+// list, as it draws an alternative layout.
+void Calculation::layOverOutline() {
+    const std::vector<OutlineSounder> kept = ceilingOverOutline(st_, placements_, outline_);
+    const int count = static_cast<int>(std::min<std::size_t>(kept.size(), kMaxSounders));
+    ResultTable grid = tab_;
+    tab_.setRowCount(count + 1);
+    placements_.clear();
+    LayoutRows rows(tab_, placements_, format_);
+    for (int n = 1; n <= count; ++n) {
+        const OutlineSounder& s = kept[static_cast<std::size_t>(n - 1)];
+        if (s.gridIndex >= 0) {
+            const int from = static_cast<int>(s.gridIndex) + 1;
+            rows.writeRow(n, grid.cell(1, from), grid.cell(2, from));
+        } else {
+            rows.writeRow(n, numberText(roundCents(s.p.x)), numberText(roundCents(s.p.y)));
+        }
+        rows.place(n, s.p.x, s.p.y, s.p.facing);
+    }
+    st_.nmin = count;
+    st_.mmin = 1;
+}
+
 void Calculation::RaschetS() {
     placements_.clear();
     LayoutRows rows(tab_, placements_, format_);
@@ -226,7 +294,12 @@ void Calculation::RaschetS() {
 
 void Calculation::Drow() {
     drawn_ = true;
-    PlanSurface plan{st_, tab_, format_, canvas_, alternative_ ? &placements_ : nullptr};
+    PlanSurface plan{st_,
+                     tab_,
+                     format_,
+                     canvas_,
+                     alternative_ ? &placements_ : nullptr,
+                     outline_.empty() ? nullptr : &outline_};
     sp::Drow(plan, mounting_);
 }
 
@@ -239,7 +312,12 @@ void Calculation::drawOn(Canvas& canvas) const {
     // draws what the run drew.
     canvas.reset();
     CalcState st = st_;
-    PlanSurface plan{st, tab_, format_, canvas, alternative_ ? &placements_ : nullptr};
+    PlanSurface plan{st,
+                     tab_,
+                     format_,
+                     canvas,
+                     alternative_ ? &placements_ : nullptr,
+                     outline_.empty() ? nullptr : &outline_};
     sp::Drow(plan, mounting_);
 }
 
@@ -254,10 +332,12 @@ void Calculation::showAlternative(const Calculation& run, const std::vector<Plac
     alternative_ = true;
     placements_.clear();
     status_ = std::move(status);
+    outline_.clear();
     if (!run.drawn_ || sounders.empty()) {
         return;
     }
     st_ = run.st_;
+    outline_ = run.outline_;
     // The ceiling plan draws nmin · mmin sounders with circles of rP.
     // No alternative has more sounders than the layout it replaces.
     st_.nmin = static_cast<int>(std::min(static_cast<std::int64_t>(sounders.size()), kMaxSounders));

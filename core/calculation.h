@@ -61,6 +61,7 @@
 #include "drawing/canvas.h"
 #include "drawing/plan_scale.h"
 #include "model/number_text.h"
+#include "model/polygon.h"
 #include "model/result_table.h"
 #include "model/sound_level.h"
 #include "model/state.h"
@@ -69,7 +70,8 @@
 
 namespace sp {
 
-// The six fields as the user typed them, and the mounting choice.
+// The six fields as the user typed them, the mounting choice, and the
+// room's shape where it is not the rectangle of its sides.
 struct Inputs {
     std::string length = "5,5";
     std::string width = "3";
@@ -78,6 +80,12 @@ struct Inputs {
     std::string level0 = "98";
     std::string level90 = "90";
     Mounting mounting = Mounting::Ceiling;
+    // A shaped room's outline, as its floor plan draws it: the vertices in
+    // metres from the corner of the rectangle of its sides, X along the
+    // longer side, counterclockwise. Empty for the rectangle itself. The
+    // ceiling grid is laid over the rectangle and keeps only the sounders
+    // whose coverage circle reaches the outline; walls are not laid out.
+    Polygon outline{};
     friend bool operator==(const Inputs&, const Inputs&) = default;
 };
 
@@ -145,6 +153,9 @@ public:
     const NumberFormat& numberFormat() const { return format_; }
     Mounting mounting() const { return mounting_; }
     const Canvas& canvas() const { return canvas_; }
+    // The outline of the shaped room the last run laid out (or its
+    // alternative shows); empty for a rectangle or without a layout.
+    const Polygon& outline() const { return drawn_ ? outline_ : noOutline_; }
 
     // A real as the user sees it, and a cell's text read back as a real
     // (NaN when the text is not a number).
@@ -155,6 +166,7 @@ private:
     void resetOutputs();
     void RaschetP();
     void RaschetS();
+    void layOverOutline();
     void Drow();
 
     NumberFormat format_;
@@ -164,6 +176,8 @@ private:
     // Filled beside the table by the planners; cleared when planning starts.
     std::vector<Placement> placements_;
     static inline const std::vector<Placement> noPlacements_{};
+    Polygon outline_;
+    static inline const Polygon noOutline_{};
     std::string status_;
     Mounting mounting_ = Mounting::Ceiling;
     bool drawn_ = false;

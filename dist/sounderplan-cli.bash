@@ -47,7 +47,7 @@ _sounderplan_cli() {
             COMPREPLY=($(compgen -W 'mm cm m in ft' -- "$cur"))
             return
             ;;
-        --layer)
+        --layer | --name-layer)
             # A layer of the drawing: nothing to offer without reading it.
             return
             ;;
@@ -70,7 +70,7 @@ _sounderplan_cli() {
         COMPREPLY=($(compgen -W '--length= --width= --height= --noise= --level0=
             --level90= --mounting= --format= --plan= --plan-dimensions --report= --table= --check
             --economical --margin= --economical-plan= --batch --jobs= --project= --summary=
-            --building-dxf= --building-plan= --import-plan= --layer= --plan-units= --save-project=
+            --building-dxf= --building-plan= --import-plan= --layer= --name-layer= --plan-units= --save-project=
             --help --version' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
     fi

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace sp {
 
@@ -18,6 +19,12 @@ inline constexpr Rgb kWhite{255, 255, 255};
 inline constexpr Rgb grey(std::uint8_t level) {
     return Rgb{level, level, level};
 }
+
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
+};
 
 // The surface the plan is drawn on, in pixels: origin top left, X to the
 // right, Y downward. The pen is always one pixel wide and solid; only its
@@ -46,6 +53,11 @@ public:
     virtual void rectangle(int x1, int y1, int x2, int y2) = 0;
     virtual void ellipse(int x1, int y1, int x2, int y2) = 0;
     virtual void textOut(int x, int y, std::string_view utf8) = 0;
+    // A closed polygon through the points, outlined with the pen and filled
+    // with the brush where a ray crosses its sides an odd number of times
+    // (a polygon that runs round a hole leaves the hole unfilled). A canvas
+    // that fills nothing draws its sides as lines.
+    virtual void polygon(const std::vector<PixelPoint>& points);
 
     // Whether anything drawn here is seen. A plan for a surface that shows
     // nothing sets its scale and margins and computes no geometry at all.
@@ -74,6 +86,7 @@ public:
     void rectangle(int, int, int, int) override {}
     void ellipse(int, int, int, int) override {}
     void textOut(int, int, std::string_view) override {}
+    void polygon(const std::vector<PixelPoint>&) override {}
 
 private:
     int width_;

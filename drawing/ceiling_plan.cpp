@@ -235,6 +235,7 @@ void DrowP(PlanSurface& plan) {
         }
     }
 
+    DrowOutline(plan);
     DrowClear(plan);
 }
 

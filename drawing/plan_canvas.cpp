@@ -14,6 +14,8 @@ constexpr int kAxisOrigin = 20;     // otstup
 constexpr int kArrowLength = 60;    // shaft of an axis arrow, px
 constexpr int kArrowHeadBack = 10;  // the head starts this far before the tip
 constexpr int kArrowHeadHalf = 3;   // half-width of the head
+// What of a shaped room's rectangle is not the room.
+constexpr Rgb kOutsideShade = grey(228);
 }  // namespace
 
 double PlanSurface::cellValue(int column, int row) const {
@@ -38,6 +40,34 @@ void Drow(PlanSurface& plan, Mounting mounting) {
     } else {
         DrowS(plan);
     }
+}
+
+void DrowOutline(PlanSurface& plan) {
+    if (plan.outline == nullptr || plan.outline->empty()) {
+        return;
+    }
+    const CalcState& st = plan.st;
+    Canvas& canvas = plan.canvas;
+    const int o2 = st.otstup2;
+    const int right = addSaturated(o2, truncToInt(st.a * st.kof));
+    const int bottom = addSaturated(o2, truncToInt(st.b * st.kof));
+    std::vector<PixelPoint> outline;
+    outline.reserve(plan.outline->size());
+    for (const Vertex& v : *plan.outline) {
+        outline.push_back({addSaturated(o2, truncToInt(v.x * st.kof)),
+                           addSaturated(o2, truncToInt(v.y * st.kof))});
+    }
+    // The rectangle with the outline as its hole, joined by a seam drawn in
+    // the shade itself.
+    std::vector<PixelPoint> outside{{o2, o2}, {right, o2}, {right, bottom}, {o2, bottom}, {o2, o2}};
+    outside.insert(outside.end(), outline.begin(), outline.end());
+    outside.push_back(outline.front());
+    canvas.setPenColor(kOutsideShade);
+    canvas.setBrushColor(kOutsideShade);
+    canvas.polygon(outside);
+    canvas.setBrushClear();
+    canvas.setPenColor(kBlack);
+    canvas.polygon(outline);
 }
 
 void DrowClear(PlanSurface& plan) {

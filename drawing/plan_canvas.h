@@ -8,6 +8,7 @@
 
 #include "drawing/canvas.h"
 #include "model/number_text.h"
+#include "model/polygon.h"
 #include "model/result_table.h"
 #include "model/sound_level.h"
 #include "model/state.h"
@@ -28,6 +29,9 @@ struct PlanSurface {
     // the wall it faces from alone, a corner's too. Without it they open
     // from every wall its read-back position lies on exactly.
     const std::vector<Placement>* facings = nullptr;
+    // A shaped room's outline in the room's metres: the plan shows the
+    // rectangle's part outside it shaded, and the outline over it.
+    const Polygon* outline = nullptr;
 
     // A cell's text read back as a real; NaN when the text is no number.
     double cellValue(int column, int row) const;
@@ -36,6 +40,10 @@ struct PlanSurface {
 // Sets the scale and the margins and draws the plan of the mounting, on a
 // canvas that shows it.
 void Drow(PlanSurface& plan, Mounting mounting);
+
+// Shades the part of the room's rectangle outside its outline and draws the
+// outline; nothing for a rectangular room.
+void DrowOutline(PlanSurface& plan);
 
 // Paints the margins around the room white and draws the room's frame and
 // the axis arrows with their letters.

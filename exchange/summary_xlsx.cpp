@@ -47,6 +47,8 @@ struct Formats {
     lxw_format* whole;       // 0
     lxw_format* totalWhole;  // 0, bold
     lxw_format* margin;      // 0,0 and thousandths where there are any
+    lxw_format* area;        // 0,00
+    lxw_format* totalArea;   // 0,00, bold
     lxw_format* shortfall;   // a margin below zero: red and bold
     lxw_format* wrapped;
     lxw_format* date;
@@ -69,6 +71,13 @@ Formats makeFormats(lxw_workbook* book) {
     format_set_bold(f.totalWhole);
     format_set_align(f.totalWhole, LXW_ALIGN_VERTICAL_TOP);
     // A shortfall too small for tenths is shown in thousandths, never as 0.
+    f.area = workbook_add_format(book);
+    format_set_num_format(f.area, "0.00");
+    format_set_align(f.area, LXW_ALIGN_VERTICAL_TOP);
+    f.totalArea = workbook_add_format(book);
+    format_set_num_format(f.totalArea, "0.00");
+    format_set_bold(f.totalArea);
+    format_set_align(f.totalArea, LXW_ALIGN_VERTICAL_TOP);
     f.margin = workbook_add_format(book);
     format_set_num_format(f.margin, "0.0##");
     format_set_align(f.margin, LXW_ALIGN_VERTICAL_TOP);
@@ -119,7 +128,10 @@ void writeSummary(lxw_workbook* book, lxw_worksheet* sheet, const std::vector<Su
             if (cell.kind == SummaryCell::Kind::Number) {
                 const bool margin =
                     c == SummaryColumn::kMargin || c == SummaryColumn::kEconomicalMargin;
+                // The area is the last column.
+                const bool area = c + 1 == columns;
                 lxw_format* format = margin  ? (cell.note.empty() ? f.margin : f.shortfall)
+                                     : area  ? (total ? f.totalArea : f.area)
                                      : total ? f.totalWhole
                                              : f.whole;
                 worksheet_write_number(sheet, row, column, cell.number, format);

@@ -18,7 +18,13 @@ std::optional<Fault> Expander::place(const Items& items, const Transform& transf
         const Transform t = raw.mirrored ? transform.after(kMirrorX) : transform;
         PlanContour contour;
         contour.layer = decoded(layer != nullptr ? *layer : raw.layer);
-        contour.arcs = raw.arcs;
+        contour.bulges = raw.bulges;
+        // A mirroring turns the arcs the other way.
+        if (t.a * t.d - t.b * t.c < 0) {
+            for (double& b : contour.bulges) {
+                b = -b;
+            }
+        }
         contour.points.reserve(raw.points.size());
         for (const PlanPoint& p : raw.points) {
             contour.points.push_back(t(p));

@@ -32,6 +32,7 @@ struct RoomShapes {
     double a = 0;  // along X
     double b = 0;
     bool outline = false;
+    Polygon shape;  // a shaped room's outline; empty for the rectangle
     std::vector<Point> sounders;
     std::vector<std::string> numbers;
     double circle = 0;  // the ceiling sounders' coverage radius
@@ -45,6 +46,7 @@ RoomShapes shapesOf(const Room& room, const NumberFormat& format,
     const Calculation* shown = &run.shown();
     RoomShapes shapes;
     shapes.status = shown->status();
+    shapes.shape = room.inputs.outline;
     if (!shown->drawn()) {
         // A room without a layout is drawn by its sides, where they are
         // numbers.
@@ -85,6 +87,19 @@ RoomShapes shapesOf(const Room& room, const NumberFormat& format,
         }
     }
     return shapes;
+}
+
+// The room's contour in its own metres: its outline, or its rectangle.
+std::vector<Point> contourOf(const RoomShapes& shapes) {
+    if (shapes.shape.empty()) {
+        return {{0, 0}, {shapes.a, 0}, {shapes.a, shapes.b}, {0, shapes.b}};
+    }
+    std::vector<Point> contour;
+    contour.reserve(shapes.shape.size());
+    for (const Vertex& v : shapes.shape) {
+        contour.push_back({v.x, v.y});
+    }
+    return contour;
 }
 
 class BuildingWriter {
@@ -171,9 +186,11 @@ void BuildingWriter::room(const Room& room, const RoomShapes& shapes) {
     const double angle = room.placement->angle;
     const double radians = angle * (std::numbers::pi / 180);
     if (shapes.outline) {
-        polyline(kBuildingRoomLayer,
-                 {at({0, 0}), at({shapes.a, 0}), at({shapes.a, shapes.b}), at({0, shapes.b})},
-                 true);
+        Polyline contour;
+        for (const Point& p : contourOf(shapes)) {
+            contour.push_back(at(p));
+        }
+        polyline(kBuildingRoomLayer, contour, true);
     }
     const double r = kSymbolRadius;
     const std::string name = dxf::dxfString(room.name);
@@ -357,8 +374,10 @@ std::optional<std::vector<FloorRoom>> floorRooms(const Project& project, const N
         FloorRoom floor;
         floor.index = placed->indices[i];
         if (shapes.outline) {
-            floor.contour = {frame(0, 0), frame(shapes.a, 0), frame(shapes.a, shapes.b),
-                             frame(0, shapes.b)};
+            floor.contour.emplace();
+            for (const Point& p : contourOf(shapes)) {
+                floor.contour->push_back(frame(p.x, p.y));
+            }
         }
         floor.sounders.reserve(shapes.sounders.size());
         for (const Point& p : shapes.sounders) {

@@ -5,7 +5,8 @@
 // coordinates and units, to be inserted at 0,0 over the architect's plan.
 //
 //   ROOM      each placed room's contour (its rectangle through its
-//             placement) and its status line as a text inside it
+//             placement, or a shaped room's outline) and its status line as
+//             a text inside it
 //   SOUNDERS  an insert of the block SOUNDER per sounder, turned with its
 //             room, with the attributes N (its number in the room) and ROOM
 //             (the room's name, not shown)
@@ -53,12 +54,12 @@ BuildingDrawing buildingDxf(const Project& project, const NumberFormat& format,
                             const WorkControl& control = {});
 
 // A placed room as the floor plan shows it, in the plan's coordinates and
-// units: its contour (when its sides are numbers), its sounders where their
-// table rows put them, the ceiling sounders' coverage radius (0 for wall
-// sounders), its name and status line.
+// units: its contour (when its sides are numbers; a shaped room's outline), its sounders where
+// their table rows put them, the ceiling sounders' coverage radius (0 for wall sounders), its name
+// and status line.
 struct FloorRoom {
     std::size_t index = 0;  // in the project's rooms
-    std::optional<std::array<PlanPoint, 4>> contour;
+    std::optional<std::vector<PlanPoint>> contour;
     std::vector<PlanPoint> sounders;
     double circleRadius = 0;
     std::string name;

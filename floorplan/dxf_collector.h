@@ -72,11 +72,25 @@ public:
     void addVertex(const DL_VertexData& data) override {
         if (pending_) {
             pending_->points.push_back({data.x, data.y});
-            pending_->arcs = pending_->arcs || (data.bulge != 0 && std::isfinite(data.bulge));
             bulges_.push_back(data.bulge);
         }
     }
     void endSequence() override { flush(); }
+    // A circle: a closed contour of two half circles, as a polyline draws
+    // one.
+    void addCircle(const DL_CircleData& data) override {
+        flush();
+        if (paper_ || !(data.radius > 0)) {
+            return;
+        }
+        RawContour circle;
+        circle.layer = getAttributes().getLayer();
+        circle.points = {{data.cx - data.radius, data.cy}, {data.cx + data.radius, data.cy}};
+        circle.bulges = {1, 1};
+        circle.closed = true;
+        circle.mirrored = mirrored();
+        items().contours.push_back(std::move(circle));
+    }
     void addInsert(const DL_InsertData& data) override {
         flush();
         if (paper_) {
@@ -133,10 +147,19 @@ public:
             bulges_.pop_back();
             contour.closed = true;
         }
-        contour.arcs = std::any_of(bulges_.begin(), bulges_.end(),
-                                   [](double b) { return b != 0 && std::isfinite(b); });
+        if (std::any_of(bulges_.begin(), bulges_.end(),
+                        [](double b) { return b != 0 && std::isfinite(b); })) {
+            // A bulge that is no number is a straight side.
+            for (double& b : bulges_) {
+                b = std::isfinite(b) ? b : 0;
+            }
+            bulges_.resize(contour.points.size());
+            contour.bulges = std::move(bulges_);
+        }
         bulges_.clear();
-        if (contour.closed && contour.points.size() >= 3) {
+        // Two vertices close a contour only through an arc.
+        if (contour.closed && (contour.points.size() >= 3 ||
+                               (contour.points.size() == 2 && !contour.bulges.empty()))) {
             items().contours.push_back(std::move(contour));
         }
     }

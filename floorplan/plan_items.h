@@ -54,7 +54,7 @@ struct RawContour {
     std::string layer;
     std::vector<PlanPoint> points;
     bool closed = false;
-    bool arcs = false;
+    std::vector<double> bulges;  // as PlanContour's
     bool mirrored = false;
 };
 

@@ -95,24 +95,24 @@ PlanRead readPlan(std::string_view bytes, std::string_view fileName) {
 
     // A layer is one whatever the case of its letters, as CAD programs take
     // it: named as the layer table spells it, else as its first contour.
-    std::map<std::string, std::size_t> counts;  // by the name in lower case
-    std::map<std::string, std::string> spelled;
+    std::map<std::string, PlanLayer> counts;  // by the name in lower case
     for (const PlanContour& c : drawing.contours) {
-        const std::string key = lowerCase(c.layer);
-        ++counts[key];
-        spelled.try_emplace(key, c.layer);
+        PlanLayer& layer = counts.try_emplace(lowerCase(c.layer), PlanLayer{c.layer}).first->second;
+        ++(c.points.size() >= 3 ? layer.closedContours : layer.circles);
     }
     std::set<std::string> listed;
     for (const std::string& raw : collector->layers) {
         std::string name = expander.decoded(raw);
         const std::string key = lowerCase(name);
         if (listed.insert(key).second) {
-            drawing.layers.push_back({std::move(name), counts[key]});
+            PlanLayer layer = counts[key];
+            layer.name = std::move(name);
+            drawing.layers.push_back(std::move(layer));
         }
     }
-    for (const auto& [key, count] : counts) {
+    for (const auto& [key, layer] : counts) {
         if (listed.insert(key).second) {
-            drawing.layers.push_back({spelled.at(key), count});
+            drawing.layers.push_back(layer);
         }
     }
     return {std::move(drawing), {}};

@@ -47,8 +47,13 @@ struct PlanPoint {
 // a block reference the layer that the outermost reference is inserted on.
 struct PlanContour {
     std::string layer;
-    std::vector<PlanPoint> points;  // without the first point repeated at the end
-    bool arcs = false;              // some segment is an arc (a bulge)
+    // Without the first point repeated at the end; two for a circle (two
+    // half circles) or another contour closed by arcs, at least three else.
+    std::vector<PlanPoint> points;
+    // Where some side is an arc: each side's bulge (the tangent of a quarter
+    // of its angle, positive counterclockwise), the side from a vertex to
+    // the next; empty where every side is straight.
+    std::vector<double> bulges{};
 };
 
 // A TEXT or MTEXT of model space as it reads, at its insertion point (a
@@ -61,7 +66,10 @@ struct PlanText {
 
 struct PlanLayer {
     std::string name;
+    // Its contours of three vertices or more, which may be rooms, and its
+    // circles (contours of two), which are not.
     std::size_t closedContours = 0;
+    std::size_t circles = 0;
     friend bool operator==(const PlanLayer&, const PlanLayer&) = default;
 };
 

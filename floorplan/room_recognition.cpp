@@ -2,6 +2,7 @@
 #include "floorplan/room_recognition.h"
 
 #include "floorplan/placement_transform.h"
+#include "model/polygon.h"
 #include "model/text_counting.h"
 
 #include <algorithm>
@@ -247,6 +248,30 @@ private:
     std::vector<std::size_t> large_;
 };
 
+// A shaped room: the smallest rectangle around its contour, in the plan's
+// units, and its outline in that rectangle's metres.
+struct Shape {
+    Frame frame;
+    Polygon outline;
+};
+
+// Why a contour that is no rectangle is no room either; nothing when it is
+// a shaped room.
+enum class Unshaped { TooManyVertices, Crossing, NoArea };
+
+std::string unshapedReason(Unshaped why) {
+    switch (why) {
+        case Unshaped::TooManyVertices:
+            return "контур из более чем " + std::to_string(kMostShapedVertices) +
+                   " вершин (с дугами, разбитыми на хорды)";
+        case Unshaped::Crossing:
+            return "стороны контура пересекаются";
+        case Unshaped::NoArea:
+            break;
+    }
+    return "контур не образует многоугольника";
+}
+
 // A length or area as the user reads it, to 0,01 at most.
 std::string shown(double value, const NumberFormat& format) {
     return formatReal(std::round(value * 100) / 100, format);
@@ -304,80 +329,148 @@ public:
         : drawing_(drawing),
           settings_(settings),
           chosen_(foldedLayers(settings.layers)),
+          nameLayers_(foldedLayers(settings.nameLayers)),
           metres_(metresPerUnit(settings.units)) {
         chooseContours();
         grid_.emplace(contours_, boxes_);
         nameContours();
         findRectangles();
+        findShapes();
         findNested();
+        findOutlines();
     }
 
     PlanImport result() const;
 
 private:
     void chooseContours();
+    std::vector<PlanPoint> chorded(const PlanContour& c) const;
     void nameContours();
     void findRectangles();
+    void findShapes();
     void findNested();
+    void findOutlines();
+    // Whether the text is on a layer that may name rooms besides the room
+    // layers.
+    bool namesRooms(const PlanText& text) const;
+    // Whether contour i may be a room: a room's area, three vertices or more.
+    bool roomSized(std::size_t i) const {
+        return areas_[i] >= kLeastRoomArea && contours_[i]->points.size() >= 3;
+    }
+    // Whether contour i is a room's unless it lies in another's.
+    bool roomShaped(std::size_t i) const { return rectangles_[i] || shapes_[i]; }
     // The problem of contour i: its name (or where it is) and the reason.
     PlanProblem problem(std::size_t i, const std::string& reason) const;
 
     const PlanDrawing& drawing_;
     const PlanImportSettings& settings_;
-    const std::set<std::string> chosen_;  // in lower case: CAD's layers ignore it
+    const std::set<std::string> chosen_;      // in lower case: CAD's layers ignore it
+    const std::set<std::string> nameLayers_;  // in lower case; empty for every layer
     const double metres_;
     std::vector<const PlanContour*> contours_;
+    // Each contour's vertices, its arcs as chords.
+    std::vector<std::vector<PlanPoint>> points_;
     std::vector<Box> boxes_;
     std::vector<double> areas_;  // m²
     std::optional<ContourGrid> grid_;
     std::vector<std::string> names_;
     std::vector<std::optional<Rectangle>> rectangles_;
+    std::vector<std::optional<Shape>> shapes_;
+    std::vector<Unshaped> unshaped_;
     std::vector<std::optional<std::size_t>> nestedIn_;
+    // The contours that hold other rooms, as a building's outline does.
+    std::vector<bool> holdsRooms_;
+    // The contours too small for a room that hold a text: frames of tags.
+    std::vector<bool> tagFrame_;
 };
 
 void Recognition::chooseContours() {
     for (const PlanContour& c : drawing_.contours) {
         if (chosen_.contains(lowerCase(c.layer))) {
             contours_.push_back(&c);
+            points_.push_back(chorded(c));
+            const std::vector<PlanPoint>& points = points_.back();
             Box box;
-            for (const PlanPoint& p : c.points) {
+            for (const PlanPoint& p : points) {
                 box.add(p);
             }
             boxes_.push_back(box);
-            areas_.push_back(std::abs(signedArea(c.points)) * metres_ * metres_);
+            areas_.push_back(std::abs(signedArea(points)) * metres_ * metres_);
         }
     }
 }
 
-// Each text names the smallest contour it lies in; a contour's texts in
-// reading order: top to bottom, then left to right.
+// The contour's vertices with each arc replaced by chords within kArcChordTolerance of
+// it; past kMostShapedVertices in all, the arcs stay chords of one side each
+// and the contour too large a shape.
+std::vector<PlanPoint> Recognition::chorded(const PlanContour& c) const {
+    if (c.bulges.empty()) {
+        return c.points;
+    }
+    std::vector<PlanPoint> points;
+    const std::size_t n = c.points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const PlanPoint a = c.points[i];
+        const PlanPoint b = c.points[(i + 1) % n];
+        points.push_back(a);
+        if (points.size() > kMostShapedVertices) {
+            return c.points;
+        }
+        const std::vector<Vertex> chords =
+            arcChords({a.x, a.y}, {b.x, b.y}, c.bulges[i], kArcChordTolerance / metres_);
+        for (std::size_t k = 0; k + 1 < chords.size(); ++k) {
+            points.push_back({chords[k].x, chords[k].y});
+        }
+    }
+    return points;
+}
+
+bool Recognition::namesRooms(const PlanText& text) const {
+    const std::string layer = lowerCase(text.layer);
+    return chosen_.contains(layer) || nameLayers_.empty() || nameLayers_.contains(layer);
+}
+
+// Each text names the smallest contour of a room's size it lies in: a
+// frame drawn round a tag hands the tag on to the room around it. Texts on
+// the room layers name a room; where a room has none, the texts on the
+// other layers that may name rooms do (architects keep the names on a
+// layer of their own). A contour's texts in reading order: top to bottom,
+// then left to right.
 void Recognition::nameContours() {
-    std::vector<std::vector<const PlanText*>> texts(contours_.size());
+    std::vector<std::vector<const PlanText*>> own(contours_.size());
+    std::vector<std::vector<const PlanText*>> other(contours_.size());
+    tagFrame_.assign(contours_.size(), false);
     for (const PlanText& text : drawing_.texts) {
-        if (!chosen_.contains(lowerCase(text.layer))) {
+        if (!namesRooms(text)) {
             continue;
         }
         std::optional<std::size_t> smallest;
+        std::optional<std::size_t> frame;
         grid_->near(text.at, [&](std::size_t i) {
             // A contour of thousands of vertices is no room, and would make
             // every text's test as long: it gets no name.
-            if (contours_[i]->points.size() <= kMostNamedVertices &&
-                inside(contours_[i]->points, text.at) &&
-                (!smallest || areas_[i] < areas_[*smallest])) {
-                smallest = i;
+            if (points_[i].size() > kMostNamedVertices || !inside(points_[i], text.at)) {
+                return;
+            }
+            std::optional<std::size_t>& which = roomSized(i) ? smallest : frame;
+            if (!which || areas_[i] < areas_[*which]) {
+                which = i;
             }
         });
+        if (frame && contours_[*frame]->points.size() >= 3) {
+            tagFrame_[*frame] = true;
+        }
         if (smallest) {
-            texts[*smallest].push_back(&text);
+            (chosen_.contains(lowerCase(text.layer)) ? own : other)[*smallest].push_back(&text);
         }
     }
     names_.resize(contours_.size());
     for (std::size_t i = 0; i < contours_.size(); ++i) {
-        std::stable_sort(texts[i].begin(), texts[i].end(),
-                         [](const PlanText* a, const PlanText* b) {
-                             return a->at.y != b->at.y ? a->at.y > b->at.y : a->at.x < b->at.x;
-                         });
-        for (const PlanText* t : texts[i]) {
+        std::vector<const PlanText*>& texts = own[i].empty() ? other[i] : own[i];
+        std::stable_sort(texts.begin(), texts.end(), [](const PlanText* a, const PlanText* b) {
+            return a->at.y != b->at.y ? a->at.y > b->at.y : a->at.x < b->at.x;
+        });
+        for (const PlanText* t : texts) {
             names_[i] += (names_[i].empty() ? "" : " ") + t->text;
         }
     }
@@ -386,9 +479,62 @@ void Recognition::nameContours() {
 void Recognition::findRectangles() {
     rectangles_.resize(contours_.size());
     for (std::size_t i = 0; i < contours_.size(); ++i) {
-        if (!contours_[i]->arcs && areas_[i] >= kLeastRoomArea) {
+        if (contours_[i]->bulges.empty() && roomSized(i)) {
             rectangles_[i] = rectangleOf(contours_[i]->points);
         }
+    }
+}
+
+// Every other contour of a room's area whose sides do not cross is a
+// shaped room. Its sides are checked pair by pair, so the drawing's shaped
+// contours share a budget of such checks; past it, they are too complex.
+void Recognition::findShapes() {
+    shapes_.resize(contours_.size());
+    unshaped_.resize(contours_.size(), Unshaped::NoArea);
+    // Vertices within 2 mm are one: no two that stay apart are then one
+    // millimetre of the outline, to which it is kept.
+    const double same = 0.002 / metres_;
+    std::uint64_t checks = 0;
+    for (std::size_t i = 0; i < contours_.size(); ++i) {
+        if (rectangles_[i] || !roomSized(i)) {
+            continue;
+        }
+        Polygon polygon;
+        polygon.reserve(points_[i].size());
+        for (const PlanPoint& p : points_[i]) {
+            polygon.push_back({p.x, p.y});
+        }
+        polygon = cleaned(polygon, same, kStraightTolerance);
+        const auto n = static_cast<std::uint64_t>(polygon.size());
+        if (n > kMostShapedVertices || (checks += n * n / 2) > kMostSideChecks) {
+            unshaped_[i] = Unshaped::TooManyVertices;
+            continue;
+        }
+        const std::optional<Frame> frame = smallestFrame(polygon);
+        if (!frame) {
+            continue;
+        }
+        if (signedArea(polygon) < 0) {
+            std::reverse(polygon.begin(), polygon.end());
+        }
+        Shape shape{*frame, {}};
+        shape.frame.angle = snapped(shape.frame.angle);
+        shape.outline.reserve(polygon.size());
+        // Kept to the millimetre, as the room's sides are.
+        const auto mm = [&](double units) {
+            return std::round(units * metres_ * 1000) / 1000 + 0.0;
+        };
+        for (const Vertex& v : polygon) {
+            const Vertex p = inFrame(shape.frame, v);
+            shape.outline.push_back({mm(p.x), mm(p.y)});
+        }
+        // Checked as it is kept, so that what the project file holds reads
+        // back.
+        if (!isSimple(shape.outline)) {
+            unshaped_[i] = Unshaped::Crossing;
+            continue;
+        }
+        shapes_[i] = std::move(shape);
     }
 }
 
@@ -397,33 +543,69 @@ void Recognition::findRectangles() {
 void Recognition::findNested() {
     const double tolerance = 0.001 / metres_;
     nestedIn_.resize(contours_.size());
+    // Whether the point lies in room j, to the tolerance.
+    const auto within = [&](std::size_t j, PlanPoint p) {
+        if (const auto& outer = rectangles_[j]) {
+            const PlanPoint ux = directionOf(outer->angle);
+            const PlanPoint d = minus(p, outer->origin);
+            const double u = dot(d, ux);
+            const double v = cross(ux, d);
+            return u >= -tolerance && u <= outer->length + tolerance && v >= -tolerance &&
+                   v <= outer->width + tolerance;
+        }
+        const Shape& outer = *shapes_[j];
+        const Vertex q = inFrame(outer.frame, {p.x, p.y});
+        return distanceTo(outer.outline, {q.x * metres_, q.y * metres_}) <= 0.001;
+    };
     for (std::size_t i = 0; i < contours_.size(); ++i) {
-        if (!rectangles_[i]) {
+        if (!roomShaped(i)) {
             continue;
         }
-        const Rectangle& r = *rectangles_[i];
+        const std::vector<PlanPoint>& vertices =
+            rectangles_[i] ? rectangles_[i]->corners : points_[i];
         PlanPoint centre{0, 0};
-        for (const PlanPoint& p : r.corners) {
-            centre = {centre.x + p.x / 4, centre.y + p.y / 4};
+        if (rectangles_[i]) {
+            for (const PlanPoint& p : vertices) {
+                centre = {centre.x + p.x / 4, centre.y + p.y / 4};
+            }
+        } else {
+            centre = {(boxes_[i].left + boxes_[i].right) / 2,
+                      (boxes_[i].bottom + boxes_[i].top) / 2};
         }
+        // The smallest room around it.
         grid_->near(centre, [&](std::size_t j) {
-            if (j == i || nestedIn_[i] || !rectangles_[j] ||
-                !(areas_[j] > areas_[i] || (areas_[j] == areas_[i] && j < i))) {
+            if (j == i || !roomShaped(j) ||
+                !(areas_[j] > areas_[i] || (areas_[j] == areas_[i] && j < i)) ||
+                (nestedIn_[i] && !(areas_[j] < areas_[*nestedIn_[i]]))) {
                 return;
             }
-            const Rectangle& outer = *rectangles_[j];
-            const PlanPoint ux = directionOf(outer.angle);
-            const bool holds = std::all_of(r.corners.begin(), r.corners.end(), [&](PlanPoint p) {
-                const PlanPoint d = minus(p, outer.origin);
-                const double u = dot(d, ux);
-                const double v = cross(ux, d);
-                return u >= -tolerance && u <= outer.length + tolerance && v >= -tolerance &&
-                       v <= outer.width + tolerance;
-            });
-            if (holds) {
+            if (std::all_of(vertices.begin(), vertices.end(),
+                            [&](PlanPoint p) { return within(j, p); })) {
                 nestedIn_[i] = j;
             }
         });
+    }
+}
+
+// A contour that holds two rooms or more is an outline round rooms (a
+// building's, a wing's) and no room: the rooms in it are rooms. A room that
+// holds a single contour (a column, a shaft, the same room drawn twice)
+// stays a room, and the contour in it is none.
+void Recognition::findOutlines() {
+    std::vector<std::size_t> held(contours_.size());
+    for (std::size_t i = 0; i < contours_.size(); ++i) {
+        if (nestedIn_[i]) {
+            ++held[*nestedIn_[i]];
+        }
+    }
+    holdsRooms_.assign(contours_.size(), false);
+    for (std::size_t j = 0; j < contours_.size(); ++j) {
+        holdsRooms_[j] = held[j] >= 2;
+    }
+    for (std::size_t i = 0; i < contours_.size(); ++i) {
+        if (nestedIn_[i] && holdsRooms_[*nestedIn_[i]]) {
+            nestedIn_[i].reset();
+        }
     }
 }
 
@@ -446,7 +628,7 @@ PlanImport Recognition::result() const {
     for (std::size_t i = 0; i < contours_.size(); ++i) {
         if (!names_[i].empty()) {
             named.push_back(Room{names_[i], {}});
-        } else if (rectangles_[i] && !nestedIn_[i]) {
+        } else if (roomShaped(i) && !nestedIn_[i] && !holdsRooms_[i]) {
             ++unnamed;
         }
     }
@@ -456,27 +638,48 @@ PlanImport Recognition::result() const {
     PlanImport result;
     for (std::size_t i = 0; i < contours_.size(); ++i) {
         const std::string area = shown(areas_[i], format) + " м²";
-        if (contours_[i]->arcs) {
-            result.problems.push_back(problem(i, "контур с дугами, площадь " + area));
-        } else if (areas_[i] < kLeastRoomArea) {
+        if (contours_[i]->points.size() < 3) {
+            result.problems.push_back(problem(i, "окружность, площадь " + area));
+        } else if (tagFrame_[i]) {
+            result.problems.push_back(
+                problem(i, "рамка надписи: надпись отдана помещению вокруг, площадь " + area));
+        } else if (!(areas_[i] >= kLeastRoomArea)) {
             result.problems.push_back(problem(
                 i, "площадь " + area + " меньше " + formatReal(kLeastRoomArea, format) + " м²"));
-        } else if (!rectangles_[i]) {
-            result.problems.push_back(problem(i, "контур не прямоугольный, площадь " + area));
+        } else if (!roomShaped(i)) {
+            result.problems.push_back(
+                problem(i, unshapedReason(unshaped_[i]) + ", площадь " + area));
+        } else if (holdsRooms_[i]) {
+            result.problems.push_back(
+                problem(i, "контур содержит другие помещения, площадь " + area));
         } else if (nestedIn_[i]) {
             const std::string& outer = names_[*nestedIn_[i]];
             result.problems.push_back(problem(
                 i, "контур лежит внутри контура помещения" +
                        (outer.empty() ? std::string() : " «" + outer + "»") + ", площадь " + area));
         } else {
-            const Rectangle& r = *rectangles_[i];
             Room room;
             room.name = names_[i].empty() ? newNames[nextName++] : names_[i];
             room.inputs = settings_.defaults;
-            room.inputs.length = formatReal(std::round(r.length * metres_ * 1000) / 1000, format);
-            room.inputs.width = formatReal(std::round(r.width * metres_ * 1000) / 1000, format);
-            room.placement = RoomPlacement{r.origin.x, r.origin.y, r.angle};
-            if (auto unlikely = unlikelySize(r.length * metres_, areas_[i], format)) {
+            double length = 0;
+            if (const auto& r = rectangles_[i]) {
+                length = r->length;
+                room.inputs.length =
+                    formatReal(std::round(r->length * metres_ * 1000) / 1000, format);
+                room.inputs.width =
+                    formatReal(std::round(r->width * metres_ * 1000) / 1000, format);
+                room.placement = RoomPlacement{r->origin.x, r->origin.y, r->angle};
+            } else {
+                const Shape& s = *shapes_[i];
+                length = s.frame.length;
+                room.inputs.length =
+                    formatReal(std::round(s.frame.length * metres_ * 1000) / 1000, format);
+                room.inputs.width =
+                    formatReal(std::round(s.frame.width * metres_ * 1000) / 1000, format);
+                room.inputs.outline = s.outline;
+                room.placement = RoomPlacement{s.frame.origin.x, s.frame.origin.y, s.frame.angle};
+            }
+            if (auto unlikely = unlikelySize(length * metres_, areas_[i], format)) {
                 result.warnings.emplace_back(result.rooms.size(), *std::move(unlikely));
             }
             result.rooms.push_back(std::move(room));

@@ -1,10 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The rooms of a floor plan: every closed contour on the chosen layers that
-// is a rectangle within the tolerance becomes a room with its placement on
-// the plan, named by the texts inside it; every other contour is a problem
-// with its reason.
+// The rooms of a floor plan: every closed contour on the chosen layers of at
+// least kLeastRoomArea becomes a room with its placement on the plan, named
+// by the texts inside it (on the room layers, else on any layer that may
+// name rooms; a frame too small for a room hands its text to the room
+// around it), unless it lies inside another room: a rectangle within the
+// tolerance as it is, any other contour whose sides do not cross (its arcs
+// as chords) as a shaped room. A contour that holds two rooms or more is an
+// outline round them and no room; a room that holds one contour keeps it
+// out. Every other contour, circles
+// among them, is a problem with its reason.
+//
+// A shaped room's length, width and placement are those of the smallest
+// rectangle around it, its X along that rectangle's longer side as for a
+// rectangle, and its outline is its vertices in that rectangle's metres,
+// counterclockwise, to the millimetre.
 //
 // A rectangle has four corners (vertices where the contour turns by less
 // than kStraightTolerance are no corners, and repeated vertices count once),
@@ -15,6 +26,7 @@
 // corner that puts the room to its left. Its sides are the mean of its
 // opposite sides, rounded to the millimetre.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +40,13 @@ inline constexpr double kAngleTolerance = 0.1;       // degrees
 inline constexpr double kStraightTolerance = 0.1;    // degrees
 inline constexpr double kParallelTolerance = 0.001;  // of a side's length
 inline constexpr double kLeastRoomArea = 0.5;        // m²
+// A contour's arcs become chords this close to them, m.
+inline constexpr double kArcChordTolerance = 0.01;
+// A shaped room has at most this many vertices, its arcs' chords counted,
+// and the drawing's shaped contours at most this many pairs of sides to
+// check for crossings in all.
+inline constexpr std::size_t kMostShapedVertices = 1000;
+inline constexpr std::uint64_t kMostSideChecks = 200'000'000;
 // A room past these is imported, with a warning that the drawing's units
 // may be wrong.
 inline constexpr double kLongestLikelySide = 1000;    // m
@@ -35,6 +54,9 @@ inline constexpr double kLargestLikelyArea = 100000;  // m²
 
 struct PlanImportSettings {
     std::vector<std::string> layers;
+    // Besides the room layers, the layers whose texts name rooms that have
+    // no text on a room layer; empty for every layer.
+    std::vector<std::string> nameLayers{};
     PlanUnits units = PlanUnits::Millimetres;
     // Every field of a room but its length and width, and its mounting.
     Inputs defaults{};

@@ -164,6 +164,29 @@ std::optional<RoomPlacement> readPlacement(const Json& value) {
     return RoomPlacement{*x, *y, *a};
 }
 
+std::optional<Polygon> readOutline(const Json& value) {
+    if (!value.is_array() || value.size() < 3 || value.size() > kMaxOutlineVertices) {
+        return std::nullopt;
+    }
+    Polygon outline;
+    outline.reserve(value.size());
+    for (const Json& vertex : value) {
+        if (!vertex.is_array() || vertex.size() != 2) {
+            return std::nullopt;
+        }
+        const auto x = finiteNumber(vertex[0]);
+        const auto y = finiteNumber(vertex[1]);
+        if (!x || !y) {
+            return std::nullopt;
+        }
+        outline.push_back({*x, *y});
+    }
+    if (!isSimple(outline)) {
+        return std::nullopt;
+    }
+    return outline;
+}
+
 std::variant<FloorPlan, std::string> readPlanSource(const Json& value) {
     const std::string shape =
         "поле \"plan\" должно быть объектом {\"file\": имя, \"units\": \"mm\", \"cm\", "
@@ -206,6 +229,7 @@ std::variant<FloorPlan, std::string> readPlanSource(const Json& value) {
 
 std::string projectJson(const Project& project, const std::optional<std::string>& recoveredFrom) {
     OrderedJson rooms = OrderedJson::array();
+    bool shaped = false;
     for (const Room& room : project.rooms) {
         OrderedJson r;
         r["name"] = room.name;
@@ -220,6 +244,14 @@ std::string projectJson(const Project& project, const std::optional<std::string>
             placement["angle"] = room.placement->angle;
             r["placement"] = std::move(placement);
         }
+        if (!room.inputs.outline.empty()) {
+            OrderedJson outline = OrderedJson::array();
+            for (const Vertex& v : room.inputs.outline) {
+                outline.push_back({v.x, v.y});
+            }
+            r["outline"] = std::move(outline);
+            shaped = true;
+        }
         rooms.push_back(std::move(r));
     }
     OrderedJson file;
@@ -227,7 +259,7 @@ std::string projectJson(const Project& project, const std::optional<std::string>
         file[std::string(kRecoveredFromKey)] = *recoveredFrom;
     }
     file["format"] = std::string(kProjectFormat);
-    file["version"] = kProjectVersion;
+    file["version"] = shaped ? kProjectVersion : 1;
     file["name"] = project.name;
     if (!project.details.empty()) {
         OrderedJson details = OrderedJson::object();
@@ -378,6 +410,15 @@ std::variant<Room, std::string> readRoom(const Json& r, std::size_t number, bool
         if (!hasPlan) {
             return "у помещения " + which + " есть \"placement\", а у проекта нет \"plan\"";
         }
+    }
+    if (const auto outline = r.find("outline"); outline != r.end()) {
+        std::optional<Polygon> read = readOutline(*outline);
+        if (!read) {
+            return "у помещения " + which + " поле \"outline\" должно быть списком от 3 до " +
+                   std::to_string(kMaxOutlineVertices) +
+                   " вершин [x, y] контура, стороны которого не пересекаются";
+        }
+        room.inputs.outline = *std::move(read);
     }
     return room;
 }

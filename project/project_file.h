@@ -29,6 +29,13 @@
 // indented, non-ASCII characters as they are and a newline at the end, so
 // that the same project always gives the same bytes.
 //
+// A shaped room from the plan also keeps its "outline": [[x, y], ...], the
+// vertices in metres in the frame of its sides (Inputs::outline). A file
+// with an outline is version 2, so that a version that knows no shapes
+// refuses it rather than read its rooms as rectangles; a file without one is
+// still version 1. An outline has 3 to kMaxOutlineVertices vertices of
+// finite numbers and sides that do not cross.
+//
 // Reading is strict about what version 1 writes and ignores keys it does not
 // know, which later files of version 1 may add. A file without a top-level
 // "name" is named after the file, without its extension. "details" may be
@@ -54,7 +61,9 @@
 namespace sp {
 
 inline constexpr std::string_view kProjectFormat = "sounderplan-project";
-inline constexpr int kProjectVersion = 1;
+// The newest version read; files without shaped rooms are written as 1.
+inline constexpr int kProjectVersion = 2;
+inline constexpr std::size_t kMaxOutlineVertices = 4096;
 // A larger file is refused before it is read.
 inline constexpr std::uintmax_t kMaxProjectFileBytes = 64 * 1024 * 1024;
 // The file's extension, with its dot.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "core/room_fields.h"
 #include "coverage/coverage_text.h"
@@ -53,6 +54,19 @@ SummaryCell marginCell(double margin, const NumberFormat& format, bool economica
 
 }  // namespace
 
+std::optional<double> roomArea(const Inputs& inputs, const NumberFormat& format) {
+    if (!inputs.outline.empty()) {
+        return std::abs(signedArea(inputs.outline));
+    }
+    const std::optional<double> length = parseReal(inputs.length, format);
+    const std::optional<double> width = parseReal(inputs.width, format);
+    if (!length || !width || !(*length > 0) || !(*width > 0)) {
+        return std::nullopt;
+    }
+    const double area = *length * *width;
+    return std::isfinite(area) ? std::optional<double>(area) : std::nullopt;
+}
+
 std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<RoomResult>& results,
                                     const NumberFormat& format, bool economical) {
     assert(results.size() == project.rooms.size());
@@ -69,6 +83,9 @@ std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<Ro
         rows.back().push_back(text("Экономный вариант, шт."));
         rows.back().push_back(text("Запас экономного варианта, дБ"));
     }
+    rows.back().push_back(text("Площадь, м²"));
+    double totalArea = 0;
+    const auto areaCell = [&](double area) { return number(std::round(area * 100) / 100, format); };
     // Rooms without a result, which a caller should not give, are left out.
     const std::size_t count = std::min(project.rooms.size(), results.size());
     for (std::size_t i = 0; i < count; ++i) {
@@ -94,6 +111,9 @@ std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<Ro
             rows.back().push_back(r.economicalMargin ? marginCell(*r.economicalMargin, format, true)
                                                      : text(""));
         }
+        const std::optional<double> area = roomArea(in, format);
+        rows.back().push_back(area ? areaCell(*area) : text(""));
+        totalArea += area.value_or(0);
     }
     const ProjectTotals totals =
         projectTotals({results.begin(), results.begin() + static_cast<std::ptrdiff_t>(count)});
@@ -111,6 +131,7 @@ std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<Ro
                 marginCell(*totals.weakestEconomicalMargin, format, true);
         }
     }
+    total[SummaryColumn::area(economical)] = areaCell(totalArea);
     rows.push_back(std::move(total));
     return rows;
 }

@@ -6,6 +6,7 @@
 // (a spreadsheet file keeps numbers as numbers), and as CSV.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ struct SummaryColumn {
     static constexpr std::size_t kEconomicalCount = kColumns;
     static constexpr std::size_t kEconomicalMargin = kEconomicalCount + 1;
     static constexpr std::size_t kColumnsWithEconomical = kEconomicalMargin + 1;
+    // The room's area, last of all.
+    static constexpr std::size_t area(bool economical) {
+        return economical ? kColumnsWithEconomical : kColumns;
+    }
 };
 
 // The header row; a row per room: №, name, the six inputs as typed (typed
@@ -60,9 +65,15 @@ struct SummaryColumn {
 // not a number; then the total row, "Итого" with the count of all sounders
 // and of the rooms without a layout. With economical, two more columns: the
 // economical layout's count and margin (empty where a room has none), their
-// totals the sum of the counts and the weakest margin. results holds one
+// totals the sum of the counts and the weakest margin. Last, the room's area
+// in m² to 0,01 (roomArea; empty where it has none), its total the sum.
+// results holds one
 // result per room of the project, in its order; rooms past the last result
 // are left out.
+// A room's floor area, m²: its outline's, or its length times its width
+// where both read as positive numbers; nothing else.
+std::optional<double> roomArea(const Inputs& inputs, const NumberFormat& format);
+
 std::vector<SummaryRow> summaryRows(const Project& project, const std::vector<RoomResult>& results,
                                     const NumberFormat& format, bool economical = false);
 

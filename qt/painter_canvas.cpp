@@ -180,6 +180,18 @@ void PainterCanvas::ellipse(int x1, int y1, int x2, int y2) {
         QPointF(static_cast<double>(x2) - 1 + kCentre, static_cast<double>(y2) - 1 + kCentre)));
 }
 
+void PainterCanvas::polygon(const std::vector<PixelPoint>& points) {
+    flush();
+    QPolygonF shape;
+    shape.reserve(static_cast<qsizetype>(points.size()));
+    for (const PixelPoint& p : points) {
+        shape.append(QPointF(p.x + kCentre, p.y + kCentre));
+    }
+    applyPen();
+    applyBrush();
+    painter_.drawPolygon(shape, Qt::OddEvenFill);
+}
+
 void PainterCanvas::textOut(int x, int y, std::string_view utf8) {
     flush();
     const QString text = qs(utf8);

@@ -41,6 +41,7 @@ public:
     void rectangle(int x1, int y1, int x2, int y2) override;
     void ellipse(int x1, int y1, int x2, int y2) override;
     void textOut(int x, int y, std::string_view utf8) override;
+    void polygon(const std::vector<PixelPoint>& points) override;
 
     // Draws the lines still held back; the destructor does it too.
     void flush();

@@ -337,6 +337,43 @@ void QImageCanvas::ellipseRows(std::int64_t x1, std::int64_t y1, std::int64_t x2
     }
 }
 
+void QImageCanvas::polygon(const std::vector<PixelPoint>& points) {
+    if (brushSolid_ && points.size() >= 3) {
+        beginPixels();
+        double top = points.front().y;
+        double bottom = top;
+        for (const PixelPoint& p : points) {
+            top = std::min<double>(top, p.y);
+            bottom = std::max<double>(bottom, p.y);
+        }
+        const std::int64_t first =
+            std::max<std::int64_t>(0, truncToInt64(std::floor(top * scale_)));
+        const std::int64_t last =
+            std::min<std::int64_t>(deviceHeight_ - 1, truncToInt64(std::ceil(bottom * scale_)));
+        std::vector<double> crossings;
+        for (std::int64_t row = first; row <= last; ++row) {
+            const double y = (static_cast<double>(row) + 0.5) / scale_;
+            crossings.clear();
+            for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+                const PixelPoint a = points[j];
+                const PixelPoint b = points[i];
+                if ((a.y > y) != (b.y > y)) {
+                    crossings.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
+                }
+            }
+            std::sort(crossings.begin(), crossings.end());
+            for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
+                // The columns whose centres lie in [from, to).
+                const auto column = [&](double x) {
+                    return truncToInt64(std::ceil(x * scale_ - 0.5));
+                };
+                fillRow(row, column(crossings[k]), column(crossings[k + 1]) - 1, brush_);
+            }
+        }
+    }
+    Canvas::polygon(points);
+}
+
 void QImageCanvas::textOut(int x, int y, std::string_view utf8) {
     QPainter p(&image_);
     p.setRenderHint(QPainter::TextAntialiasing, true);

@@ -41,6 +41,9 @@ public:
     void rectangle(int x1, int y1, int x2, int y2) override;
     void ellipse(int x1, int y1, int x2, int y2) override;
     void textOut(int x, int y, std::string_view utf8) override;
+    // Filled row by row, a device pixel filled where its centre lies inside;
+    // the sides drawn as lines.
+    void polygon(const std::vector<PixelPoint>& points) override;
     bool keepsEmptyLines() const override { return false; }
 
     // The picture as drawn so far. A copy taken of it keeps what it shows:

@@ -47,9 +47,12 @@ ProjectLink::ProjectLink(QWidget& window, QLabel& link, QMenu& planMenu, QMenu& 
     linked_->hide();
 }
 
-void ProjectLink::showLinked(const QString& room, const QString& project) {
-    linked_->setText(QStringLiteral("Помещение «%1» проекта «%2» · <a href=\"unlink\">Отвязать</a>")
-                         .arg(room.toHtmlEscaped(), project.toHtmlEscaped()));
+void ProjectLink::showLinked(const QString& room, const QString& project, bool shaped) {
+    linked_->setText(
+        QStringLiteral("Помещение «%1» проекта «%2»%3 · <a href=\"unlink\">Отвязать</a>")
+            .arg(room.toHtmlEscaped(), project.toHtmlEscaped(),
+                 shaped ? QStringLiteral(" · форма по плану: длина и ширина — с плана")
+                        : QString()));
     linked_->setToolTip(QStringLiteral("Изменения полей переносятся в это помещение проекта"));
     unlink_->setEnabled(true);
     place();

@@ -34,8 +34,9 @@ public:
     QAction& unlink() const { return *unlink_; }
     QLabel& linkedRoomLabel() const { return *linked_; }
 
-    // The room the calculator edits now, by its name and its project's.
-    void showLinked(const QString& room, const QString& project);
+    // The room the calculator edits now, by its name and its project's; a
+    // shaped room says that its shape comes from the plan.
+    void showLinked(const QString& room, const QString& project, bool shaped = false);
     // No room is edited: with a note why, or nothing.
     void showUnlinked(const QString& note = QString());
 

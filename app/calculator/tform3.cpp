@@ -255,8 +255,30 @@ void TForm3::loadRoom(const Inputs& inputs) {
         }
         quiet.push_back(std::make_unique<QSignalBlocker>(potolok_));
         setFieldTexts(inputs);
+        outline_ = inputs.outline;
+        showShape();
     }
     Raschet();
+}
+
+void TForm3::dropShape() {
+    if (outline_.empty()) {
+        return;
+    }
+    outline_.clear();
+    showShape();
+    Raschet();
+}
+
+void TForm3::showShape() {
+    const bool shaped = !outline_.empty();
+    for (QLineEdit* side : {ui->aP, ui->bP}) {
+        side->setReadOnly(shaped);
+        side->setToolTip(shaped ? QStringLiteral("Форма помещения взята с плана этажа: длина и "
+                                                 "ширина — стороны прямоугольника вокруг его "
+                                                 "контура, они меняются только на плане")
+                                : QString());
+    }
 }
 
 void TForm3::connectHandlers() {
@@ -300,6 +322,7 @@ Inputs TForm3::fieldInputs() const {
     }
     in.mounting = potolok_->checkedId() == static_cast<int>(Mounting::Ceiling) ? Mounting::Ceiling
                                                                                : Mounting::Wall;
+    in.outline = outline_;
     return in;
 }
 
@@ -386,8 +409,8 @@ bool TForm3::ChisloKeyPress(QLineEdit& Sender, const QKeyEvent& Key) {
             break;
     }
     const QString typed = Key.text();
-    if (typed.isEmpty()) {
-        return false;  // arrows, Home, End and the like
+    if (typed.isEmpty() || Sender.isReadOnly()) {
+        return false;  // arrows, Home, End and the like; a field that takes no typing
     }
     switch (classify(typed, Sender.text())) {
         case Keystroke::Pass:

@@ -82,8 +82,13 @@ public:
     // a project's room is opened in the calculator. It is no edit: nothing
     // is told of it.
     void loadRoom(const Inputs& inputs);
-    // The fields' texts and the mounting as they are.
+    // The fields' texts and the mounting as they are, with the shape of the
+    // room loaded.
     Inputs fieldInputs() const;
+    // A shaped room's outline goes once the room it came with is no longer
+    // edited here: its length and width are the user's again, and the room
+    // a rectangle. Runs once when there was one.
+    void dropShape();
 
 Q_SIGNALS:
     // The user changed a field or the mounting; the run has been made.
@@ -106,6 +111,9 @@ private:
     // is above 1, so that lines and letters stay crisp.
     QImage pictureForScreen(const Calculation& shown);
     void setFieldTexts(const Inputs& texts);
+    // The length and width are read only while a shaped room's outline,
+    // which they frame, is loaded.
+    void showShape();
     void connectHandlers();
 
     void FormCreate();
@@ -136,6 +144,8 @@ private:
     double screenRatio_ = 1.0;
     bool screenWatched_ = false;
     Calculation calc_;
+    // The outline of the shaped room loaded from the project; empty else.
+    Polygon outline_;
     // Goes before the table it shows: the view learns of it and lets go.
     std::unique_ptr<ResultTableModel> model_;
     QButtonGroup* potolok_ = nullptr;

@@ -138,6 +138,8 @@ QGroupBox* PlanImportDialog::createFields() {
     unitsNote_ = new QLabel(this);
     unitsNote_->setObjectName(QStringLiteral("unitsNote"));
     unitsNote_->setWordWrap(true);
+    // The drawing's own units hold: it was drawn in them.
+    units_->setEnabled(!drawing_->units);
     if (drawing_->units) {
         unitsNote_->setText(QStringLiteral("Единицы указаны в чертеже."));
     } else {

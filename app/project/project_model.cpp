@@ -72,6 +72,11 @@ QString titleOf(int column, bool full) {
 const QColor kNotANumber(0xF8, 0xD0, 0xD4);
 // A margin below zero: the layout misses the required level somewhere.
 const QColor kShortfall(0xF4, 0xB0, 0xA8);
+// A shaped room's sides, which come from the plan: the grey of a field read
+// only.
+const QColor kFromPlan(0xE8, 0xE8, 0xE8);
+// What marks a shaped room in the table.
+const QString kShapedMark = QStringLiteral("Форма: по плану");
 
 }  // namespace
 
@@ -313,6 +318,19 @@ QVariant ProjectModel::data(const QModelIndex& index, int role) const {
     const Room& room = project_.rooms[static_cast<std::size_t>(index.row())];
     const std::optional<RoomResult>& done = slots_[static_cast<std::size_t>(index.row())].result;
 
+    // A shaped room's length and width frame its outline from the plan:
+    // they change only there.
+    const bool fromPlan =
+        !room.inputs.outline.empty() && (column == LengthColumn || column == WidthColumn);
+    if (fromPlan && role == Qt::ToolTipRole) {
+        return QStringLiteral(
+                   "%1: сторона прямоугольника вокруг контура помещения с плана "
+                   "этажа; меняется только на плане")
+            .arg(kShapedMark);
+    }
+    if (fromPlan && role == Qt::BackgroundRole) {
+        return QBrush(kFromPlan);
+    }
     if (isField(column)) {
         const std::string& text = fieldOf(room.inputs, column);
         // An empty field is no conversion error: the run stops at it with a
@@ -364,6 +382,9 @@ QVariant ProjectModel::data(const QModelIndex& index, int role) const {
         case NumberColumn:
             return role == Qt::DisplayRole ? QVariant(index.row() + 1) : QVariant();
         case NameColumn:
+            if (!room.inputs.outline.empty()) {
+                return qs(room.name) + QStringLiteral(" · ") + kShapedMark;
+            }
             return qs(room.name);
         case MountingColumn:
             return qs(mountingText(room.inputs.mounting));
@@ -415,7 +436,11 @@ QVariant ProjectModel::headerData(int section, Qt::Orientation orientation, int 
 Qt::ItemFlags ProjectModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     const int column = index.column();
-    if (column == NameColumn || isField(column) || column == MountingColumn) {
+    const bool fromPlan =
+        index.isValid() && index.row() < rowCount() &&
+        !project_.rooms[static_cast<std::size_t>(index.row())].inputs.outline.empty() &&
+        (column == LengthColumn || column == WidthColumn);
+    if ((column == NameColumn || isField(column) || column == MountingColumn) && !fromPlan) {
         flags |= Qt::ItemIsEditable;
     }
     return flags;

@@ -138,6 +138,7 @@ void Workspace::unlink(const QString& note) {
     linked_.reset();
     calculator_->exports().setProjectRoom(std::nullopt);
     calculator_->projectLink().showUnlinked(note);
+    calculator_->dropShape();
 }
 
 void Workspace::calculatorEdited(const Inputs& inputs) {
@@ -166,7 +167,8 @@ void Workspace::followLinkedRoom() {
     calculator_->exports().setProjectRoom(
         ExportCommands::ProjectRoom{room.name, model.project().details});
     calculator_->projectLink().showLinked(QString::fromStdString(room.name),
-                                          QString::fromStdString(model.project().name));
+                                          QString::fromStdString(model.project().name),
+                                          !room.inputs.outline.empty());
     if (!following_ && room.inputs != calculator_->fieldInputs()) {
         const QScopedValueRollback quiet(following_, true);
         calculator_->loadRoom(room.inputs);

@@ -183,10 +183,17 @@ TEST(ProjectSummary, WorkbookReadsBackAsTheRoomsResults) {
     ASSERT_GE(totals.withMessage, 2);
     EXPECT_EQ(summary[column(SummaryColumn::kOutcome) + last].value,
               "Помещений: 33, из них без расстановки: " + std::to_string(totals.withMessage));
-    // Nothing else: a room without a layout has no count and no margin, the
-    // total row only its name, count and outcome.
-    EXPECT_EQ(summary.size(),
-              SummaryColumn::kColumns * (project.rooms.size() + 1) - 2 * totals.withMessage + 3);
+    // Nothing else: a room without a layout has no count and no margin, a
+    // room whose sides are not numbers no area, the total row only its name,
+    // count, outcome and area.
+    const auto withoutArea =
+        std::count_if(project.rooms.begin(), project.rooms.end(), [&](const Room& room) {
+            const auto length = parseReal(room.inputs.length, format);
+            const auto width = parseReal(room.inputs.width, format);
+            return !length || !width || !(*length > 0) || !(*width > 0);
+        });
+    EXPECT_EQ(summary.size(), (SummaryColumn::kColumns + 1) * (project.rooms.size() + 1) -
+                                  2 * totals.withMessage - withoutArea + 4);
 
     auto& about = sheets[kProjectSheet];
     EXPECT_EQ(about["A1"].value, "Проект");
@@ -249,7 +256,7 @@ TEST(ProjectSummary, CsvReadsBackAsTheRoomsResults) {
         const RoomResult& r = results[i];
         SCOPED_TRACE(project.rooms[i].name);
         ASSERT_TRUE(reader.next(record));
-        ASSERT_EQ(record.fields.size(), SummaryColumn::kColumns);
+        ASSERT_EQ(record.fields.size(), SummaryColumn::kColumns + 1);  // the area last
         // A name that a spreadsheet would take for a formula is kept as text.
         const std::string& name = project.rooms[i].name;
         EXPECT_EQ(record.fields[SummaryColumn::kName], name.starts_with('=') ? "'" + name : name);

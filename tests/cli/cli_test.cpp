@@ -836,7 +836,7 @@ TEST(CliProject, AFileThatIsNoProjectExitsWithFourAndSaysWhy) {
     const std::string dir = freshFolder();
     std::ofstream(dir + "/bad.sounderplan") << "{\"format\": ";
     std::ofstream(dir + "/new.sounderplan")
-        << R"({"format": "sounderplan-project", "version": 2, "name": "", "rooms": []})";
+        << R"({"format": "sounderplan-project", "version": 3, "name": "", "rooms": []})";
     std::ofstream(dir + "/other.sounderplan") << R"({"rooms": []})";
     const struct {
         std::string file;
@@ -848,8 +848,8 @@ TEST(CliProject, AFileThatIsNoProjectExitsWithFourAndSaysWhy) {
          "Файл «bad.sounderplan» не является проектом SounderPlan: ошибка JSON в строке 1, "
          "столбце 12."},
         {"new.sounderplan",
-         "Файл «new.sounderplan» записан более новой версией SounderPlan: версия файла 2, а эта "
-         "программа читает файлы версии 1. Чтобы открыть его, обновите программу."},
+         "Файл «new.sounderplan» записан более новой версией SounderPlan: версия файла 3, а эта "
+         "программа читает файлы версии 2. Чтобы открыть его, обновите программу."},
         {"other.sounderplan",
          "Файл «other.sounderplan» не является проектом SounderPlan: нет поля \"format\" со "
          "значением \"sounderplan-project\"."},
@@ -907,13 +907,14 @@ TEST(CliProject, SummaryAndReportAreWrittenWhateverTheRooms) {
     EXPECT_EQ(fileText(dir + "/s.csv"),
               "\xEF\xBB\xBF№;Помещение;\"Длина, м\";\"Ширина, м\";\"Высота подвеса, м\";"
               "\"Уровень шума, дБ\";\"Звуковое давление 0°, дБ\";\"Звуковое давление 90°, дБ\";"
-              "Размещение;Количество оповещателей;\"Запас, дБ\";Результат расчёта\r\n"
+              "Размещение;Количество оповещателей;\"Запас, дБ\";Результат расчёта;\"Площадь, "
+              "м²\"\r\n"
               "1;Кабинет 101;30;12;4;70;100;88;Потолочное;55;\"0,4\";\"Количество оповещателей - "
-              "55. Радиус зоны - 1,88м.\"\r\n"
-              "2;Склад;30;1=2;4;70;100;88;Потолочное;;;«1=2» не является допустимым числом\r\n"
+              "55. Радиус зоны - 1,88м.\";360\r\n"
+              "2;Склад;30;1=2;4;70;100;88;Потолочное;;;«1=2» не является допустимым числом;\r\n"
               "3;Цех;30;12;4;95;100;88;Потолочное;;;В данных условиях оповещение реализовать не "
-              "возможно. Увеличте мощность оповещателя.\r\n"
-              ";Итого;;;;;;;;55;;\"Помещений: 3, из них без расстановки: 2\"\r\n");
+              "возможно. Увеличте мощность оповещателя.;360\r\n"
+              ";Итого;;;;;;;;55;;\"Помещений: 3, из них без расстановки: 2\";720\r\n");
     // The summary's rows as the page shows them, then each room's pages.
     const std::string text = commandOutput("pdftotext -layout '" + dir + "/r.pdf' -");
     std::size_t at = 0;
@@ -971,7 +972,7 @@ TEST(CliProject, EconomicalSummaryHasTheEconomicalColumns) {
     sp::CsvReader reader(std::string_view(csv).substr(3), ';');
     sp::CsvRecord record;
     ASSERT_TRUE(reader.next(record));
-    ASSERT_EQ(record.fields.size(), 14u);
+    ASSERT_EQ(record.fields.size(), 15u);  // the area last
     EXPECT_EQ(record.fields[12], "Экономный вариант, шт.");
     EXPECT_EQ(record.fields[13], "Запас экономного варианта, дБ");
     for (std::size_t room = 0; room < 3; ++room) {
@@ -1000,12 +1001,12 @@ TEST(CliProject, EconomicalSummaryHasTheEconomicalColumns) {
     }
     EXPECT_EQ(facts.find("CELL\tСводка\tM3\t"), std::string::npos) << facts;
 
-    // Without --economical the summary has its twelve columns alone.
+    // Without --economical the summary has its twelve columns and the area.
     ASSERT_EQ(run("--project " + project + " --summary " + dir + "/p.csv").code, 1);
     const std::string plain = fileText(dir + "/p.csv");
     sp::CsvReader plainReader(std::string_view(plain).substr(3), ';');
     ASSERT_TRUE(plainReader.next(record));
-    EXPECT_EQ(record.fields.size(), 12u);
+    EXPECT_EQ(record.fields.size(), 13u);
 }
 
 // The project's details from its file: the title block on the report's

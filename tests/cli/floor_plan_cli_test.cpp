@@ -79,16 +79,26 @@ TEST(CliImportPlan, PrintsTheRoomsAndProblemsAsJsonAndSaysWhichLayer) {
     EXPECT_EQ(json.keys(), (QStringList{"problems", "rooms", "units"}));
     EXPECT_EQ(json["units"].toString(), "mm");
     const QJsonArray rooms = json["rooms"].toArray();
-    ASSERT_EQ(rooms.size(), 9);
+    ASSERT_EQ(rooms.size(), 11);
     EXPECT_EQ(rooms[3].toObject(), (QJsonObject{{"name", "Архив"},
                                                 {"length", 8},
                                                 {"width", 5},
                                                 {"origin", QJsonArray{40000, 10000}},
                                                 {"angle", -43}}));
+    // A shaped room: an L of 6 × 6 m less a quarter, with its outline in
+    // its own metres.
+    const QJsonObject hall = rooms[7].toObject();
+    EXPECT_EQ(hall["name"].toString(), "Холл");
+    EXPECT_EQ(hall["length"].toDouble(), 6);
+    EXPECT_EQ(hall["area"].toDouble(), 27);
+    EXPECT_EQ(hall["outline"].toArray().size(), 6);
+    EXPECT_TRUE(hall["outline"].toArray().contains(QJsonArray{3, 3}));
+    EXPECT_FALSE(rooms[3].toObject().contains("outline"));
     const QJsonArray problems = json["problems"].toArray();
-    ASSERT_EQ(problems.size(), 4);
-    EXPECT_EQ(problems[1].toObject(),
-              (QJsonObject{{"name", "Лестница"}, {"reason", "контур с дугами, площадь 12 м²"}}));
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_EQ(problems[0].toObject(),
+              (QJsonObject{{"name", "без названия, у точки (20000; 30000)"},
+                           {"reason", "площадь 0,25 м² меньше 0,5 м²"}}));
 }
 
 TEST(CliImportPlan, TextHasALinePerRoomAndTheProblemsOnStderr) {
@@ -99,8 +109,8 @@ TEST(CliImportPlan, TextHasALinePerRoomAndTheProblemsOnStderr) {
               "Кухня\t5,125\t4\t20\t5\t30\n"
               "Лаборатория\t9\t6,4\t40,5\t0\t90\n");
     const Result russian = run("--import-plan " + plan("russian_r2000.dxf"));
-    EXPECT_NE(russian.err.find("не импортирован контур «Холл»: контур не прямоугольный, площадь "
-                               "27 м²"),
+    EXPECT_NE(russian.err.find("не импортирован контур «без названия, у точки (20000; 30000)»: "
+                               "площадь 0,25 м² меньше 0,5 м²"),
               std::string::npos)
         << russian.err;
 }
@@ -163,6 +173,16 @@ TEST(CliImportPlan, ALayerChosenByNameAndUnitsForAUnitlessDrawing) {
     const QJsonObject room = jsonOf(centimetres.out)["rooms"].toArray()[0].toObject();
     EXPECT_EQ(room["length"].toDouble(), 30);
     EXPECT_EQ(jsonOf(centimetres.out)["units"].toString(), "cm");
+    // A drawing that names its units keeps them, and says so.
+    const Result named =
+        run("--import-plan " + plan("russian_r2000.dxf") + " --plan-units cm --format json");
+    ASSERT_EQ(named.code, 0) << named.err;
+    EXPECT_EQ(jsonOf(named.out)["units"].toString(), "mm");
+    EXPECT_EQ(jsonOf(named.out)["rooms"].toArray()[0].toObject()["length"].toDouble(), 6);
+    EXPECT_NE(named.err.find("в чертеже «russian_r2000.dxf» указаны единицы mm; --plan-units cm "
+                             "не применяется"),
+              std::string::npos)
+        << named.err;
 }
 
 struct Refusal {
@@ -198,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"withProject", "--import-plan a.dxf --project b.sounderplan", 64,
                 "--import-plan задаётся только с"},
         Refusal{"layerAlone", "--layer Помещения", 64,
-                "--layer, --plan-units и --save-project задаются только с --import-plan"},
+                "--layer, --name-layer, --plan-units и --save-project задаются только с "
+                "--import-plan"},
         Refusal{"unknownUnits", "--import-plan a.dxf --plan-units km", 64,
                 "--plan-units принимает mm, cm, m, in или ft"},
         Refusal{"buildingWithoutProject", "--building-dxf b.dxf", 64,

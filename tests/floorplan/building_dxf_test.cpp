@@ -64,7 +64,8 @@ nlohmann::json rowsOf(const Room& room, const NumberFormat& format, bool economi
         }
     }
     nlohmann::json rows = nlohmann::json::array();
-    for (int i = 1; i < shown->table().rowCount(); ++i) {
+    // A run that ended in a message has its table's reset row, no sounder.
+    for (int i = 1; shown->drawn() && i < shown->table().rowCount(); ++i) {
         rows.push_back({i, shown->cellValue(1, i), shown->cellValue(2, i)});
     }
     return {{"rows", rows},

@@ -92,10 +92,13 @@ class Plan:
         x, y = fx * length_m / self.unit, fy * width_m / self.unit
         return origin[0] + x * ux - y * uy, origin[1] + x * uy + y * ux
 
-    def expect(self, name, origin, length_m, width_m, angle):
-        self.rooms.append({"name": name, "length": metres_text(length_m),
-                           "width": metres_text(width_m), "origin": list(origin),
-                           "angle": angle})
+    def expect(self, name, origin, length_m, width_m, angle, area=None):
+        """A room; a shaped one with the area of its outline, m²."""
+        room = {"name": name, "length": metres_text(length_m), "width": metres_text(width_m),
+                "origin": list(origin), "angle": angle}
+        if area is not None:
+            room["area"] = area
+        self.rooms.append(room)
 
     def problem(self, name, reason):
         self.problems.append({"name": name, "reason": reason})
@@ -132,6 +135,22 @@ def russian_r2000(folder):
     p.room("А Б", (10000, 20000), 3, 3, 0)
     p.text("Б", (10000 + 2000, 20000 + 1500))
     p.text("А", (10000 + 500, 20000 + 1500))
+    # Shaped rooms.
+    p.polyline([(0, 30000), (6000, 30000), (6000, 33000), (3000, 33000), (3000, 36000),
+                (0, 36000)])
+    p.text("Холл", (1000, 31000))
+    # An L: its frame is its box, 6 × 6 m, X along the drawing's X.
+    p.expect("Холл", (0, 30000), 6, 6, 0, area=27)
+    p.msp.add_lwpolyline([(10000, 30000, 0, 0, 0), (14000, 30000, 0, 0, 0.4),
+                          (14000, 33000, 0, 0, 0), (10000, 33000, 0, 0, 0)],
+                         format="xyseb", close=True, dxfattribs={"layer": ROOMS})
+    p.text("Лестница", (11000, 31000))
+    # The arc bulges 0,6 m out of its 3 m chord: a frame of 4,6 × 3 m, the
+    # rectangle and the circle's segment.
+    radius, turn = (1.5 ** 2 + 0.6 ** 2) / (2 * 0.6), 4 * math.atan(0.4)
+    p.expect("Лестница", (10000, 30000), 4.6, 3, 0,
+             area=12 + radius * radius / 2 * (turn - math.sin(turn)))
+    # Block references are drawn out after the model space's own contours.
     # A block of one room and its name, inserted turned, and mirrored.
     block = p.doc.blocks.new("КОМНАТА")
     p.polyline([(0, 0), (4000, 0), (4000, 2500), (0, 2500)], layer="0", space=block)
@@ -143,15 +162,6 @@ def russian_r2000(folder):
     # corner at (66000, 0).
     p.expect("Склад", (66000, 0), 4, 2.5, 0)
     # Problems.
-    p.polyline([(0, 30000), (6000, 30000), (6000, 33000), (3000, 33000), (3000, 36000),
-                (0, 36000)])
-    p.text("Холл", (1000, 31000))
-    p.problem("Холл", "контур не прямоугольный")
-    p.msp.add_lwpolyline([(10000, 30000, 0, 0, 0), (14000, 30000, 0, 0, 0.4),
-                          (14000, 33000, 0, 0, 0), (10000, 33000, 0, 0, 0)],
-                         format="xyseb", close=True, dxfattribs={"layer": ROOMS})
-    p.text("Лестница", (11000, 31000))
-    p.problem("Лестница", "контур с дугами")
     p.polyline([(20000, 30000), (20500, 30000), (20500, 30500), (20000, 30500)])
     p.problem("без названия, у точки (20000; 30000)", "площадь 0,25 м² меньше 0,5 м²")
     p.polyline([(500, 500), (1500, 500), (1500, 1500), (500, 1500)])

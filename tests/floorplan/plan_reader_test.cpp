@@ -73,6 +73,21 @@ TEST_P(PlanFiles, GivesEveryRoomWithItsNameSizeAndPlacementAndEveryProblem) {
         EXPECT_NEAR(room.placement->x, want["origin"][0].get<double>(), 1e-6 / unit);
         EXPECT_NEAR(room.placement->y, want["origin"][1].get<double>(), 1e-6 / unit);
         EXPECT_NEAR(room.placement->angle, want["angle"].get<double>(), 1e-9);
+        // A shaped room's outline lies in its frame and has the shape's
+        // area, its arcs' chords within a centimetre of them.
+        if (want.contains("area")) {
+            const Polygon& outline = room.inputs.outline;
+            EXPECT_GT(signedArea(outline), 0);
+            EXPECT_NEAR(signedArea(outline), want["area"].get<double>(), 0.03);
+            const double length = *parseReal(room.inputs.length, settings.format);
+            const double width = *parseReal(room.inputs.width, settings.format);
+            for (const Vertex& v : outline) {
+                EXPECT_TRUE(v.x >= 0 && v.x <= length && v.y >= 0 && v.y <= width)
+                    << v.x << " " << v.y;
+            }
+        } else {
+            EXPECT_TRUE(room.inputs.outline.empty());
+        }
     }
     ASSERT_EQ(import.problems.size(), expected["problems"].size());
     for (std::size_t i = 0; i < import.problems.size(); ++i) {
@@ -98,10 +113,9 @@ TEST(FloorPlanProblems, SayWhyWithTheArea) {
     PlanImportSettings settings;
     settings.layers = {"Помещения"};
     const PlanImport import = recognizeRooms(*read.drawing, settings);
-    ASSERT_EQ(import.problems.size(), 4U);
-    EXPECT_EQ(import.problems[0].reason, "контур не прямоугольный, площадь 27 м²");
-    EXPECT_EQ(import.problems[2].reason, "площадь 0,25 м² меньше 0,5 м²");
-    EXPECT_EQ(import.problems[3].reason,
+    ASSERT_EQ(import.problems.size(), 2U);
+    EXPECT_EQ(import.problems[0].reason, "площадь 0,25 м² меньше 0,5 м²");
+    EXPECT_EQ(import.problems[1].reason,
               "контур лежит внутри контура помещения «Кабинет 101», площадь 1 м²");
 }
 
@@ -112,28 +126,35 @@ TEST(FloorPlanNames, AvoidTheNamesOfTheProjectsRooms) {
     settings.layers = {"Помещения"};
     settings.existing = {Room{"Помещение 1", {}}, Room{"Помещение 3", {}}};
     const PlanImport import = recognizeRooms(*read.drawing, settings);
-    ASSERT_EQ(import.rooms.size(), 9U);
+    ASSERT_EQ(import.rooms.size(), 11U);
     EXPECT_EQ(import.rooms[5].name, "Помещение 2");
 }
 
 // --- A rectangle's tolerance -------------------------------------------------
 
+// What a contour becomes.
+enum class Becomes { Rectangle, Shaped, Problem };
+
 struct ContourCase {
     const char* name;
     std::vector<PlanPoint> points;  // mm
-    bool room;
+    Becomes becomes;
 };
 
 class Rectangles : public testing::TestWithParam<ContourCase> {};
 
 TEST_P(Rectangles, AreRoomsWithinTheToleranceOnly) {
     PlanDrawing drawing;
-    drawing.contours.push_back({"R", GetParam().points, false});
+    drawing.contours.push_back({"R", GetParam().points});
     PlanImportSettings settings;
     settings.layers = {"R"};
     const PlanImport import = recognizeRooms(drawing, settings);
-    EXPECT_EQ(import.rooms.size(), GetParam().room ? 1U : 0U);
-    EXPECT_EQ(import.problems.size(), GetParam().room ? 0U : 1U);
+    const Becomes becomes = GetParam().becomes;
+    ASSERT_EQ(import.rooms.size(), becomes == Becomes::Problem ? 0U : 1U);
+    EXPECT_EQ(import.problems.size(), becomes == Becomes::Problem ? 1U : 0U);
+    if (becomes != Becomes::Problem) {
+        EXPECT_EQ(import.rooms[0].inputs.outline.empty(), becomes == Becomes::Rectangle);
+    }
 }
 
 // A rectangle of 6 × 4 m drawn with a vertex every millimetre: 20 000.
@@ -173,20 +194,23 @@ std::vector<PlanPoint> skewed(double d) {
 INSTANTIATE_TEST_SUITE_P(
     Contours, Rectangles,
     testing::Values(
-        ContourCase{"exact", {{0, 0}, {6000, 0}, {6000, 4000}, {0, 4000}}, true},
+        ContourCase{"exact", {{0, 0}, {6000, 0}, {6000, 4000}, {0, 4000}}, Becomes::Rectangle},
         // 4 mm over 4 m: 0,057° off square and 1 mm per metre off parallel.
-        ContourCase{"oneMillimetrePerMetreOff", skewed(3.99), true},
-        ContourCase{"pastOneMillimetrePerMetre", skewed(4.1), false},
+        ContourCase{"oneMillimetrePerMetreOff", skewed(3.99), Becomes::Rectangle},
+        ContourCase{"pastOneMillimetrePerMetre", skewed(4.1), Becomes::Shaped},
         ContourCase{"aCornerOffByAFifthOfADegree", skewed(4000 * std::tan(0.2 * 3.14159265 / 180)),
-                    false},
-        ContourCase{
-            "aVertexOnASide", {{0, 0}, {3000, 0}, {6000, 0}, {6000, 4000}, {0, 4000}}, true},
-        ContourCase{"aVertexTwice", {{0, 0}, {6000, 0}, {6000, 0}, {6000, 4000}, {0, 4000}}, true},
-        ContourCase{"aTrapezoid", {{0, 0}, {6000, 0}, {5000, 4000}, {1000, 4000}}, false},
-        ContourCase{"aTriangle", {{0, 0}, {6000, 0}, {0, 4000}}, false},
-        ContourCase{"aBowTie", {{0, 0}, {6000, 4000}, {6000, 0}, {0, 4000}}, false},
-        ContourCase{"aVertexEveryMillimetre", finelyDrawn(), true},
-        ContourCase{"aSawOfTenThousandCorners", saw(), false}),
+                    Becomes::Shaped},
+        ContourCase{"aVertexOnASide",
+                    {{0, 0}, {3000, 0}, {6000, 0}, {6000, 4000}, {0, 4000}},
+                    Becomes::Rectangle},
+        ContourCase{"aVertexTwice",
+                    {{0, 0}, {6000, 0}, {6000, 0}, {6000, 4000}, {0, 4000}},
+                    Becomes::Rectangle},
+        ContourCase{"aTrapezoid", {{0, 0}, {6000, 0}, {5000, 4000}, {1000, 4000}}, Becomes::Shaped},
+        ContourCase{"aTriangle", {{0, 0}, {6000, 0}, {0, 4000}}, Becomes::Shaped},
+        ContourCase{"aBowTie", {{0, 0}, {6000, 4000}, {6000, 0}, {0, 4000}}, Becomes::Problem},
+        ContourCase{"aVertexEveryMillimetre", finelyDrawn(), Becomes::Rectangle},
+        ContourCase{"aSawOfTenThousandCorners", saw(), Becomes::Problem}),
     [](const testing::TestParamInfo<ContourCase>& info) { return std::string(info.param.name); });
 
 // A room standing upright whose long sides lean 1 mm either way of the
@@ -194,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
 // a long side with the room on its left.
 TEST(RectanglesStandingUpright, TurnWithinAQuarterEitherWay) {
     PlanDrawing drawing;
-    drawing.contours.push_back({"R", {{0, 0}, {3000, 0}, {2999, 7000}, {0, 7000}}, false});
+    drawing.contours.push_back({"R", {{0, 0}, {3000, 0}, {2999, 7000}, {0, 7000}}});
     PlanImportSettings settings;
     settings.layers = {"R"};
     settings.units = PlanUnits::Millimetres;
@@ -326,6 +350,108 @@ TEST(PlanLayers, AreOneWhateverTheCaseOfTheirLetters) {
     ASSERT_EQ(import.rooms.size(), 1U);  // the second lies on the first
     EXPECT_EQ(import.rooms[0].name, "Кабинет");
     EXPECT_EQ(import.problems.size(), 1U);
+}
+
+// --- What real plans draw besides rooms ----------------------------------------
+
+std::vector<PlanPoint> box(double x0, double y0, double x1, double y1) {
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+struct DrawnCase {
+    const char* name;
+    PlanDrawing drawing;  // in metres, rooms on "R"
+    std::vector<std::string> nameLayers;
+    std::vector<std::string> rooms;     // their names
+    std::vector<std::string> problems;  // their reasons' beginnings
+};
+
+class DrawnBesidesRooms : public testing::TestWithParam<DrawnCase> {};
+
+TEST_P(DrawnBesidesRooms, AreTakenAsArchitectsMeanThem) {
+    PlanImportSettings settings;
+    settings.layers = {"R"};
+    settings.units = PlanUnits::Metres;
+    settings.nameLayers = GetParam().nameLayers;
+    const PlanImport import = recognizeRooms(GetParam().drawing, settings);
+    std::vector<std::string> rooms;
+    for (const Room& room : import.rooms) {
+        rooms.push_back(room.name);
+    }
+    EXPECT_EQ(rooms, GetParam().rooms);
+    ASSERT_EQ(import.problems.size(), GetParam().problems.size());
+    for (std::size_t i = 0; i < import.problems.size(); ++i) {
+        EXPECT_TRUE(import.problems[i].reason.starts_with(GetParam().problems[i]))
+            << import.problems[i].reason;
+    }
+}
+
+PlanDrawing namedOnATextLayer() {
+    PlanDrawing d;
+    d.contours = {{"R", box(0, 0, 6, 4)}, {"R", box(6, 0, 12, 4)}};
+    d.texts = {{"Тексты", {1, 1}, "Кабинет 5"}, {"R", {7, 1}, "Склад"}, {"Мебель", {8, 2}, "Стол"}};
+    return d;
+}
+
+PlanDrawing buildingOutline() {
+    PlanDrawing d;
+    d.contours = {{"R", box(0, 0, 20, 10)},
+                  {"R", box(0, 0, 10, 10)},
+                  {"R", box(10, 0, 20, 10)},
+                  {"R", box(1, 1, 2, 2)}};
+    d.texts = {{"R", {5, 5}, "Зал"}, {"R", {15, 5}, "Кухня"}};
+    return d;
+}
+
+PlanDrawing tagInAFrame() {
+    PlanDrawing d;
+    d.contours = {{"R", box(0, 0, 6, 4)}, {"R", box(2, 2, 2.6, 2.3)}};
+    d.texts = {{"R", {2.1, 2.1}, "G04"}};
+    return d;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plans, DrawnBesidesRooms,
+    testing::Values(
+        // A room without a name of its own takes the one on a text layer;
+        // a room with one keeps it.
+        DrawnCase{"namesOnALayerOfTheirOwn", namedOnATextLayer(), {}, {"Кабинет 5", "Склад"}, {}},
+        DrawnCase{"namesFromTheLayersGivenOnly",
+                  namedOnATextLayer(),
+                  {"Надписи"},
+                  {"Помещение 1", "Склад"},
+                  {}},
+        DrawnCase{"anOutlineRoundRooms",
+                  buildingOutline(),
+                  {},
+                  {"Зал", "Кухня"},
+                  {"контур содержит другие помещения, площадь 200 м²",
+                   "контур лежит внутри контура помещения «Зал»"}},
+        DrawnCase{"aFrameRoundATag", tagInAFrame(), {}, {"G04"}, {"рамка надписи"}}),
+    [](const testing::TestParamInfo<DrawnCase>& info) { return std::string(info.param.name); });
+
+// Circles and contours of two arcs are no rooms, and are said.
+TEST(PlanCircles, AreProblemsNotRooms) {
+    const std::string plan = entities(
+        "0\nCIRCLE\n8\nR\n10\n20\n20\n0\n40\n2\n"
+        "0\nLWPOLYLINE\n8\nR\n90\n2\n70\n1\n10\n30\n20\n0\n42\n1\n10\n34\n20\n0\n42\n1\n"
+        "0\nLWPOLYLINE\n8\nR\n90\n4\n70\n1\n10\n0\n20\n0\n10\n6\n20\n0\n10\n6\n20\n4\n10\n0\n20\n"
+        "4\n");
+    const PlanRead read = readPlan(plan, "этаж.dxf");
+    ASSERT_TRUE(read.drawing) << read.error;
+    ASSERT_EQ(read.drawing->layers.size(), 1U);
+    EXPECT_EQ(read.drawing->layers[0].closedContours, 1U);
+    EXPECT_EQ(read.drawing->layers[0].circles, 2U);
+    PlanImportSettings settings;
+    settings.layers = {"R"};
+    settings.units = PlanUnits::Metres;
+    const PlanImport import = recognizeRooms(*read.drawing, settings);
+    EXPECT_EQ(import.rooms.size(), 1U);
+    ASSERT_EQ(import.problems.size(), 2U);
+    // 4π m² less what the chords within a centimetre of the arcs cut off:
+    // 32 chords of 0,39 m, each leaving some 25 cm² of the circle.
+    EXPECT_EQ(import.problems[0].reason, "окружность, площадь 12,49 м²");
+    EXPECT_EQ(import.problems[1].reason, "окружность, площадь 12,49 м²");
 }
 
 TEST(FloorPlanWarnings, ARoomTooLargeForItsUnitsIsImportedAndSaidSo) {

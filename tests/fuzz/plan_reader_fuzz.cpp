@@ -3,7 +3,8 @@
 // what it reads. It either gives a drawing or a message, never both and
 // never neither; a drawing's contours are closed and finite and counted on
 // their layers, and every contour on the busiest layers is a room with a
-// finite placement and sides that read as positive numbers, or a problem.
+// finite placement and sides that read as positive numbers (a shaped one
+// with a simple outline in its frame), or a problem.
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@
 
 #include "floorplan/plan_reader.h"
 #include "floorplan/room_recognition.h"
+#include "model/polygon.h"
 #include "model/text_counting.h"
 
 namespace {
@@ -35,14 +37,17 @@ std::string broken(const sp::PlanRead& read) {
     const sp::PlanDrawing& drawing = *read.drawing;
     std::size_t counted = 0;
     for (const sp::PlanLayer& layer : drawing.layers) {
-        counted += layer.closedContours;
+        counted += layer.closedContours + layer.circles;
     }
     if (counted != drawing.contours.size()) {
         return "the layers count other contours than there are";
     }
     for (const sp::PlanContour& c : drawing.contours) {
-        if (c.points.size() < 3) {
-            return "a contour of fewer than three points";
+        if (c.points.size() < (c.bulges.empty() ? 3U : 2U)) {
+            return "a contour of fewer than three points, or two without arcs";
+        }
+        if (!c.bulges.empty() && c.bulges.size() != c.points.size()) {
+            return "a contour with arcs whose sides have no bulge each";
         }
         for (const sp::PlanPoint& p : c.points) {
             if (!finite(p)) {
@@ -79,6 +84,17 @@ std::string broken(const sp::PlanRead& read) {
             !std::isfinite(room.placement->y) || !(room.placement->angle > -90) ||
             !(room.placement->angle <= 90)) {
             return "a room without sides, name or placement: " + room.name;
+        }
+        // A shaped room's outline: simple, in its frame to the millimetre,
+        // of a room's area.
+        const sp::Polygon& outline = room.inputs.outline;
+        if (!outline.empty() &&
+            (!sp::isSimple(outline) || !(sp::signedArea(outline) >= 0.5 - 1e-3) ||
+             !std::all_of(outline.begin(), outline.end(), [&](const sp::Vertex& v) {
+                 return v.x >= -1e-3 && v.x <= *length + 1e-3 && v.y >= -1e-3 &&
+                        v.y <= *width + 1e-3;
+             }))) {
+            return "a shaped room whose outline is no room's: " + room.name;
         }
     }
     return {};

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -311,7 +312,28 @@ const std::vector<std::string> kSummaryHeader = {
     "Количество оповещателей",
     "Запас, дБ",
     "Результат расчёта",
+    "Площадь, м²",
 };
+
+// A room's floor area, m²: its length times its width, where both are
+// numbers.
+std::optional<double> areaOf(const ProjectRoom& room) {
+    for (const std::string& side : {room.fields[0], room.fields[1]}) {
+        if (side.find_first_not_of("0123456789,.") != std::string::npos) {
+            return std::nullopt;
+        }
+    }
+    return numberOf(room.fields[0]) * numberOf(room.fields[1]);
+}
+
+// The area as a spreadsheet in a Russian locale prints it: to 0,01.
+std::string printedArea(double area) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", area);
+    std::string shown = text;
+    std::replace(shown.begin(), shown.end(), '.', ',');
+    return shown;
+}
 
 // A summary sheet as Calc read it: numbers where the tool's values are
 // numbers, and texts where they are texts.
@@ -346,6 +368,11 @@ void checkSummary(const Sheet& sheet, const std::vector<ProjectRoom>& rooms,
             expectNumber(sheet, ref('K', row), numberOf(p.margin));
         }
         expectText(sheet, ref('L', row), p.outcome);
+        if (const std::optional<double> area = areaOf(rooms[r])) {
+            expectNumber(sheet, ref('M', row), *area);
+        } else {
+            EXPECT_EQ(sheet.count(ref('M', row)), 0u);
+        }
     }
     const std::size_t totalRow = rooms.size() + 2;
     expectText(sheet, ref('B', totalRow), "Итого");
@@ -353,9 +380,14 @@ void checkSummary(const Sheet& sheet, const std::vector<ProjectRoom>& rooms,
     expectText(sheet, ref('L', totalRow),
                "Помещений: " + std::to_string(rooms.size()) +
                    ", из них без расстановки: " + std::to_string(withMessage));
+    double totalArea = 0;
+    for (const ProjectRoom& room : rooms) {
+        totalArea += areaOf(room).value_or(0);
+    }
+    expectNumber(sheet, ref('M', totalRow), totalArea);
     // Nothing split into further cells.
     for (const auto& [at, cell] : sheet) {
-        EXPECT_LE(at[0], 'L') << at << " holds «" << cell.value << "»";
+        EXPECT_LE(at[0], 'M') << at << " holds «" << cell.value << "»";
         EXPECT_LE(std::stoul(at.substr(1)), totalRow) << at << " holds «" << cell.value << "»";
     }
 }
@@ -572,12 +604,20 @@ TEST(LibreOfficeCalc, PrintedWorkbooksShowEveryLineOfEveryCellInItsRow) {
         if (p.count != "0") {
             cells += " " + p.count + " " + p.margin;
         }
+        if (const std::optional<double> area = areaOf(room)) {
+            cells += " " + printedArea(*area);
+        }
         EXPECT_EQ(words(joined(lines, starts[r], starts[r + 1])), words(cells))
             << "row " << r + 2 << " as printed:\n"
             << joined(lines, starts[r], starts[r + 1] + 1);
     }
+    double totalArea = 0;
+    for (const ProjectRoom& room : w.rooms) {
+        totalArea += areaOf(room).value_or(0);
+    }
     EXPECT_EQ(words(joined(lines, starts.back(), lines.size())),
-              words("Итого " + w.project.total + " Помещений: 4, из них без расстановки: 2"))
+              words("Итого " + w.project.total + " Помещений: 4, из них без расстановки: 2 " +
+                    printedArea(totalArea)))
         << joined(lines, starts.back(), lines.size());
 
     // The inputs of each table: the typed numbers as typed, and the status

@@ -249,13 +249,13 @@ INSTANTIATE_TEST_SUITE_P(
                 kDamaged + "поле \"version\" должно быть целым положительным числом."},
         BadFile{"versionText", R"({"format": "sounderplan-project", "version": "1", "rooms": []})",
                 kDamaged + "поле \"version\" должно быть целым положительным числом."},
-        BadFile{"newerVersion", R"({"format": "sounderplan-project", "version": 2, "rooms": []})",
-                "Файл «x.sounderplan» записан более новой версией SounderPlan: версия файла 2, а "
-                "эта программа читает файлы версии 1. Чтобы открыть его, обновите программу."},
+        BadFile{"newerVersion", R"({"format": "sounderplan-project", "version": 3, "rooms": []})",
+                "Файл «x.sounderplan» записан более новой версией SounderPlan: версия файла 3, а "
+                "эта программа читает файлы версии 2. Чтобы открыть его, обновите программу."},
         BadFile{"hugeVersion",
                 R"({"format": "sounderplan-project", "version": 18446744073709551615})",
                 "Файл «x.sounderplan» записан более новой версией SounderPlan: версия файла "
-                "18446744073709551615, а эта программа читает файлы версии 1. Чтобы открыть его, "
+                "18446744073709551615, а эта программа читает файлы версии 2. Чтобы открыть его, "
                 "обновите программу."},
         BadFile{"nameNotAString",
                 R"({"format": "sounderplan-project", "version": 1, "name": null, "rooms": []})",
@@ -438,6 +438,56 @@ TEST(ProjectFilePlan, WritesNoPlacementWithoutAPlan) {
     ASSERT_EQ(read.error, "");
     EXPECT_FALSE(read.project->rooms[1].placement);
 }
+
+// --- A shaped room's outline ---------------------------------------------------
+
+Project shapedProject() {
+    Project p = placedProject();
+    p.rooms[1].inputs.mounting = Mounting::Ceiling;
+    p.rooms[1].inputs.outline = {{0, 0}, {12.345, 0}, {12.345, 3}, {4, 3}, {4, 6}, {0, 6}};
+    return p;
+}
+
+TEST(ProjectFileOutline, KeepsTheOutlineAsVersionTwoAndAPlainProjectAsVersionOne) {
+    const Project p = shapedProject();
+    const std::string json = projectJson(p);
+    EXPECT_NE(json.find("\"version\": 2,"), std::string::npos);
+    EXPECT_NE(json.find("\"outline\": [\n        [\n          0.0,\n          0.0\n        ],"),
+              std::string::npos)
+        << json;
+    const ProjectRead read = readProject(json, "x.sounderplan");
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(*read.project, p);
+    EXPECT_NE(projectJson(placedProject()).find("\"version\": 1,"), std::string::npos);
+}
+
+struct BadOutline {
+    const char* name;
+    const char* outline;
+};
+
+class ProjectFileOutlineRefused : public testing::TestWithParam<BadOutline> {};
+
+TEST_P(ProjectFileOutlineRefused, WithItsShape) {
+    std::string room = kGoodRoom;
+    room.insert(room.size() - 1, std::string(", \"outline\": ") + GetParam().outline);
+    std::string file = withRoom(room);
+    file.replace(file.find("\"version\": 1"), 12, "\"version\": 2");
+    const ProjectRead read = readProject(file, "x.sounderplan");
+    EXPECT_FALSE(read.project);
+    EXPECT_EQ(read.error, kDamaged +
+                              "у помещения 2 поле \"outline\" должно быть списком от 3 до 4096 "
+                              "вершин [x, y] контура, стороны которого не пересекаются.");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outlines, ProjectFileOutlineRefused,
+    testing::Values(BadOutline{"notAList", "{}"}, BadOutline{"twoVertices", "[[0, 0], [1, 0]]"},
+                    BadOutline{"aVertexOfThree", "[[0, 0], [1, 0, 0], [1, 1]]"},
+                    BadOutline{"aText", "[[0, 0], [1, \"0\"], [1, 1]]"},
+                    BadOutline{"aBowTie", "[[0, 0], [2, 2], [2, 0], [0, 2]]"},
+                    BadOutline{"aRepeatedVertex", "[[0, 0], [2, 0], [2, 0], [0, 2]]"}),
+    [](const testing::TestParamInfo<BadOutline>& info) { return std::string(info.param.name); });
 
 const std::string kPlanShape =
     "поле \"plan\" должно быть объектом {\"file\": имя, \"units\": \"mm\", \"cm\", \"m\", "

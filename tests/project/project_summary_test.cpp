@@ -54,18 +54,32 @@ TEST(ProjectSummary, RowsHoldTheInputsAsTypedAndTheResultsAsNumbers) {
                                    typed("98", 98, 0), typed("90", 90, 0), text("Настенное"),
                                    number("12", 12), number("0,1", 0.1),
                                    text("Количество оповещателей - 12. Радиус зоны у основания - "
-                                        "5м.")}));
-    // A field that is no number stays its text.
+                                        "5м."),
+                                   number("716,75", 716.75)}));
+    // A field that is no number stays its text; without a length, no area.
     EXPECT_EQ(rows[2], (SummaryRow{number("2", 2), text("Склад"), text("abc"), typed("6", 6, 0),
                                    typed("4", 4, 0), typed("70", 70, 0), typed("105", 105, 0),
                                    typed("99", 99, 0), text("Потолочное"), text(""), text(""),
-                                   text("'abc' is not a number")}));
+                                   text("'abc' is not a number"), text("")}));
     EXPECT_EQ(rows[3], (SummaryRow{text(""), text("Итого"), text(""), text(""), text(""), text(""),
                                    text(""), text(""), text(""), number("12", 12), text(""),
-                                   text("Помещений: 2, из них без расстановки: 1")}));
+                                   text("Помещений: 2, из них без расстановки: 1"),
+                                   number("716,75", 716.75)}));
     for (const SummaryRow& row : rows) {
         EXPECT_EQ(row.size(), rows[0].size());
     }
+}
+
+// A shaped room's area is its outline's, not its sides' product; the total
+// adds them up.
+TEST(ProjectSummary, AreaIsTheOutlinesForAShapedRoom) {
+    Project project = twoRooms();
+    project.rooms[1].inputs.length = "12";
+    project.rooms[1].inputs.outline = {{0, 0}, {12, 0}, {12, 2}, {4, 2}, {4, 6}, {0, 6}};
+    const std::vector<SummaryRow> rows = summaryRows(project, kTwoResults, kRussian);
+    EXPECT_EQ(rows[0][SummaryColumn::area(false)], text("Площадь, м²"));
+    EXPECT_EQ(rows[2][SummaryColumn::area(false)], number("40", 40));
+    EXPECT_EQ(rows[3][SummaryColumn::area(false)], number("756,75", 756.75));
 }
 
 TEST(ProjectSummary, MarginIsShownToATenthAndAShortfallNeverAsZero) {
@@ -108,7 +122,7 @@ TEST(ProjectSummary, EconomicalColumnsFollowTheOthers) {
     const std::vector<SummaryRow> rows = summaryRows(project, results, kRussian, true);
     ASSERT_EQ(rows.size(), 5U);
     for (const SummaryRow& row : rows) {
-        ASSERT_EQ(row.size(), SummaryColumn::kColumnsWithEconomical);
+        ASSERT_EQ(row.size(), SummaryColumn::kColumnsWithEconomical + 1);  // the area last
     }
     EXPECT_EQ(rows[0][SummaryColumn::kEconomicalCount], text("Экономный вариант, шт."));
     EXPECT_EQ(rows[0][SummaryColumn::kEconomicalMargin], text("Запас экономного варианта, дБ"));
@@ -124,7 +138,9 @@ TEST(ProjectSummary, EconomicalColumnsFollowTheOthers) {
     // The other columns are those without the economical layouts.
     const std::vector<SummaryRow> plain = summaryRows(project, results, kRussian);
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        EXPECT_EQ(SummaryRow(rows[r].begin(), rows[r].begin() + SummaryColumn::kColumns), plain[r]);
+        EXPECT_EQ(SummaryRow(rows[r].begin(), rows[r].begin() + SummaryColumn::kColumns),
+                  SummaryRow(plain[r].begin(), plain[r].begin() + SummaryColumn::kColumns));
+        EXPECT_EQ(rows[r].back(), plain[r].back());
     }
 }
 
@@ -135,22 +151,22 @@ TEST(ProjectSummary, CsvInTheRussianFormat) {
               "\xEF\xBB\xBF"
               "№;Помещение;\"Длина, м\";\"Ширина, м\";\"Высота подвеса, м\";\"Уровень шума, "
               "дБ\";\"Звуковое давление 0°, дБ\";\"Звуковое давление 90°, дБ\";Размещение;"
-              "Количество оповещателей;\"Запас, дБ\";Результат расчёта\r\n"
+              "Количество оповещателей;\"Запас, дБ\";Результат расчёта;\"Площадь, м²\"\r\n"
               "1;\"Зал; 1\";\"30,5\";\"23,5\";\"2,6\";60;98;90;Настенное;12;\"0,1\";Количество "
-              "оповещателей - 12. Радиус зоны у основания - 5м.\r\n"
-              "2;Склад;abc;6;4;70;105;99;Потолочное;;;'abc' is not a number\r\n"
-              ";Итого;;;;;;;;12;;\"Помещений: 2, из них без расстановки: 1\"\r\n");
+              "оповещателей - 12. Радиус зоны у основания - 5м.;\"716,75\"\r\n"
+              "2;Склад;abc;6;4;70;105;99;Потолочное;;;'abc' is not a number;\r\n"
+              ";Итого;;;;;;;;12;;\"Помещений: 2, из них без расстановки: 1\";\"716,75\"\r\n");
 }
 
 TEST(ProjectSummary, CsvInTheEnglishFormatQuotesTheSeparators) {
     const std::string csv = summaryCsv(summaryRows(twoRooms(), kTwoResults, kEnglish), kEnglish);
-    EXPECT_NE(
-        csv.find("\r\n1,\"Зал; 1\",\"30,5\",\"23,5\",\"2,6\",60,98,90,Настенное,12,"
-                 "\"0.1\",\"Количество оповещателей - 12. Радиус зоны у основания - 5м.\"\r\n"),
-        std::string::npos)
+    EXPECT_NE(csv.find("\r\n1,\"Зал; 1\",\"30,5\",\"23,5\",\"2,6\",60,98,90,Настенное,12,"
+                       "\"0.1\",\"Количество оповещателей - 12. Радиус зоны у основания - 5м.\","
+                       "\"716.75\"\r\n"),
+              std::string::npos)
         << csv;
-    EXPECT_TRUE(
-        csv.ends_with("\r\n,Итого,,,,,,,,12,,\"Помещений: 2, из них без расстановки: 1\"\r\n"))
+    EXPECT_TRUE(csv.ends_with(
+        "\r\n,Итого,,,,,,,,12,,\"Помещений: 2, из них без расстановки: 1\",\"716.75\"\r\n"))
         << csv;
 }
 

@@ -151,12 +151,13 @@ private Q_SLOTS:
             [&] {
                 QCOMPARE(findControl<QComboBox>(dialog, "planUnits")->currentText(),
                          QStringLiteral("миллиметры"));
-                QCOMPARE(findControl<QTableWidget>(dialog, "planRooms")->rowCount(), 9);
-                QCOMPARE(findControl<QTableWidget>(dialog, "planProblems")->rowCount(), 4);
-                QCOMPARE(findControl<QTableWidget>(dialog, "planProblems")->item(1, 1)->text(),
-                         QStringLiteral("контур с дугами, площадь 12 м²"));
+                QCOMPARE(findControl<QTableWidget>(dialog, "planRooms")->rowCount(), 11);
+                QCOMPARE(findControl<QTableWidget>(dialog, "planProblems")->rowCount(), 2);
+                QCOMPARE(
+                    findControl<QTableWidget>(dialog, "planProblems")->item(1, 1)->text(),
+                    QStringLiteral("контур лежит внутри контура помещения «Кабинет 101», площадь 1 м²"));
                 QCOMPARE(findControl<QLabel>(dialog, "planSummary")->text(),
-                         QStringLiteral("Помещений: 9. Не импортируется контуров: 4."));
+                         QStringLiteral("Помещений: 11. Не импортируется контуров: 2."));
             }();
             // The fields the drawing cannot give.
             findControl<QLineEdit>(dialog, "planHeight")->setText(QStringLiteral("3,2"));
@@ -165,7 +166,7 @@ private Q_SLOTS:
             return true;
         };
         importThroughTheMenu(plan("russian_r2000.dxf"));
-        QCOMPARE(model().rowCount(), 9);
+        QCOMPARE(model().rowCount(), 11);
         const sp::Project& project = model().project();
         QCOMPARE(project.plan, std::optional(FloorPlan{
                                    "russian_r2000.dxf", PlanUnits::Millimetres, {"Помещения"}}));
@@ -176,12 +177,12 @@ private Q_SLOTS:
         QCOMPARE(project.rooms[3].placement->angle, -43.0);
         // One step, named by the file.
         QCOMPARE(action("undo")->text(),
-                 QStringLiteral("Отменить импорт плана «russian_r2000.dxf» (9)"));
+                 QStringLiteral("Отменить импорт плана «russian_r2000.dxf» (11)"));
         window_->undoStack().undo();
         QCOMPARE(model().rowCount(), 0);
         QVERIFY(!model().project().plan.has_value());
         window_->undoStack().redo();
-        QCOMPARE(model().rowCount(), 9);
+        QCOMPARE(model().rowCount(), 11);
         QVERIFY(model().project().plan.has_value());
         // Saved, the project keeps the plan and the placements.
         const QString saved = dir_->filePath(QStringLiteral("этаж.sounderplan"));
@@ -192,9 +193,11 @@ private Q_SLOTS:
         QCOMPARE(*read.project, model().project());
     }
 
-    void aChoiceOfLayersAndUnitsChangesWhatIsFound() {
+    void aChoiceOfLayersChangesWhatIsFoundAndTheDrawingsUnitsHold() {
         bool okWithoutLayers = true;
-        answer_ = [&okWithoutLayers](sp::PlanImportDialog& dialog) {
+        bool unitsChosen = true;
+        QString units;
+        answer_ = [&](sp::PlanImportDialog& dialog) {
             waitFound(dialog);
             auto* layers = findControl<QListWidget>(dialog, "planLayers");
             for (int i = 0; i < layers->count(); ++i) {
@@ -209,17 +212,36 @@ private Q_SLOTS:
                     layers->item(i)->setCheckState(Qt::Checked);
                 }
             }
-            findControl<QComboBox>(dialog, "planUnits")->setCurrentIndex(1);  // cm
+            // The drawing names its units: they are not the user's to choose.
+            const auto* choice = findControl<QComboBox>(dialog, "planUnits");
+            unitsChosen = choice->isEnabled();
+            units = choice->currentText();
             waitFound(dialog);
             return true;
         };
         importThroughTheMenu(plan("russian_r2000.dxf"));
         QVERIFY(!okWithoutLayers);
+        QVERIFY(!unitsChosen);
+        QCOMPARE(units, QStringLiteral("миллиметры"));
         QCOMPARE(model().rowCount(), 1);
-        // 6400 × 4400 taken as centimetres.
-        QCOMPARE(model().project().rooms[0].inputs.length, std::string("64"));
-        QCOMPARE(model().project().plan->units, PlanUnits::Centimetres);
+        QCOMPARE(model().project().rooms[0].inputs.length, std::string("6,4"));
+        QCOMPARE(model().project().plan->units, PlanUnits::Millimetres);
         QCOMPARE(model().project().plan->layers, std::vector<std::string>{"Стены"});
+    }
+
+    // A drawing without units takes the units chosen.
+    void aChoiceOfUnitsChangesWhatIsFound() {
+        answer_ = [](sp::PlanImportDialog& dialog) {
+            waitFound(dialog);
+            findControl<QComboBox>(dialog, "planUnits")->setCurrentIndex(1);  // cm
+            waitFound(dialog);
+            return true;
+        };
+        importThroughTheMenu(plan("unitless_r12.dxf"));
+        QCOMPARE(model().rowCount(), 1);
+        // 3000 × 2000 taken as centimetres.
+        QCOMPARE(model().project().rooms[0].inputs.length, std::string("30"));
+        QCOMPARE(model().project().plan->units, PlanUnits::Centimetres);
     }
 
     // Taken as metres, the drawing's 3000 x 2000 is 3 km: the room stays, in
@@ -263,14 +285,14 @@ private Q_SLOTS:
     void aPlanInOtherUnitsComesInTheProjectsUnits() {
         importThroughTheMenu(plan("russian_r2000.dxf"));
         importThroughTheMenu(plan("metres_r2018.dxf"));
-        QCOMPARE(model().rowCount(), 12);
+        QCOMPARE(model().rowCount(), 14);
         const sp::Project& project = model().project();
         QCOMPARE(project.plan->units, PlanUnits::Millimetres);
         QCOMPARE(project.plan->file, std::string("metres_r2018.dxf"));
         // The kitchen's corner at (20 m; 5 m).
-        QCOMPARE(project.rooms[10].placement->x, 20000.0);
-        QCOMPARE(project.rooms[10].placement->y, 5000.0);
-        QCOMPARE(project.rooms[10].placement->angle, 30.0);
+        QCOMPARE(project.rooms[12].placement->x, 20000.0);
+        QCOMPARE(project.rooms[12].placement->y, 5000.0);
+        QCOMPARE(project.rooms[12].placement->angle, 30.0);
     }
 
     void roomsOfAnotherProjectKeepTheirPlaceOnlyInTheSameUnits() {
@@ -284,8 +306,8 @@ private Q_SLOTS:
         action("newProject")->trigger();
         importThroughTheMenu(plan("russian_r2000.dxf"));
         window_->addRoomsOf(metres);
-        QCOMPARE(model().rowCount(), 12);
-        QVERIFY(!model().project().rooms[9].placement.has_value());
+        QCOMPARE(model().rowCount(), 14);
+        QVERIFY(!model().project().rooms[11].placement.has_value());
         watch_->answerWith({QMessageBox::Discard});
         action("newProject")->trigger();
         QCOMPARE(watch_->take().size(), 1);  // the question about the unsaved project
