@@ -96,9 +96,8 @@ TEST(CliImportPlan, PrintsTheRoomsAndProblemsAsJsonAndSaysWhichLayer) {
     EXPECT_FALSE(rooms[3].toObject().contains("outline"));
     const QJsonArray problems = json["problems"].toArray();
     ASSERT_EQ(problems.size(), 2);
-    EXPECT_EQ(problems[0].toObject(),
-              (QJsonObject{{"name", "без названия, у точки (20000; 30000)"},
-                           {"reason", "площадь 0,25 м² меньше 0,5 м²"}}));
+    EXPECT_EQ(problems[0].toObject(), (QJsonObject{{"name", "без названия, у точки (20000; 30000)"},
+                                                   {"reason", "площадь 0,25 м² меньше 0,5 м²"}}));
 }
 
 TEST(CliImportPlan, TextHasALinePerRoomAndTheProblemsOnStderr) {

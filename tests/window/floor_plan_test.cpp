@@ -153,9 +153,9 @@ private Q_SLOTS:
                          QStringLiteral("миллиметры"));
                 QCOMPARE(findControl<QTableWidget>(dialog, "planRooms")->rowCount(), 11);
                 QCOMPARE(findControl<QTableWidget>(dialog, "planProblems")->rowCount(), 2);
-                QCOMPARE(
-                    findControl<QTableWidget>(dialog, "planProblems")->item(1, 1)->text(),
-                    QStringLiteral("контур лежит внутри контура помещения «Кабинет 101», площадь 1 м²"));
+                QCOMPARE(findControl<QTableWidget>(dialog, "planProblems")->item(1, 1)->text(),
+                         QStringLiteral(
+                             "контур лежит внутри контура помещения «Кабинет 101», площадь 1 м²"));
                 QCOMPARE(findControl<QLabel>(dialog, "planSummary")->text(),
                          QStringLiteral("Помещений: 11. Не импортируется контуров: 2."));
             }();
