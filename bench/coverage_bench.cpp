@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The coverage check of a finished layout: the survey of the room as the
 // report and the command-line check ask for it, and one pass of point queries
-// over every pixel of a 918 x 616 plan, as an overlay would make it.
+// over every pixel of a 918 x 616 plan, as an overlay would make it; the
+// survey of a shaped room.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "bench/laid_room.h"
 #include "core/calculation.h"
 #include "coverage/coverage_survey.h"
+#include "economy/ceiling_economy.h"
+#include "model/polygon.h"
+#include "model/task.h"
 
 namespace {
 
@@ -60,6 +66,31 @@ void planeBoth(benchmark::State& state, const sp::Inputs& in) {
     plane(state, in, true);
 }
 
+// An L room in the 60 x 40 m frame, less its 35 x 25 m corner, with the
+// frame's ceiling grid less the sounders that do not reach it; shaped, or
+// surveyed as the whole frame for comparison.
+void lRoom(benchmark::State& state, bool shaped) {
+    const Laid laid(room("60", "40", sp::Mounting::Ceiling));
+    const sp::CalcState& st = laid.calc.state();
+    const sp::Polygon outline{{0, 0}, {60, 0}, {60, 15}, {25, 15}, {25, 40}, {0, 40}};
+    const sp::Acoustics sounder{st.P0, st.Delta, st.h0};
+    const double required = st.N + sp::kRequiredMargin;
+    const double reach = sp::coverageRadius(sounder, required, std::hypot(st.a, st.b));
+    std::vector<sp::Placement> sounders;
+    for (const sp::Placement& p : laid.calc.placements()) {
+        if (distanceTo(outline, {p.x, p.y}) <= reach) {
+            sounders.push_back(p);
+        }
+    }
+    const sp::SoundField field(sounder, st.a, st.b, required, sounders,
+                               shaped ? outline : sp::Polygon{});
+    for (auto _ : state) {
+        const sp::CoverageSurvey s = field.survey();
+        benchmark::DoNotOptimize(s);
+    }
+    state.counters["sounders"] = static_cast<double>(sounders.size());
+}
+
 }  // namespace
 
 using sp::Mounting;
@@ -93,6 +124,9 @@ BENCHMARK_CAPTURE(survey, ceilingElongated, room("17600", "40", Mounting::Ceilin
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(survey, wallElongated, room("21000", "25", Mounting::Wall))
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(lRoom, shaped60x40, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(lRoom, itsFrame60x40, false)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(planeHighest, ceilingDefaults, room("5,5", "3", Mounting::Ceiling))
     ->Unit(benchmark::kMillisecond);

@@ -15,6 +15,15 @@
 // the share below the required level, cells that cannot hold a point below it
 // and cells that no sounder can bring up to it are settled whole; only cells
 // across the edge of the covered area are halved down to the finest size.
+//
+// A shaped room is surveyed on the same cells over its frame. Cells wholly
+// outside its outline are left out; the points of cells across the outline
+// count for the weakest point only where they lie inside it, and such a
+// cell counts its part of the polygon's area for the share. The weakest
+// point often lies on the outline, between the cells' points: the sides are
+// refined on their own, stretch by stretch, the same way as the cells,
+// before them. The loudest point of a sounder whose own peak lies outside
+// the outline is on a side.
 
 #include "coverage/coverage_survey.h"
 
@@ -114,6 +123,48 @@ private:
     double sum_ = 0;
 };
 
+// Takes the candidates (cells or stretches of sides) lowest bound first and
+// refines each depth first, the child with the lowest bound next: the lowest
+// level sampled falls early, every item whose bound it passes is dropped,
+// and the items waiting stay few even when thousands of points of a regular
+// layout tie for the lowest level. split(item, children) adds the item's
+// children and sees their new points; lowest and points are what it leaves.
+template <typename Item, typename Split>
+void refineLowestFirst(std::vector<const Item*>& candidates, const double& lowest,
+                       const std::int64_t& points, const std::atomic<bool>* cancel, Split&& split) {
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Item* p, const Item* q) { return p->low < q->low; });
+    std::vector<Item> open;
+    std::vector<Item> children;
+    for (const Item* candidate : candidates) {
+        if (!(candidate->low < lowest - kLevelTolerance) || points >= kMostRefinedPoints) {
+            break;  // sorted: no later candidate can go lower either
+        }
+        if (cancelled(cancel)) {
+            break;
+        }
+        open.push_back(*candidate);
+        while (!open.empty() && points < kMostRefinedPoints && !cancelled(cancel)) {
+            const Item c = open.back();
+            open.pop_back();
+            if (!(c.low < lowest - kLevelTolerance)) {
+                continue;
+            }
+            children.clear();
+            split(c, children);
+            // The child with the lowest bound is taken next.
+            std::sort(children.begin(), children.end(),
+                      [](const Item& p, const Item& q) { return p.low > q.low; });
+            for (const Item& child : children) {
+                if (child.low < lowest - kLevelTolerance) {
+                    open.push_back(child);
+                }
+            }
+        }
+        open.clear();
+    }
+}
+
 }  // namespace
 
 struct SoundField::Cell {
@@ -122,11 +173,42 @@ struct SoundField::Cell {
     double low;     // no point of the cell has a level below this
 };
 
+struct SoundField::Piece {
+    Vertex p;
+    Vertex q;
+    Hit hp;
+    Hit hq;
+    double low;
+};
+
+// The lowest level seen so far and where.
+struct SoundField::Lowest {
+    double level = kInfinity;
+    double x = 0;
+    double y = 0;
+    void see(double px, double py, const Hit& h) {
+        if (h.level < level) {
+            level = h.level;
+            x = px;
+            y = py;
+        }
+    }
+};
+
 SoundField::SoundField(const Acoustics& acoustics, double a, double b, double required,
-                       std::vector<Placement> sounders)
+                       std::vector<Placement> sounders, Polygon outline)
     : acoustics_(acoustics), a_(a), b_(b), required_(required), sounders_(std::move(sounders)) {
     allDown_ = std::all_of(sounders_.begin(), sounders_.end(),
                            [](const Placement& p) { return p.facing == Facing::Down; });
+    const double area = outline.size() >= 3 ? signedArea(outline) : 0;
+    if (std::isfinite(area) && area != 0) {
+        if (area < 0) {
+            std::reverse(outline.begin(), outline.end());
+        }
+        outline_ = std::move(outline);
+        outlineArea_ = std::abs(area);
+        frameOverOutline_ = a_ / outlineArea_ * b_;
+    }
     if (sounders_.empty()) {
         start_ = {0, 0};
         return;
@@ -164,12 +246,37 @@ SoundField::SoundField(const Acoustics& acoustics, double a, double b, double re
 }
 
 std::optional<SoundField> SoundField::of(const CalcState& st,
-                                         const std::vector<Placement>& sounders) {
+                                         const std::vector<Placement>& sounders, Polygon outline) {
     if (sounders.empty()) {
         return std::nullopt;
     }
     return SoundField(Acoustics{st.P0, st.Delta, st.h0}, st.a, st.b, st.N + kRequiredMargin,
-                      sounders);
+                      sounders, std::move(outline));
+}
+
+BoxPlace SoundField::placeOf(const Box& box) const {
+    if (outline_.empty()) {
+        return BoxPlace::Inside;
+    }
+    return placeOfBox(outline_, box);
+}
+
+bool SoundField::holds(double x, double y) const {
+    return outline_.empty() || contains(outline_, {x, y});
+}
+
+double SoundField::shareOf(const Box& b, BoxPlace place) const {
+    switch (place) {
+        case BoxPlace::Inside:
+            // Formed so that no product overflows; exactly the frame's share
+            // without an outline.
+            return (b.x1 - b.x0) / a_ * ((b.y1 - b.y0) / b_) * frameOverOutline_;
+        case BoxPlace::Across:
+            return areaInBox(outline_, b) / outlineArea_;
+        case BoxPlace::Outside:
+            break;
+    }
+    return 0;
 }
 
 template <typename Visit, typename Stop>
@@ -465,75 +572,121 @@ SurveyPoint SoundField::surveyPoint(double x, double y) const {
     return {x, y, levels.highest, levels.combined};
 }
 
+SoundField::Piece SoundField::piece(Vertex p, Vertex q, const Hit& hp, const Hit& hq) const {
+    // The stretch's bound is that of the box around it.
+    const Box box{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+    return {p, q, hp, hq, cell(box, hp, hq, hp, hq).low};
+}
+
+void SoundField::weakestOnSides(double step, double leaf, Lowest& lowest, std::int64_t& points,
+                                const std::atomic<bool>* cancel) const {
+    // Each side in stretches of about the coarse cells' size, its ends exact.
+    std::vector<Piece> pieces;
+    const auto most = static_cast<std::int64_t>(kMostCoarseCells);
+    for (std::size_t i = 0, n = outline_.size(); i < n; ++i) {
+        if (cancelled(cancel)) {
+            return;
+        }
+        const Vertex a = outline_[i];
+        const Vertex b = outline_[(i + 1) % n];
+        const std::int64_t k = cellsAlong(std::hypot(b.x - a.x, b.y - a.y), step, most);
+        Vertex from = a;
+        Hit hFrom = highestHit(a.x, a.y);
+        lowest.see(a.x, a.y, hFrom);
+        for (std::int64_t j = 1; j <= k; ++j) {
+            const double t = static_cast<double>(j) / static_cast<double>(k);
+            const Vertex to = j == k ? b : Vertex{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+            const Hit hTo = highestHit(to.x, to.y);
+            lowest.see(to.x, to.y, hTo);
+            pieces.push_back(piece(from, to, hFrom, hTo));
+            from = to;
+            hFrom = hTo;
+        }
+        points += k + 1;
+    }
+    std::vector<const Piece*> candidates;
+    for (const Piece& c : pieces) {
+        if (c.low < lowest.level - kLevelTolerance) {
+            candidates.push_back(&c);
+        }
+    }
+    refineLowestFirst(candidates, lowest.level, points, cancel,
+                      [&](const Piece& c, std::vector<Piece>& children) {
+                          if (!(std::hypot(c.q.x - c.p.x, c.q.y - c.p.y) > leaf)) {
+                              return;
+                          }
+                          const Vertex m{middle(c.p.x, c.q.x), middle(c.p.y, c.q.y)};
+                          const Hit hm = highestHit(m.x, m.y);
+                          ++points;
+                          lowest.see(m.x, m.y, hm);
+                          children.push_back(piece(c.p, m, c.hp, hm));
+                          children.push_back(piece(m, c.q, hm, c.hq));
+                      });
+}
+
 SurveyPoint SoundField::weakestPoint(const std::vector<Cell>& coarse, double leaf,
                                      const std::atomic<bool>* cancel) const {
-    double lowest = kInfinity;
-    double wx = 0;
-    double wy = 0;
-    auto seen = [&](double x, double y, const Hit& h) {
-        if (h.level < lowest) {
-            lowest = h.level;
-            wx = x;
-            wy = y;
+    Lowest lowest;
+    const bool shaped = !outline_.empty();
+    std::vector<BoxPlace> places;
+    if (shaped) {
+        places.reserve(coarse.size());
+        for (const Cell& c : coarse) {
+            places.push_back(placeOf(c.box));
         }
-    };
-    for (const Cell& c : coarse) {
-        seen(c.box.x0, c.box.y0, c.corner[0]);
-        seen(c.box.x1, c.box.y0, c.corner[1]);
-        seen(c.box.x0, c.box.y1, c.corner[2]);
-        seen(c.box.x1, c.box.y1, c.corner[3]);
     }
-    // The coarse cells lowest bound first, each refined depth first: the
-    // lowest level sampled falls early, every cell whose bound it passes is
-    // dropped, and the cells waiting stay few even when thousands of points
-    // of a regular layout tie for the lowest level.
+    auto placeAt = [&](std::size_t k) { return shaped ? places[k] : BoxPlace::Inside; };
+    for (std::size_t k = 0; k < coarse.size(); ++k) {
+        const Cell& c = coarse[k];
+        const BoxPlace place = placeAt(k);
+        if (place == BoxPlace::Outside) {
+            continue;
+        }
+        const bool whole = place == BoxPlace::Inside;
+        auto corner = [&](double x, double y, const Hit& h) {
+            if (whole || holds(x, y)) {
+                lowest.see(x, y, h);
+            }
+        };
+        corner(c.box.x0, c.box.y0, c.corner[0]);
+        corner(c.box.x1, c.box.y0, c.corner[1]);
+        corner(c.box.x0, c.box.y1, c.corner[2]);
+        corner(c.box.x1, c.box.y1, c.corner[3]);
+    }
+    std::int64_t points = 0;
+    if (shaped && !coarse.empty()) {
+        const Box& first = coarse.front().box;
+        weakestOnSides(std::max(first.x1 - first.x0, first.y1 - first.y0), leaf, lowest, points,
+                       cancel);
+    }
     std::vector<const Cell*> candidates;
-    for (const Cell& c : coarse) {
-        if (c.low < lowest - kLevelTolerance) {
-            candidates.push_back(&c);
+    for (std::size_t k = 0; k < coarse.size(); ++k) {
+        if (placeAt(k) != BoxPlace::Outside && coarse[k].low < lowest.level - kLevelTolerance) {
+            candidates.push_back(&coarse[k]);
         }
     }
     if (cancelled(cancel)) {
         return {};
     }
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Cell* p, const Cell* q) { return p->low < q->low; });
-    std::int64_t points = 0;
+    // A cell across the outline sees only its points inside.
+    bool across = false;
     auto count = [&](double x, double y, const Hit& h) {
         ++points;
-        seen(x, y, h);
+        if (!across || holds(x, y)) {
+            lowest.see(x, y, h);
+        }
     };
-    std::vector<Cell> open;
-    std::vector<Cell> children;
-    for (const Cell* candidate : candidates) {
-        if (!(candidate->low < lowest - kLevelTolerance) || points >= kMostRefinedPoints) {
-            break;  // sorted: no later candidate can go lower either
-        }
-        if (cancelled(cancel)) {
-            break;
-        }
-        open.push_back(*candidate);
-        while (!open.empty() && points < kMostRefinedPoints && !cancelled(cancel)) {
-            const Cell c = open.back();
-            open.pop_back();
-            if (!(c.low < lowest - kLevelTolerance)) {
-                continue;
+    refineLowestFirst(
+        candidates, lowest.level, points, cancel, [&](const Cell& c, std::vector<Cell>& children) {
+            const BoxPlace place = placeOf(c.box);
+            if (place == BoxPlace::Outside) {
+                return;
             }
-            children.clear();
+            across = place == BoxPlace::Across;
             split(
                 c, leaf, [&](const Cell& child) { children.push_back(child); }, count);
-            // The child with the lowest bound is taken next.
-            std::sort(children.begin(), children.end(),
-                      [](const Cell& p, const Cell& q) { return p.low > q.low; });
-            for (const Cell& child : children) {
-                if (child.low < lowest - kLevelTolerance) {
-                    open.push_back(child);
-                }
-            }
-        }
-        open.clear();
-    }
-    return surveyPoint(wx, wy);
+        });
+    return surveyPoint(lowest.x, lowest.y);
 }
 
 double SoundField::shareBelow(const std::vector<Cell>& coarse, double leaf,
@@ -547,25 +700,39 @@ double SoundField::shareBelow(const std::vector<Cell>& coarse, double leaf,
             return;  // no point of the cell is below
         }
         const Box& b = c.box;
-        // The cell's share of the room, formed so that no product overflows.
-        const double share = (b.x1 - b.x0) / a_ * ((b.y1 - b.y0) / b_);
+        const BoxPlace place = placeOf(b);
+        if (place == BoxPlace::Outside) {
+            return;
+        }
         if (!mayReach(b, required_)) {
-            below += share;
+            below += shareOf(b, place);
             return;
         }
         const bool finest = !(b.x1 - b.x0 > leaf) && !(b.y1 - b.y0 > leaf);
         if (finest || points >= kMostRefinedPoints) {
-            // Across the edge at the finest size: the centres of its quarters.
+            // Across the edge at the finest size: the centres of its
+            // quarters, each for its quarter's part of the room.
             int under = 0;
+            double acrossBelow = 0;
             for (const double fx : {0.25, 0.75}) {
                 for (const double fy : {0.25, 0.75}) {
                     const double x = b.x0 + fx * (b.x1 - b.x0);
                     const double y = b.y0 + fy * (b.y1 - b.y0);
-                    under += highestAt(x, y) < required_ ? 1 : 0;
+                    if (!(highestAt(x, y) < required_)) {
+                        continue;
+                    }
+                    ++under;
+                    if (place == BoxPlace::Across) {
+                        const double xm = middle(b.x0, b.x1);
+                        const double ym = middle(b.y0, b.y1);
+                        acrossBelow += shareOf({fx < 0.5 ? b.x0 : xm, fy < 0.5 ? b.y0 : ym,
+                                                fx < 0.5 ? xm : b.x1, fy < 0.5 ? ym : b.y1},
+                                               place);
+                    }
                 }
             }
             points += 4;
-            below += share * under / 4;
+            below += place == BoxPlace::Across ? acrossBelow : shareOf(b, place) * under / 4;
             return;
         }
         split(
@@ -585,7 +752,52 @@ double SoundField::shareBelow(const std::vector<Cell>& coarse, double leaf,
     return std::clamp(below, 0.0, 1.0);
 }
 
-SurveyPoint SoundField::loudestPoint() const {
+Vertex SoundField::loudestOnSides(const Placement& p, double leaf) const {
+    // One sounder's level has no peak but its highest one (off a wall
+    // sounder's axis it falls, along the axis it rises to the peak and then
+    // falls), so with the peak outside the outline the loudest point of the
+    // polygon lies on a side. Each side is halved for as long as a stretch
+    // may hold more than the loudest level found.
+    double loudest = -kInfinity;
+    Vertex at = outline_.front();
+    std::int64_t points = 0;
+    auto look = [&](Vertex v) {
+        ++points;
+        const double level = levelAt(acoustics_, p, v.x, v.y);
+        if (level > loudest) {
+            loudest = level;
+            at = v;
+        }
+    };
+    struct Stretch {
+        Vertex p;
+        Vertex q;
+    };
+    std::vector<Stretch> open;
+    for (std::size_t i = 0, n = outline_.size(); i < n; ++i) {
+        look(outline_[i]);
+        open.push_back({outline_[i], outline_[(i + 1) % n]});
+    }
+    while (!open.empty() && points < kMostRefinedPoints) {
+        const Stretch s = open.back();
+        open.pop_back();
+        const double high =
+            levelRange(acoustics_, p, std::min(s.p.x, s.q.x), std::min(s.p.y, s.q.y),
+                       std::max(s.p.x, s.q.x), std::max(s.p.y, s.q.y))
+                .high;
+        if (!(high > loudest + kLevelTolerance) ||
+            !(std::hypot(s.q.x - s.p.x, s.q.y - s.p.y) > leaf)) {
+            continue;
+        }
+        const Vertex m{middle(s.p.x, s.q.x), middle(s.p.y, s.q.y)};
+        look(m);
+        open.push_back({s.p, m});
+        open.push_back({m, s.q});
+    }
+    return at;
+}
+
+SurveyPoint SoundField::loudestPoint(double leaf) const {
     // Along its axis a wall sounder's level rises while the directional loss
     // falls faster than the distance loss grows: up to
     // u* = c h0 ln 10 / 20 with c = Delta / 90 per degree in dB per radian,
@@ -619,8 +831,14 @@ SurveyPoint SoundField::loudestPoint() const {
         }
         const double u = std::clamp(peak, 0.0, std::max(depth, 0.0));
         const Direction axis = axisOf(p.facing);
-        const double x = p.x + axis.dx * u;
-        const double y = p.y + axis.dy * u;
+        double x = p.x + axis.dx * u;
+        double y = p.y + axis.dy * u;
+        if (!holds(x, y)) {
+            const Vertex v = p.facing == Facing::Down ? nearestOnSides(outline_, {p.x, p.y})
+                                                      : loudestOnSides(p, leaf);
+            x = v.x;
+            y = v.y;
+        }
         const double level = levelAt(acoustics_, p, x, y);
         if (level > loudest) {
             loudest = level;
@@ -663,7 +881,7 @@ std::optional<CoverageSurvey> SoundField::surveyUnless(const std::atomic<bool>* 
     if (cancelled(cancel)) {
         return std::nullopt;
     }
-    s.loudest = loudestPoint();
+    s.loudest = loudestPoint(leaf);
     return s;
 }
 

@@ -18,6 +18,14 @@
 // The candidates are counted from the geometry, then taken fewest first:
 // each is laid out, its discs checked exactly (disc_cover.h) and its survey
 // taken. The first one proven wins: no later one can have fewer sounders.
+//
+// A shaped room: the candidates are the frame's, each less the sounders
+// whose disc does not reach the outline; no polygon point loses its cover,
+// as a disc that covers one reaches the outline. The counts left are known
+// only once laid out, so every candidate is laid out first and then taken
+// fewest left first. A candidate can leave no fewer than its count times the
+// outline's share of the frame (its cells that meet the outline each keep a
+// sounder), which bounds the candidates worth counting.
 
 #include "economy/ceiling_economy.h"
 
@@ -26,6 +34,7 @@
 #include <vector>
 
 #include "economy/disc_cover.h"
+#include "model/polygon.h"
 
 namespace sp {
 
@@ -216,6 +225,62 @@ void addStaggered(double L, double W, double R, bool transposed, std::int64_t fe
     }
 }
 
+// The candidate's sounders, their discs checked over the frame; nothing
+// when they leave a gap.
+std::optional<std::vector<Placement>> laidOut(const Candidate& c, double a, double b, double R) {
+    if (c.kind == Candidate::Kind::Grid) {
+        std::vector<Placement> layout = gridLayout(c, a, b);
+        if (!discsCover(layout, R, CoverBox{0, 0, a, b})) {
+            return std::nullopt;
+        }
+        return layout;
+    }
+    return staggeredPulledIn(c, a, b, R);
+}
+
+// The sounders whose disc reaches the outline.
+std::vector<Placement> reaching(std::vector<Placement> sounders, const Polygon& outline, double R) {
+    std::erase_if(sounders, [&](const Placement& p) {
+        return distanceTo(outline, {p.x, p.y}) > R;
+    });
+    return sounders;
+}
+
+// The frame's candidates less what does not reach the outline, fewest left
+// first, as many as are worth a survey: fewer than `fewer` left.
+std::optional<std::vector<std::vector<Placement>>> shapedLayouts(
+    const EconomyTask& task, const std::vector<Candidate>& candidates, double R, std::int64_t fewer,
+    const SearchControl& control) {
+    struct Left {
+        std::size_t candidate;
+        std::vector<Placement> sounders;
+    };
+    std::vector<Left> left;
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        if (control.cancelled()) {
+            return std::nullopt;
+        }
+        std::optional<std::vector<Placement>> layout = laidOut(candidates[k], task.a, task.b, R);
+        if (!layout) {
+            continue;
+        }
+        std::vector<Placement> kept = reaching(std::move(*layout), task.outline, R);
+        if (!kept.empty() && static_cast<std::int64_t>(kept.size()) < fewer) {
+            left.push_back({k, std::move(kept)});
+        }
+    }
+    // Of equal counts left, the candidates' own order.
+    std::stable_sort(left.begin(), left.end(), [](const Left& p, const Left& q) {
+        return p.sounders.size() < q.sounders.size();
+    });
+    std::vector<std::vector<Placement>> out;
+    out.reserve(left.size());
+    for (Left& l : left) {
+        out.push_back(std::move(l.sounders));
+    }
+    return out;
+}
+
 }  // namespace
 
 double coverageRadius(const Acoustics& s, double level, double cap) {
@@ -247,10 +312,16 @@ std::optional<ProvenLayout> economicalCeiling(const EconomyTask& task, double ta
     if (!(R > 0)) {
         return std::nullopt;
     }
+    // A shaped room counts the frame's candidates up to its share of the
+    // frame.
+    const bool shaped = !task.outline.empty();
+    const double outlineArea = std::abs(signedArea(task.outline));
+    const std::int64_t frameFewer =
+        shaped ? countAtLeast(static_cast<double>(fewer) * (a / outlineArea * b)) : fewer;
     std::vector<Candidate> candidates;
-    addGrids(a, b, R, fewer, candidates);
-    addStaggered(a, b, R, false, fewer, candidates);
-    addStaggered(b, a, R, true, fewer, candidates);
+    addGrids(a, b, R, frameFewer, candidates);
+    addStaggered(a, b, R, false, frameFewer, candidates);
+    addStaggered(b, a, R, true, frameFewer, candidates);
     // Fewest first; of equal counts the grid, then fewer rows.
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& p, const Candidate& q) {
@@ -262,22 +333,32 @@ std::optional<ProvenLayout> economicalCeiling(const EconomyTask& task, double ta
                          }
                          return p.m < q.m;
                      });
+    if (shaped) {
+        std::optional<std::vector<std::vector<Placement>>> layouts =
+            shapedLayouts(task, candidates, R, fewer, control);
+        if (!layouts) {
+            return std::nullopt;
+        }
+        const std::size_t tries = std::min<std::size_t>(layouts->size(), kMostTries);
+        for (std::size_t k = 0; k < tries; ++k) {
+            if (control.cancelled()) {
+                return std::nullopt;
+            }
+            control.report(static_cast<double>(k) / static_cast<double>(tries));
+            std::vector<Placement>& layout = (*layouts)[k];
+            if (std::optional<ProvenLayout> p = proven(task, std::move(layout), target, control)) {
+                return p;
+            }
+        }
+        return std::nullopt;
+    }
     const std::size_t tries = std::min<std::size_t>(candidates.size(), kMostTries);
     for (std::size_t k = 0; k < tries; ++k) {
         if (control.cancelled()) {
             return std::nullopt;
         }
         control.report(static_cast<double>(k) / static_cast<double>(tries));
-        const Candidate& c = candidates[k];
-        std::optional<std::vector<Placement>> layout;
-        if (c.kind == Candidate::Kind::Grid) {
-            layout = gridLayout(c, a, b);
-            if (!discsCover(*layout, R, CoverBox{0, 0, a, b})) {
-                layout.reset();
-            }
-        } else {
-            layout = staggeredPulledIn(c, a, b, R);
-        }
+        std::optional<std::vector<Placement>> layout = laidOut(candidates[k], a, b, R);
         if (!layout) {
             continue;
         }

@@ -44,7 +44,7 @@ void sortIntoRows(std::vector<Placement>& sounders) {
 
 std::optional<EconomicalLayout> economicalLayout(const EconomyTask& task,
                                                  const EconomySearch& search) {
-    if (task.specified.empty()) {
+    if (task.specified.empty() || (task.mounting == Mounting::Wall && !task.outline.empty())) {
         return std::nullopt;
     }
     // A worker thread of the window may come from Qt's vector code.
@@ -68,8 +68,8 @@ std::optional<EconomicalLayout> economicalLayout(const EconomyTask& task,
         sortIntoRows(out.sounders);
     } else {
         out.sounders = task.specified;
-        const std::optional<CoverageSurvey> survey = control.survey(
-            SoundField(task.acoustics, task.a, task.b, task.required, task.specified));
+        const std::optional<CoverageSurvey> survey = control.survey(SoundField(
+            task.acoustics, task.a, task.b, task.required, task.specified, task.outline));
         if (!survey) {
             return std::nullopt;  // cancelled
         }

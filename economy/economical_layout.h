@@ -11,6 +11,12 @@
 // free spacings; each kept candidate is proven by the coverage survey, and
 // the smallest proven one wins. Nothing smaller proven: the specified layout.
 //
+// A shaped room (its outline a polygon) is searched on its frame, the
+// smallest rectangle around it: each ceiling candidate of the frame loses
+// the sounders whose coverage circle does not reach the outline, and what is
+// left is proven by the survey of the polygon. Shaped rooms are not searched
+// for wall mounting.
+//
 // The search runs only when asked for; it takes up to some ten milliseconds
 // for ordinary rooms and longer for thousands of sounders.
 
@@ -23,6 +29,7 @@
 
 #include "coverage/coverage_survey.h"
 #include "model/number_text.h"
+#include "model/polygon.h"
 #include "model/sound_level.h"
 #include "model/task.h"
 
@@ -65,6 +72,10 @@ struct EconomyTask {
     Acoustics acoustics;
     double required = 0;               // the noise plus 15 dB
     std::vector<Placement> specified;  // the calculation's layout
+    // A shaped room's outline within [0, a] x [0, b], as SoundField takes
+    // it; empty for a rectangular room. With an outline, `specified` holds
+    // only the sounders that reach it.
+    Polygon outline;
 };
 
 // For a run that drew a layout; nothing otherwise, or when cancelled.
@@ -73,7 +84,8 @@ std::optional<EconomicalLayout> economicalLayout(const Calculation& calc,
 std::optional<EconomicalLayout> economicalLayout(const Calculation& calc, double safetyMargin = 0);
 
 // The same search for a task given directly; nothing without specified
-// sounders, or when cancelled.
+// sounders, or when cancelled, or for wall mounting in a shaped room (its
+// callers refuse walls there).
 std::optional<EconomicalLayout> economicalLayout(const EconomyTask& task,
                                                  const EconomySearch& search);
 

@@ -12,7 +12,8 @@ std::optional<ProvenLayout> proven(const EconomyTask& task, std::vector<Placemen
     if (sounders.empty()) {
         return std::nullopt;
     }
-    const SoundField field(task.acoustics, task.a, task.b, task.required, std::move(sounders));
+    const SoundField field(task.acoustics, task.a, task.b, task.required, std::move(sounders),
+                           task.outline);
     const std::optional<CoverageSurvey> survey = control.survey(field);
     // The weakest point is found to within the survey's finest cell; the
     // candidates are laid out with a hair to spare for what lies between.

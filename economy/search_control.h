@@ -47,9 +47,9 @@ struct ProvenLayout {
     CoverageSurvey survey;
 };
 
-// The survey of the sounders in the task's room; the layout when its weakest
-// level is at least the target, nothing otherwise or when the search was
-// cancelled meanwhile.
+// The survey of the sounders in the task's room (of its outline, when it has
+// one); the layout when its weakest level is at least the target, nothing
+// otherwise or when the search was cancelled meanwhile.
 std::optional<ProvenLayout> proven(const EconomyTask& task, std::vector<Placement> sounders,
                                    double target, const SearchControl& control);
 

@@ -68,10 +68,10 @@ double real(std::int64_t n) {
     return static_cast<double>(n);
 }
 
-// A room seen along its rows: the row walls Y = 0 and Y = W, the end walls
-// X = 0 and X = L. Sounders are placed in this frame with the facings of a
+// A room seen along its rows (not the outline's frame of model/polygon.h): the row walls Y = 0 and
+// Y = W, the end walls X = 0 and X = L. Sounders are placed in this frame with the facings of a
 // room of length L and width W.
-struct Frame {
+struct RowFrame {
     double L;
     double W;
     double depth;  // how deep an end-wall sounder covers the cross-section; -1: not at all
@@ -91,11 +91,11 @@ struct Span {
     double x1;
 };
 
-Span spanOf(const Arrangement& r, const Frame& f) {
+Span spanOf(const Arrangement& r, const RowFrame& f) {
     return {r.ends >= 1 ? f.depth : 0, r.ends == 2 ? f.L - f.depth : f.L};
 }
 
-std::vector<Placement> layoutOf(const Arrangement& r, const Frame& f, std::int64_t units) {
+std::vector<Placement> layoutOf(const Arrangement& r, const RowFrame& f, std::int64_t units) {
     std::vector<Placement> out;
     out.reserve(static_cast<std::size_t>(countOf(r, units)));
     if (r.ends >= 1) {
@@ -214,7 +214,7 @@ bool reaches(const EconomyTask& task, const std::vector<Placement>& sounders, do
 
 // Whether the layout reaches the level at both ends of its row: away from
 // them the row repeats itself.
-bool endsReach(const EconomyTask& task, const Frame& f, std::vector<Placement> sounders,
+bool endsReach(const EconomyTask& task, const RowFrame& f, std::vector<Placement> sounders,
                double level) {
     if (sounders.size() <= kWholeSurvey) {
         return reaches(task, sounders, 0, f.L, f.W, level);
@@ -232,9 +232,9 @@ bool endsReach(const EconomyTask& task, const Frame& f, std::vector<Placement> s
 std::optional<ProvenLayout> economicalWall(const EconomyTask& task, double target,
                                            std::int64_t fewer, const SearchControl& control) {
     const double aim = target + kWallHair;
-    std::array<Frame, 2> frames{};
+    std::array<RowFrame, 2> frames{};
     for (const bool transposed : {false, true}) {
-        Frame& f = frames[transposed ? 1 : 0];
+        RowFrame& f = frames[transposed ? 1 : 0];
         f.L = transposed ? task.b : task.a;
         f.W = transposed ? task.a : task.b;
         f.depth = endDepth(task.acoustics, f.L, f.W, aim);
@@ -261,7 +261,7 @@ std::optional<ProvenLayout> economicalWall(const EconomyTask& task, double targe
         }
         control.report(static_cast<double>(k) / static_cast<double>(arrangements.size()));
         const Arrangement& r = arrangements[k];
-        const Frame& f = frames[r.transposed ? 1 : 0];
+        const RowFrame& f = frames[r.transposed ? 1 : 0];
         const Span span = spanOf(r, f);
         // No row when the end-wall sounders meet; otherwise at least one.
         const std::int64_t least = span.x1 > span.x0 ? 1 : 0;

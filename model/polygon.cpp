@@ -68,6 +68,76 @@ double segmentDistance(Vertex a, Vertex b, Vertex p) {
     return norm(minus(p, {a.x + t * ab.x, a.y + t * ab.y}));
 }
 
+// The point of the segment ab nearest to p.
+Vertex nearestOnSegment(Vertex a, Vertex b, Vertex p) {
+    const Vertex ab = minus(b, a);
+    const double length = dot(ab, ab);
+    double t = length > 0 ? dot(minus(p, a), ab) / length : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    if (t == 0) {
+        return a;
+    }
+    if (t == 1) {
+        return b;
+    }
+    return {a.x + t * ab.x, a.y + t * ab.y};
+}
+
+// Whether the segment ab has a point in the closed box: their extents
+// overlap and the box's corners do not all lie strictly on one side of the
+// line through a and b.
+bool segmentMeetsBox(Vertex a, Vertex b, const AxisBox& box) {
+    if (std::max(a.x, b.x) < box.x0 || std::min(a.x, b.x) > box.x1 || std::max(a.y, b.y) < box.y0 ||
+        std::min(a.y, b.y) > box.y1) {
+        return false;
+    }
+    bool left = false;
+    bool right = false;
+    for (const Vertex c : {Vertex{box.x0, box.y0}, Vertex{box.x1, box.y0}, Vertex{box.x0, box.y1},
+                           Vertex{box.x1, box.y1}}) {
+        const double s = side(a, b, c);
+        if (s == 0) {
+            return true;
+        }
+        (s > 0 ? left : right) = true;
+    }
+    return left && right;
+}
+
+// One step of the clipping: the polygon's part on the kept side of one of
+// the box's lines. keep(p) is the signed distance, >= 0 on the kept side;
+// crossing(p, q) the point where pq crosses the line.
+template <typename Keep, typename Cross>
+Polygon clippedBy(const Polygon& polygon, Keep&& keep, Cross&& crossing) {
+    Polygon out;
+    const std::size_t n = polygon.size();
+    out.reserve(n + 4);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vertex p = polygon[i];
+        const Vertex q = polygon[(i + 1) % n];
+        const double kp = keep(p);
+        const double kq = keep(q);
+        if (kp >= 0) {
+            out.push_back(p);
+        }
+        if ((kp >= 0) != (kq >= 0)) {
+            out.push_back(crossing(p, q));
+        }
+    }
+    return out;
+}
+
+// The point where the side pq crosses the line x = at (for along X) or
+// y = at, lying exactly on it.
+Vertex crossingX(Vertex p, Vertex q, double at) {
+    const double t = (at - p.x) / (q.x - p.x);
+    return {at, std::clamp(p.y + t * (q.y - p.y), std::min(p.y, q.y), std::max(p.y, q.y))};
+}
+Vertex crossingY(Vertex p, Vertex q, double at) {
+    const double t = (at - p.y) / (q.y - p.y);
+    return {std::clamp(p.x + t * (q.x - p.x), std::min(p.x, q.x), std::max(p.x, q.x)), at};
+}
+
 // The convex hull, counterclockwise, without collinear vertices.
 Polygon hullOf(Polygon points) {
     std::sort(points.begin(), points.end(),
@@ -195,6 +265,68 @@ double distanceTo(const Polygon& polygon, Vertex p) {
         nearest = std::min(nearest, segmentDistance(polygon[i], polygon[(i + 1) % n], p));
     }
     return nearest;
+}
+
+Vertex nearestOnSides(const Polygon& polygon, Vertex p) {
+    Vertex best = p;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0, n = polygon.size(); i < n; ++i) {
+        const Vertex q = nearestOnSegment(polygon[i], polygon[(i + 1) % n], p);
+        const double d = norm(minus(q, p));
+        if (d < nearest) {
+            nearest = d;
+            best = q;
+        }
+    }
+    return best;
+}
+
+Polygon clippedToBox(const Polygon& polygon, const AxisBox& box) {
+    // Sutherland and Hodgman: one line of the box after another. The box is
+    // convex, so a concave polygon's part comes out whole, with its pieces
+    // joined along the box's sides.
+    Polygon part = clippedBy(
+        polygon, [&](Vertex p) { return p.x - box.x0; },
+        [&](Vertex p, Vertex q) { return crossingX(p, q, box.x0); });
+    part = clippedBy(
+        part, [&](Vertex p) { return box.x1 - p.x; },
+        [&](Vertex p, Vertex q) { return crossingX(p, q, box.x1); });
+    part = clippedBy(
+        part, [&](Vertex p) { return p.y - box.y0; },
+        [&](Vertex p, Vertex q) { return crossingY(p, q, box.y0); });
+    return clippedBy(
+        part, [&](Vertex p) { return box.y1 - p.y; },
+        [&](Vertex p, Vertex q) { return crossingY(p, q, box.y1); });
+}
+
+double areaInBox(const Polygon& polygon, const AxisBox& box) {
+    // From the box's corner: a small box far from the origin keeps its
+    // digits.
+    const Polygon part = clippedToBox(polygon, box);
+    const Vertex o{box.x0, box.y0};
+    double twice = 0;
+    for (std::size_t i = 0, n = part.size(); i < n; ++i) {
+        twice += cross(minus(part[i], o), minus(part[(i + 1) % n], o));
+    }
+    return std::abs(twice) / 2;
+}
+
+BoxPlace placeOfBox(const Polygon& polygon, const AxisBox& box) {
+    // One pass: the sides against the box, and the crossings of a ray from
+    // the box's centre, as in contains.
+    const Vertex c{0.5 * box.x0 + 0.5 * box.x1, 0.5 * box.y0 + 0.5 * box.y1};
+    bool in = false;
+    for (std::size_t i = 0, n = polygon.size(); i < n; ++i) {
+        const Vertex a = polygon[i];
+        const Vertex b = polygon[(i + 1) % n];
+        if (segmentMeetsBox(a, b, box)) {
+            return BoxPlace::Across;
+        }
+        if ((a.y > c.y) != (b.y > c.y) && c.x < a.x + (c.y - a.y) * (b.x - a.x) / (b.y - a.y)) {
+            in = !in;
+        }
+    }
+    return in ? BoxPlace::Inside : BoxPlace::Outside;
 }
 
 std::vector<Vertex> arcChords(Vertex a, Vertex b, double bulge, double tolerance) {

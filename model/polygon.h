@@ -4,8 +4,10 @@
 // A room's outline as a polygon, and what the import and the layouts ask of
 // it: its area, whether a point lies in it and how far one lies from it,
 // whether its sides cross, its vertices without repeats and straight
-// corners, an arc side as chords, and the smallest rectangle around it.
+// corners, an arc side as chords, and the smallest rectangle around it; for
+// the coverage survey, its part in a box and where a box lies against it.
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -37,6 +39,33 @@ bool contains(const Polygon& polygon, Vertex p);
 
 // The distance from the point to the polygon: 0 inside or on it.
 double distanceTo(const Polygon& polygon, Vertex p);
+
+// The point of the polygon's sides nearest to p (p itself when it lies on a
+// side); p when the polygon has no vertices.
+Vertex nearestOnSides(const Polygon& polygon, Vertex p);
+
+// The box [x0, x1] x [y0, y1], sides parallel to the axes, x0 <= x1 and
+// y0 <= y1.
+struct AxisBox {
+    double x0 = 0;
+    double y0 = 0;
+    double x1 = 0;
+    double y1 = 0;
+};
+
+// The polygon's part in the box, as one outline running the same way: where
+// a concave polygon leaves the box and comes back, the part runs along the
+// box's side in between and back, sides that add no area.
+Polygon clippedToBox(const Polygon& polygon, const AxisBox& box);
+
+// The area of the polygon's part in the box, whichever way it runs.
+double areaInBox(const Polygon& polygon, const AxisBox& box);
+
+// Where a box lies against the area of a polygon: across its outline when a
+// side meets the closed box, touching it included; otherwise wholly inside
+// or wholly outside, as the box's centre is. Linear in the vertices.
+enum class BoxPlace : std::uint8_t { Outside, Inside, Across };
+BoxPlace placeOfBox(const Polygon& polygon, const AxisBox& box);
 
 // The arc from a to b of a polyline's bulge (the tangent of a quarter of
 // its angle, positive counterclockwise) as the vertices after a, b last,

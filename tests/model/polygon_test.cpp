@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace sp {
 namespace {
@@ -69,6 +72,132 @@ TEST(Polygon, PointsInsideOnAndOutsideAndTheirDistance) {
     EXPECT_DOUBLE_EQ(distanceTo(kL, {2, 5}), 0);
     EXPECT_DOUBLE_EQ(distanceTo(kL, {7, 5}), 2);   // to the notch's lower side
     EXPECT_DOUBLE_EQ(distanceTo(kL, {13, 7}), 5);  // to the corner (10, 3)
+}
+
+TEST(Polygon, NearestPointOfTheSides) {
+    struct Case {
+        std::string what;
+        Vertex p;
+        Vertex nearest;
+    };
+    const Case cases[] = {
+        {"in the notch, over its lower side", {7, 5}, {7, 3}},
+        {"beyond the outer corner", {13, 7}, {10, 3}},
+        {"inside, under the top", {2, 5.5}, {2, 6}},
+        {"on a side", {10, 2}, {10, 2}},
+        {"below a slanting side's end", {-1, -3}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(nearestOnSides(kL, c.p), c.nearest) << c.what;
+    }
+    // Off the axes: on the slanting side, as far as distanceTo says.
+    const Polygon triangle{{0, 0}, {4, 0}, {0, 4}};
+    const Vertex q = nearestOnSides(triangle, {3, 3});
+    EXPECT_NEAR(q.x, 2, 1e-12);
+    EXPECT_NEAR(q.y, 2, 1e-12);
+    EXPECT_DOUBLE_EQ(std::hypot(q.x - 3, q.y - 3), distanceTo(triangle, {3, 3}));
+}
+
+// A U: an 8 x 6 room less the 4 x 4 gap in the middle of its top.
+const Polygon kU{{0, 0}, {8, 0}, {8, 6}, {6, 6}, {6, 2}, {2, 2}, {2, 6}, {0, 6}};
+
+TEST(Polygon, AreaInABox) {
+    struct Case {
+        std::string what;
+        Polygon polygon;
+        AxisBox box;
+        double area;
+    };
+    const Case cases[] = {
+        {"the L in its frame", kL, {0, 0, 10, 6}, 42},
+        {"the L's notch", kL, {4, 3, 10, 6}, 0},
+        {"over the L's inner corner", kL, {2, 1, 8, 5}, 16},
+        {"the L running clockwise", Polygon(kL.rbegin(), kL.rend()), {2, 1, 8, 5}, 16},
+        {"half out of the L's corner", kL, {-1, -1, 1, 1}, 1},
+        // The U leaves the box and comes back: both legs counted once.
+        {"across both legs of the U", kU, {1, 3, 7, 5}, 4},
+        {"the U's gap", kU, {2, 2, 6, 6}, 0},
+        {"a slanting side through the box", {{0, 0}, {4, 0}, {0, 4}}, {1, 0, 3, 2}, 3.5},
+        {"a box around the whole U", kU, {-5, -5, 20, 20}, 32},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(areaInBox(c.polygon, c.box), c.area, 1e-12) << c.what;
+    }
+}
+
+// Seeded boxes against the place a box takes and the area it holds; an
+// uneven grid of boxes over the frame holds the whole area.
+TEST(Polygon, BoxesHoldTheAreaTheirPlaceSays) {
+    const Polygon arc = [] {
+        Polygon p{{0, 0}, {20, 0}, {20, 6}};
+        for (const Vertex& v : arcChords({20, 6}, {0, 6}, 0.6, 0.05)) {
+            p.push_back(v);
+        }
+        return p;
+    }();
+    for (const Polygon& polygon : {kL, kU, arc}) {
+        double x1 = 0;
+        double y1 = 0;
+        for (const Vertex& v : polygon) {
+            x1 = std::max(x1, v.x);
+            y1 = std::max(y1, v.y);
+        }
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<double> unit(0, 1);
+        for (int k = 0; k < 2000; ++k) {
+            const double x0 = x1 * unit(rng);
+            const double y0 = y1 * unit(rng);
+            const AxisBox box{x0, y0, x0 + (x1 - x0) * unit(rng) * unit(rng),
+                              y0 + (y1 - y0) * unit(rng) * unit(rng)};
+            const double held = areaInBox(polygon, box);
+            const double whole = (box.x1 - box.x0) * (box.y1 - box.y0);
+            switch (placeOfBox(polygon, box)) {
+                case BoxPlace::Inside:
+                    ASSERT_NEAR(held, whole, 1e-9 * whole) << k;
+                    break;
+                case BoxPlace::Outside:
+                    ASSERT_EQ(held, 0) << k;
+                    break;
+                case BoxPlace::Across:
+                    break;
+            }
+            if (held > 1e-9 && held < whole * (1 - 1e-9)) {
+                ASSERT_EQ(placeOfBox(polygon, box), BoxPlace::Across) << k;
+            }
+            for (const Vertex& v : clippedToBox(polygon, box)) {
+                ASSERT_TRUE(v.x >= box.x0 && v.x <= box.x1 && v.y >= box.y0 && v.y <= box.y1) << k;
+            }
+        }
+        const std::vector<double> xs{0, 0.7, 3.1, 3.2, 9.9, x1};
+        const std::vector<double> ys{0, 2, 2.05, 5.5, y1};
+        double sum = 0;
+        for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+            for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+                sum += areaInBox(polygon, {xs[i], ys[j], xs[i + 1], ys[j + 1]});
+            }
+        }
+        EXPECT_NEAR(sum, signedArea(polygon), 1e-9);
+    }
+}
+
+TEST(Polygon, PlaceOfABox) {
+    struct Case {
+        std::string what;
+        AxisBox box;
+        BoxPlace place;
+    };
+    const Case cases[] = {
+        {"inside the L", {1, 1, 3, 5}, BoxPlace::Inside},
+        {"in the notch", {5, 4, 9, 5}, BoxPlace::Outside},
+        {"beyond the frame", {11, 0, 12, 1}, BoxPlace::Outside},
+        {"over the inner corner", {3, 2, 5, 4}, BoxPlace::Across},
+        {"touching a side from outside", {10, 1, 11, 2}, BoxPlace::Across},
+        {"touching the inner corner from the notch", {4, 3, 5, 4}, BoxPlace::Across},
+        {"around the whole L", {-1, -1, 11, 7}, BoxPlace::Across},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(placeOfBox(kL, c.box), c.place) << c.what;
+    }
 }
 
 TEST(Polygon, ArcAsChordsWithinTheTolerance) {
