@@ -197,6 +197,50 @@ double distanceTo(const Polygon& polygon, Vertex p) {
     return nearest;
 }
 
+bool containsBox(const Polygon& polygon, Vertex low, Vertex high) {
+    const Vertex centre{(low.x + high.x) / 2, (low.y + high.y) / 2};
+    for (const Vertex& p : {low, Vertex{high.x, low.y}, high, Vertex{low.x, high.y}, centre}) {
+        if (!contains(polygon, p)) {
+            return false;
+        }
+    }
+    // A side passes through the box when the part of it that the closed box
+    // clips (Liang and Barsky) has its middle strictly inside: a part along
+    // an edge of the box has its middle on that edge, and a part with any
+    // point strictly inside has its middle strictly inside too, the box
+    // being convex.
+    const auto strictlyInside = [&](Vertex p) {
+        return low.x < p.x && p.x < high.x && low.y < p.y && p.y < high.y;
+    };
+    for (std::size_t i = 0, n = polygon.size(); i < n; ++i) {
+        const Vertex a = polygon[i];
+        const Vertex d = minus(polygon[(i + 1) % n], a);
+        double from = 0;
+        double to = 1;
+        const auto clip = [&](double toward, double room) {
+            // The part where toward * t <= room.
+            if (toward == 0) {
+                return room >= 0;
+            }
+            const double t = room / toward;
+            if (toward < 0) {
+                from = std::max(from, t);
+            } else {
+                to = std::min(to, t);
+            }
+            return from <= to;
+        };
+        if (clip(-d.x, a.x - low.x) && clip(d.x, high.x - a.x) && clip(-d.y, a.y - low.y) &&
+            clip(d.y, high.y - a.y)) {
+            const double t = (from + to) / 2;
+            if (strictlyInside({a.x + t * d.x, a.y + t * d.y})) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 std::vector<Vertex> arcChords(Vertex a, Vertex b, double bulge, double tolerance) {
     const Vertex chord = minus(b, a);
     const double c = norm(chord);

@@ -2,9 +2,10 @@
 #pragma once
 
 // A room's outline as a polygon, and what the import and the layouts ask of
-// it: its area, whether a point lies in it and how far one lies from it,
-// whether its sides cross, its vertices without repeats and straight
-// corners, an arc side as chords, and the smallest rectangle around it.
+// it: its area, whether a point or a box lies in it and how far a point
+// lies from it, whether its sides cross, its vertices without repeats and
+// straight corners, an arc side as chords, and the smallest rectangle
+// around it.
 
 #include <optional>
 #include <vector>
@@ -37,6 +38,11 @@ bool contains(const Polygon& polygon, Vertex p);
 
 // The distance from the point to the polygon: 0 inside or on it.
 double distanceTo(const Polygon& polygon, Vertex p);
+
+// Whether the box from low to high (along the axes) lies inside the simple
+// polygon or on its outline: its corners and its centre inside, and no side
+// passing through it. A side may run along the box's edge.
+bool containsBox(const Polygon& polygon, Vertex low, Vertex high);
 
 // The arc from a to b of a polyline's bulge (the tangent of a quarter of
 // its angle, positive counterclockwise) as the vertices after a, b last,
