@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "exchange/text_extent.h"
+#include "model/text_counting.h"
 #include "model/truncation.h"
 
 namespace sp {
@@ -57,7 +58,8 @@ struct Arrangement {
 
 // The status line as one line, then split at the space that leaves the
 // wider of its halves narrowest where a line may break: not before a dash,
-// which must not open a line, and rather after a stop or a comma, if that
+// which must not open a line, nor after a word of one letter («у», «в»),
+// which must not end one, and rather after a stop or a comma, if that
 // leaves the wider half no more than a fifth wider.
 std::vector<Arrangement> arrangementsOf(const RoomTexts& texts) {
     std::vector<std::string> head;
@@ -91,8 +93,12 @@ std::vector<Arrangement> arrangementsOf(const RoomTexts& texts) {
         }
         const std::string_view before = status.substr(0, last + 1);
         const std::string_view after = status.substr(next);
+        const std::size_t word = before.find_last_of(' ');
+        const std::string_view lastWord =
+            word == std::string_view::npos ? before : before.substr(word + 1);
         if (std::any_of(std::begin(kDashes), std::end(kDashes),
-                        [&](std::string_view dash) { return after.starts_with(dash); })) {
+                        [&](std::string_view dash) { return after.starts_with(dash); }) ||
+            utf8Characters(lastWord) == 1) {
             continue;
         }
         const bool stop = kStops.find(before.back()) != std::string_view::npos;
