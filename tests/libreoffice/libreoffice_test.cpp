@@ -668,8 +668,8 @@ TEST(LibreOfficeDraw, PlansShowTheStatusLineAndEverySounderNumber) {
 }
 
 // The building drawing of a floor plan's rooms converts, and its page shows
-// every room's status line and every sounder's number: the rooms along the
-// plan's axes as lines of their own, the turned ones in pieces.
+// every room's count and status line and every sounder's number: the rooms
+// along the plan's axes as lines of their own, the turned ones in pieces.
 TEST(LibreOfficeDraw, BuildingDrawingShowsEveryRoomAndSounder) {
     const Scratch scratch;
     ASSERT_EQ(
@@ -690,16 +690,30 @@ TEST(LibreOfficeDraw, BuildingDrawingShowsEveryRoomAndSounder) {
     const Result text =
         commandResult(std::string(SP_PDFTOTEXT) + " '" + scratch.out("building.pdf") + "' -");
     ASSERT_EQ(text.code, 0);
-    // Nine rooms of one sounder each, six of them along the plan's axes.
+    // Nine rooms of one sounder each, six of them along the plan's axes:
+    // each of those says its count and its status, on one line or wrapped
+    // onto two at a space.
     const std::string status = "Количество оповещателей - 1. Радиус зоны - 5,66м.";
-    std::size_t statusLines = 0;
-    std::size_t numbers = 0;
-    std::istringstream lines(text.out);
-    for (std::string line; std::getline(lines, line);) {
-        statusLines += line == status ? 1 : 0;
-        numbers += line == "1" ? 1 : 0;
+    std::vector<std::string> lines;
+    std::istringstream page(text.out);
+    for (std::string line; std::getline(page, line);) {
+        lines.push_back(line);
     }
-    EXPECT_EQ(statusLines, 6U) << text.out;
+    std::size_t statuses = 0;
+    std::size_t counts = 0;
+    std::size_t numbers = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == status) {
+            ++statuses;
+        } else if (i + 1 < lines.size() && lines[i] + " " + lines[i + 1] == status) {
+            ++statuses;
+            ++i;
+        }
+        counts += lines[i] == "1 оповещатель" ? 1 : 0;
+        numbers += lines[i] == "1" ? 1 : 0;
+    }
+    EXPECT_EQ(statuses, 6U) << text.out;
+    EXPECT_EQ(counts, 6U) << text.out;
     EXPECT_EQ(numbers, 9U) << text.out;
 }
 
