@@ -11,7 +11,6 @@
 // (exchange/text_extent.h). Everything is in the room's own metres, X along
 // its length; nothing here knows DXF.
 
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -67,9 +66,10 @@ struct RoomLabel {
 };
 
 // The room's label at the largest height, in steps from the least, up to
-// most (at least the least) at which it fits. One that fits at no height
-// is written at the least, at the top left of the room (above its origin
-// for a room without sides).
+// most (at least the least) at which it fits: where fewest sounders are
+// under it, then on fewest lines, then nearest the room's top left. One
+// that fits at no height is written at the least at the top left of the
+// room; a room without sides has it at most, above its origin.
 RoomLabel roomLabel(const LabelRoom& room, double most = kLabelMostHeight);
 
 // Every room's label at the drawing's one height: the largest at which most

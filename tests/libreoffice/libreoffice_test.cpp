@@ -692,29 +692,35 @@ TEST(LibreOfficeDraw, BuildingDrawingShowsEveryRoomAndSounder) {
     ASSERT_EQ(text.code, 0);
     // Nine rooms of one sounder each, six of them along the plan's axes:
     // each of those says its count and its status, on one line or wrapped
-    // onto two at a space.
-    const std::string status = "Количество оповещателей - 1. Радиус зоны - 5,66м.";
-    std::vector<std::string> lines;
+    // onto two, which pdftotext may give apart where rooms stand side by
+    // side. Draw sets the letters of a small text one by one, and pdftotext
+    // then reads spaces between some of them: the texts are compared
+    // without their spaces.
+    const auto unspaced = [](std::string line) {
+        std::erase(line, ' ');
+        return line;
+    };
+    const std::string status = unspaced("Количество оповещателей - 1. Радиус зоны - 5,66м.");
+    std::map<std::string, std::size_t> lines;
     std::istringstream page(text.out);
     for (std::string line; std::getline(page, line);) {
-        lines.push_back(line);
+        ++lines[unspaced(line)];
     }
-    std::size_t statuses = 0;
-    std::size_t counts = 0;
-    std::size_t numbers = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i] == status) {
-            ++statuses;
-        } else if (i + 1 < lines.size() && lines[i] + " " + lines[i + 1] == status) {
-            ++statuses;
-            ++i;
+    const auto count = [&](const std::string& line) {
+        const auto found = lines.find(line);
+        return found == lines.end() ? std::size_t{0} : found->second;
+    };
+    // Whole, or its two parts as many times as both are there.
+    std::size_t statuses = count(status);
+    for (const auto& [line, times] : lines) {
+        if (!line.empty() && line.size() < status.size() && status.starts_with(line)) {
+            statuses += std::min(times, count(status.substr(line.size())));
         }
-        counts += lines[i] == "1 оповещатель" ? 1 : 0;
-        numbers += lines[i] == "1" ? 1 : 0;
     }
     EXPECT_EQ(statuses, 6U) << text.out;
-    EXPECT_EQ(counts, 6U) << text.out;
-    EXPECT_EQ(numbers, 9U) << text.out;
+    EXPECT_EQ(count(unspaced("1 оповещатель")), 6U) << text.out;
+    // The turned rooms' counts, in pieces, may leave a «1» of their own.
+    EXPECT_GE(count("1"), 9U) << text.out;
 }
 
 }  // namespace
