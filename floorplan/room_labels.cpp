@@ -40,10 +40,6 @@ struct Box {
     double top = 0;
 };
 
-bool overlap(const Box& p, const Box& q) {
-    return p.left < q.right && q.left < p.right && p.bottom < q.top && q.bottom < p.top;
-}
-
 // What a line may not begin with, what it best ends with, and how much
 // wider a break elsewhere counts.
 constexpr std::string_view kDashes[] = {"-", "–", "—"};
@@ -208,14 +204,28 @@ public:
                                                      margin, wallsX_, frontsX, backsX);
             const std::vector<double> ys =
                 positions(margin, room_.b - margin - tall, tall, margin, wallsY_, frontsY, backsY);
+            // The bottoms and tops of what a block at x lies across, sorted:
+            // a block from y to y + tall overlaps those that begin below its
+            // top less those that end at or below its bottom.
+            std::vector<double> bottoms;
+            std::vector<double> tops;
             for (const double x : xs) {
+                bottoms.clear();
+                tops.clear();
+                for (const Box& c : clear_) {
+                    if (keepClear && x < c.right && c.left < x + width) {
+                        bottoms.push_back(c.bottom);
+                        tops.push_back(c.top);
+                    }
+                }
+                std::sort(bottoms.begin(), bottoms.end());
+                std::sort(tops.begin(), tops.end());
                 for (const double y : ys) {
                     const Box block{x, y, x + width, y + tall};
-                    const std::size_t under =
-                        keepClear ? static_cast<std::size_t>(std::count_if(
-                                        clear_.begin(), clear_.end(),
-                                        [&](const Box& c) { return overlap(block, c); }))
-                                  : 0;
+                    const auto under = static_cast<std::size_t>(
+                        (std::lower_bound(bottoms.begin(), bottoms.end(), block.top) -
+                         bottoms.begin()) -
+                        (std::upper_bound(tops.begin(), tops.end(), block.bottom) - tops.begin()));
                     const std::tuple<std::size_t, std::size_t, double> cost{
                         under, n, std::hypot(x, room_.b - block.top)};
                     if (best && !(cost < bestCost)) {

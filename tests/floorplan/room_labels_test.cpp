@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "exchange/text_extent.h"
@@ -60,6 +61,10 @@ struct LabelCase {
     // Whether the room leaves space for the label clear of its sounders.
     bool clear;
 };
+
+void PrintTo(const LabelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RoomLabelOf : public testing::TestWithParam<LabelCase> {};
 
@@ -134,12 +139,13 @@ TEST_P(RoomLabelOf, FitsItsTextsInsideTheRoom) {
     }
 }
 
-// A ceiling grid of 3 x 2 in a room of a x b.
-std::vector<Vertex> grid(double a, double b) {
+// Three sounders in each of two rows near the long walls of a room of a x
+// b: 1/6 of b from the lower, 1/8 from the upper.
+std::vector<Vertex> rows(double a, double b) {
     std::vector<Vertex> sounders;
-    for (int j = 0; j < 2; ++j) {
+    for (const double y : {b / 6, b - b / 8}) {
         for (int i = 0; i < 3; ++i) {
-            sounders.push_back({a * (2 * i + 1) / 6, b * (2 * j + 1) / 4});
+            sounders.push_back({a * (2 * i + 1) / 6, y});
         }
     }
     return sounders;
@@ -148,9 +154,10 @@ std::vector<Vertex> grid(double a, double b) {
 INSTANTIATE_TEST_SUITE_P(
     Rooms, RoomLabelOf,
     testing::Values(
-        // The top left is a sounder's: the label goes between the rows.
+        // The band above the upper row is too narrow for the label: it
+        // goes between the rows.
         LabelCase{"wideRoom",
-                  {20, 12, {}, grid(20, 12), {"Зал", "6 оповещателей", kCeilingStatus}},
+                  {20, 12, {}, rows(20, 12), {"Зал", "6 оповещателей", kCeilingStatus}},
                   Height::Most,
                   1,
                   true,
