@@ -374,7 +374,7 @@ std::optional<PlanScale> planScaleOf(const Calculation& calc) {
 }
 
 std::optional<SoundField> soundFieldOf(const Calculation& calc) {
-    return SoundField::of(calc.state(), calc.placements());
+    return SoundField::of(calc.state(), calc.placements(), calc.outline());
 }
 
 std::optional<CoverageSurvey> surveyCoverage(const Calculation& calc) {

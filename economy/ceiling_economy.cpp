@@ -20,8 +20,11 @@
 // taken. The first one proven wins: no later one can have fewer sounders.
 //
 // A shaped room: the candidates are the frame's, each less the sounders
-// whose disc does not reach the outline; no polygon point loses its cover,
-// as a disc that covers one reaches the outline. The counts left are known
+// whose disc does not reach the outline (no polygon point loses its cover,
+// as a disc that covers one reaches the outline), and with every sounder
+// that stands outside the room moved onto the nearest point of its outline,
+// where it can hang; the survey then proves or refuses the candidate as
+// moved. The counts left are known
 // only once laid out, so every candidate is laid out first and then taken
 // fewest left first. A candidate can leave no fewer than its count times the
 // outline's share of the frame (its cells that meet the outline each keep a
@@ -238,11 +241,18 @@ std::optional<std::vector<Placement>> laidOut(const Candidate& c, double a, doub
     return staggeredPulledIn(c, a, b, R);
 }
 
-// The sounders whose disc reaches the outline.
+// The sounders whose disc reaches the outline, each on the room's ceiling.
 std::vector<Placement> reaching(std::vector<Placement> sounders, const Polygon& outline, double R) {
     std::erase_if(sounders, [&](const Placement& p) {
         return distanceTo(outline, {p.x, p.y}) > R;
     });
+    for (Placement& p : sounders) {
+        if (!contains(outline, {p.x, p.y})) {
+            const Vertex on = nearestOnSides(outline, {p.x, p.y});
+            p.x = on.x;
+            p.y = on.y;
+        }
+    }
     return sounders;
 }
 

@@ -92,6 +92,7 @@ std::optional<EconomyTask> economyTask(const Calculation& calc) {
     task.acoustics = Acoustics{st.P0, st.Delta, st.h0};
     task.required = st.N + kRequiredMargin;
     task.specified = calc.placements();
+    task.outline = calc.outline();
     return task;
 }
 

@@ -5,37 +5,10 @@
 #include <charconv>
 #include <tuple>
 
+#include "exchange/text_extent.h"
 #include "project/text_encoding.h"
 
 namespace sp::dxf {
-
-namespace {
-
-// A character's advance in ems, from above: the widest letter of its class
-// in Arial, the drawing's text style, and in DejaVu Sans, which readers
-// without Arial draw with.
-double advance(char32_t c) {
-    constexpr std::u32string_view kNarrow = U" .,:;'!|iljIftr";
-    constexpr std::u32string_view kWide = U"mwжмшщыюф";
-    constexpr std::u32string_view kWidest = U"MWЖМШЩЫЮФД";
-    if (kNarrow.find(c) != std::u32string_view::npos) {
-        return 0.42;
-    }
-    if (kWidest.find(c) != std::u32string_view::npos) {
-        return 1.15;
-    }
-    if (kWide.find(c) != std::u32string_view::npos || (c >= U'A' && c <= U'Z') ||
-        (c >= U'А' && c <= U'Я') || c == U'Ё') {
-        return 1;
-    }
-    if ((c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'а' && c <= U'я') ||
-        c == U'ё' || c == U'-' || c == U'(' || c == U')' || c == U'°' || c == U'«' || c == U'»') {
-        return 0.72;
-    }
-    return 1.15;
-}
-
-}  // namespace
 
 std::string dxfString(std::string_view utf8) {
     std::string line(utf8);
@@ -51,18 +24,10 @@ std::string dxfString(std::string_view utf8) {
     });
 }
 
-// A text's box from above. CAD programs make a text's height the height of
-// its capitals (0,716 em in Arial), LibreOffice Draw the em, which gives a
-// narrower text. Accents and descenders reach half the height above the
-// capitals and below the baseline.
+// A text's box from above, as the drawings' texts are estimated.
 void addText(Box& box, Point at, double height, std::string_view utf8) {
-    constexpr double kCapitalHeight = 0.716;  // em
-    double ems = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        ems += advance(nextCharacter(utf8, i));
-    }
-    box.add({at.x, at.y - height / 2});
-    box.add({at.x + ems * height / kCapitalHeight, at.y + height * 3 / 2});
+    box.add({at.x, at.y - kTextBelow * height});
+    box.add({at.x + textWidth(utf8, height), at.y + kTextAbove * height});
 }
 
 // The parts of a polyline inside the box [0, a] x [0, b], each a polyline of

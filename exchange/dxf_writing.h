@@ -106,8 +106,9 @@ struct Box {
     }
 };
 
-// A text's box from above, for the drawing's extents: height is the
-// height of its capitals, at its insertion point, horizontal.
+// A text's box from above (exchange/text_extent.h), for the drawing's
+// extents: height is the height of its capitals, at its insertion point,
+// horizontal.
 void addText(Box& box, Point at, double height, std::string_view utf8);
 
 // The parts of a polyline inside the box [0, a] x [0, b], each a polyline of

@@ -8,9 +8,11 @@
 #include <numbers>
 
 #include "drawing/wall_plan.h"
+#include "economy/economical_layout.h"
 #include "economy/room_alternative.h"
 #include "exchange/dxf_writing.h"
 #include "floorplan/placement_transform.h"
+#include "floorplan/room_labels.h"
 #include "project/every_room.h"
 
 namespace sp {
@@ -21,7 +23,7 @@ using dxf::Point;
 using dxf::Polyline;
 
 constexpr int kByLayer = 256;
-constexpr double kSymbolRadius = 0.15;  // m, as in a room's own drawing
+constexpr double kSymbolRadius = kSounderSymbolRadius;  // m, as in a room's own drawing
 
 DL_Attributes onLayer(const char* layer, int color = kByLayer) {
     return DL_Attributes(layer, color, -1, -1, "BYLAYER");
@@ -37,6 +39,8 @@ struct RoomShapes {
     std::vector<std::string> numbers;
     double circle = 0;  // the ceiling sounders' coverage radius
     std::vector<Polyline> zones;
+    // The count of its sounders; empty where the run ended in a message.
+    std::string count;
     std::string status;
 };
 
@@ -69,6 +73,7 @@ RoomShapes shapesOf(const Room& room, const NumberFormat& format,
         shapes.sounders.push_back({shown->cellValue(1, i), shown->cellValue(2, i)});
         shapes.numbers.push_back(shown->table().cell(0, i));
     }
+    shapes.count = soundersText(shapes.sounders.size());
     if (shown->mounting() == Mounting::Ceiling) {
         shapes.circle = st.rP;
         return shapes;
@@ -102,6 +107,28 @@ std::vector<Point> contourOf(const RoomShapes& shapes) {
     return contour;
 }
 
+// Every room's name, count and status line fitted inside its contour, at
+// one height where the rooms allow it.
+std::vector<RoomLabel> labelsOf(const std::vector<const Room*>& rooms,
+                                const std::vector<RoomShapes>& shapes) {
+    std::vector<LabelRoom> labelled(rooms.size());
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        const RoomShapes& s = shapes[i];
+        LabelRoom& room = labelled[i];
+        if (s.outline) {
+            room.a = s.a;
+            room.b = s.b;
+            room.outline = s.shape;
+        }
+        room.sounders.reserve(s.sounders.size());
+        for (const Point& p : s.sounders) {
+            room.sounders.push_back({p.x, p.y});
+        }
+        room.texts = {rooms[i]->name, s.count, s.status};
+    }
+    return roomLabels(labelled);
+}
+
 class BuildingWriter {
 public:
     explicit BuildingWriter(PlanUnits units) : units_(units), perMetre_(1 / metresPerUnit(units)) {}
@@ -111,7 +138,7 @@ public:
 private:
     void tables();
     void blocks();
-    void room(const Room& room, const RoomShapes& shapes);
+    void room(const Room& room, const RoomShapes& shapes, const RoomLabel& label);
     void polyline(const char* layer, const Polyline& points, bool closed);
     void text(const RoomFrame& frame, Point at, double height, const std::string& utf8);
 
@@ -130,8 +157,9 @@ std::string BuildingWriter::write(const std::vector<const Room*>& rooms,
             tables();
             blocks();
             dw_.sectionEntities();
+            const std::vector<RoomLabel> labels = labelsOf(rooms, shapes);
             for (std::size_t i = 0; i < rooms.size(); ++i) {
-                room(*rooms[i], shapes[i]);
+                room(*rooms[i], shapes[i], labels[i]);
             }
             dw_.sectionEnd();
         },
@@ -140,7 +168,8 @@ std::string BuildingWriter::write(const std::vector<const Room*>& rooms,
 
 void BuildingWriter::tables() {
     constexpr dxf::LayerEntry kLayers[] = {
-        {kBuildingRoomLayer, "Помещения: контуры и строки состояния"},
+        {kBuildingRoomLayer,
+         "Помещения: контуры, названия, количество оповещателей, строки состояния"},
         {kBuildingSoundersLayer, "Оповещатели с номерами и помещениями"},
         {kBuildingZonesLayer, "Зоны покрытия оповещателей"},
     };
@@ -176,7 +205,7 @@ void BuildingWriter::blocks() {
     dw_.sectionEnd();
 }
 
-void BuildingWriter::room(const Room& room, const RoomShapes& shapes) {
+void BuildingWriter::room(const Room& room, const RoomShapes& shapes, const RoomLabel& label) {
     const RoomFrame frame(*room.placement, units_);
     const auto at = [&](Point p) {
         const PlanPoint q = frame(p.x, p.y);
@@ -235,15 +264,16 @@ void BuildingWriter::room(const Room& room, const RoomShapes& shapes) {
         }
         polyline(kBuildingZonesLayer, placed, false);
     }
-    // The status line inside the room, along X at its top left.
-    const double height = shapes.outline ? std::clamp(shapes.b / 12, 0.05, 0.3) : 0.3;
-    const Point where{height, shapes.outline ? shapes.b - 1.6 * height : 0};
-    const Point p = at(where);
-    dxf_.writeText(dw_,
-                   DL_TextData(p.x, p.y, 0, p.x, p.y, 0, height * perMetre_, 1, 0, 0, 0,
-                               dxf::dxfString(shapes.status), "Standard", radians),
-                   onLayer(kBuildingRoomLayer));
-    text(frame, where, height, shapes.status);
+    // The name, the count and the status line inside the room, along X.
+    for (const LabelLine& line : label.lines) {
+        const Point where{line.at.x, line.at.y};
+        const Point p = at(where);
+        dxf_.writeText(dw_,
+                       DL_TextData(p.x, p.y, 0, p.x, p.y, 0, line.height * perMetre_, 1, 0, 0, 0,
+                                   dxf::dxfString(line.text), "Standard", radians),
+                       onLayer(kBuildingRoomLayer));
+        text(frame, where, line.height, line.text);
+    }
 }
 
 void BuildingWriter::polyline(const char* layer, const Polyline& points, bool closed) {

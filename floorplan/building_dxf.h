@@ -5,8 +5,11 @@
 // coordinates and units, to be inserted at 0,0 over the architect's plan.
 //
 //   ROOM      each placed room's contour (its rectangle through its
-//             placement, or a shaped room's outline) and its status line as
-//             a text inside it
+//             placement, or a shaped room's outline) and, inside it, its
+//             name, the count of its sounders (none where its run ended in a
+//             message) and its status line, on two lines where that lets it
+//             be larger: texts along the room's X, at one height for the
+//             drawing where the rooms allow it (floorplan/room_labels.h)
 //   SOUNDERS  an insert of the block SOUNDER per sounder, turned with its
 //             room, with the attributes N (its number in the room) and ROOM
 //             (the room's name, not shown)

@@ -68,42 +68,6 @@ double segmentDistance(Vertex a, Vertex b, Vertex p) {
     return norm(minus(p, {a.x + t * ab.x, a.y + t * ab.y}));
 }
 
-// The point of the segment ab nearest to p.
-Vertex nearestOnSegment(Vertex a, Vertex b, Vertex p) {
-    const Vertex ab = minus(b, a);
-    const double length = dot(ab, ab);
-    double t = length > 0 ? dot(minus(p, a), ab) / length : 0;
-    t = std::clamp(t, 0.0, 1.0);
-    if (t == 0) {
-        return a;
-    }
-    if (t == 1) {
-        return b;
-    }
-    return {a.x + t * ab.x, a.y + t * ab.y};
-}
-
-// Whether the segment ab has a point in the closed box: their extents
-// overlap and the box's corners do not all lie strictly on one side of the
-// line through a and b.
-bool segmentMeetsBox(Vertex a, Vertex b, const AxisBox& box) {
-    if (std::max(a.x, b.x) < box.x0 || std::min(a.x, b.x) > box.x1 || std::max(a.y, b.y) < box.y0 ||
-        std::min(a.y, b.y) > box.y1) {
-        return false;
-    }
-    bool left = false;
-    bool right = false;
-    for (const Vertex c : {Vertex{box.x0, box.y0}, Vertex{box.x1, box.y0}, Vertex{box.x0, box.y1},
-                           Vertex{box.x1, box.y1}}) {
-        const double s = side(a, b, c);
-        if (s == 0) {
-            return true;
-        }
-        (s > 0 ? left : right) = true;
-    }
-    return left && right;
-}
-
 // One step of the clipping: the polygon's part on the kept side of one of
 // the box's lines. keep(p) is the signed distance, >= 0 on the kept side;
 // crossing(p, q) the point where pq crosses the line.
@@ -166,6 +130,42 @@ Polygon hullOf(Polygon points) {
 }
 
 }  // namespace
+
+// The point of the segment ab nearest to p.
+Vertex nearestOnSegment(Vertex a, Vertex b, Vertex p) {
+    const Vertex ab = minus(b, a);
+    const double length = dot(ab, ab);
+    double t = length > 0 ? dot(minus(p, a), ab) / length : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    if (t == 0) {
+        return a;
+    }
+    if (t == 1) {
+        return b;
+    }
+    return {a.x + t * ab.x, a.y + t * ab.y};
+}
+
+// Whether the segment ab has a point in the closed box: their extents
+// overlap and the box's corners do not all lie strictly on one side of the
+// line through a and b.
+bool segmentMeetsBox(Vertex a, Vertex b, const AxisBox& box) {
+    if (std::max(a.x, b.x) < box.x0 || std::min(a.x, b.x) > box.x1 || std::max(a.y, b.y) < box.y0 ||
+        std::min(a.y, b.y) > box.y1) {
+        return false;
+    }
+    bool left = false;
+    bool right = false;
+    for (const Vertex c : {Vertex{box.x0, box.y0}, Vertex{box.x1, box.y0}, Vertex{box.x0, box.y1},
+                           Vertex{box.x1, box.y1}}) {
+        const double s = side(a, b, c);
+        if (s == 0) {
+            return true;
+        }
+        (s > 0 ? left : right) = true;
+    }
+    return left && right;
+}
 
 double signedArea(const Polygon& polygon) {
     double twice = 0;
@@ -327,6 +327,50 @@ BoxPlace placeOfBox(const Polygon& polygon, const AxisBox& box) {
         }
     }
     return in ? BoxPlace::Inside : BoxPlace::Outside;
+}
+
+bool containsBox(const Polygon& polygon, Vertex low, Vertex high) {
+    const Vertex centre{(low.x + high.x) / 2, (low.y + high.y) / 2};
+    for (const Vertex& p : {low, Vertex{high.x, low.y}, high, Vertex{low.x, high.y}, centre}) {
+        if (!contains(polygon, p)) {
+            return false;
+        }
+    }
+    // A side passes through the box when the part of it that the closed box
+    // clips (Liang and Barsky) has its middle strictly inside: a part along
+    // an edge of the box has its middle on that edge, and a part with any
+    // point strictly inside has its middle strictly inside too, the box
+    // being convex.
+    const auto strictlyInside = [&](Vertex p) {
+        return low.x < p.x && p.x < high.x && low.y < p.y && p.y < high.y;
+    };
+    for (std::size_t i = 0, n = polygon.size(); i < n; ++i) {
+        const Vertex a = polygon[i];
+        const Vertex d = minus(polygon[(i + 1) % n], a);
+        double from = 0;
+        double to = 1;
+        const auto clip = [&](double toward, double room) {
+            // The part where toward * t <= room.
+            if (toward == 0) {
+                return room >= 0;
+            }
+            const double t = room / toward;
+            if (toward < 0) {
+                from = std::max(from, t);
+            } else {
+                to = std::min(to, t);
+            }
+            return from <= to;
+        };
+        if (clip(-d.x, a.x - low.x) && clip(d.x, high.x - a.x) && clip(-d.y, a.y - low.y) &&
+            clip(d.y, high.y - a.y)) {
+            const double t = (from + to) / 2;
+            if (strictlyInside({a.x + t * d.x, a.y + t * d.y})) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 std::vector<Vertex> arcChords(Vertex a, Vertex b, double bulge, double tolerance) {

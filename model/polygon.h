@@ -2,10 +2,11 @@
 #pragma once
 
 // A room's outline as a polygon, and what the import and the layouts ask of
-// it: its area, whether a point lies in it and how far one lies from it,
-// whether its sides cross, its vertices without repeats and straight
-// corners, an arc side as chords, and the smallest rectangle around it; for
-// the coverage survey, its part in a box and where a box lies against it.
+// it: its area, whether a point or a box lies in it and how far a point
+// lies from it, whether its sides cross, its vertices without repeats and
+// straight corners, an arc side as chords, and the smallest rectangle
+// around it; for the coverage survey, its part in a box and where a box
+// lies against it.
 
 #include <cstdint>
 #include <optional>
@@ -40,6 +41,9 @@ bool contains(const Polygon& polygon, Vertex p);
 // The distance from the point to the polygon: 0 inside or on it.
 double distanceTo(const Polygon& polygon, Vertex p);
 
+// The point of the segment ab nearest to p.
+Vertex nearestOnSegment(Vertex a, Vertex b, Vertex p);
+
 // The point of the polygon's sides nearest to p (p itself when it lies on a
 // side); p when the polygon has no vertices.
 Vertex nearestOnSides(const Polygon& polygon, Vertex p);
@@ -52,6 +56,9 @@ struct AxisBox {
     double x1 = 0;
     double y1 = 0;
 };
+
+// Whether the segment ab has a point in the closed box.
+bool segmentMeetsBox(Vertex a, Vertex b, const AxisBox& box);
 
 // The polygon's part in the box, as one outline running the same way: where
 // a concave polygon leaves the box and comes back, the part runs along the
@@ -66,6 +73,11 @@ double areaInBox(const Polygon& polygon, const AxisBox& box);
 // or wholly outside, as the box's centre is. Linear in the vertices.
 enum class BoxPlace : std::uint8_t { Outside, Inside, Across };
 BoxPlace placeOfBox(const Polygon& polygon, const AxisBox& box);
+
+// Whether the box from low to high (along the axes) lies inside the simple
+// polygon or on its outline: its corners and its centre inside, and no side
+// passing through it. A side may run along the box's edge.
+bool containsBox(const Polygon& polygon, Vertex low, Vertex high);
 
 // The arc from a to b of a polyline's bulge (the tangent of a quarter of
 // its angle, positive counterclockwise) as the vertices after a, b last,

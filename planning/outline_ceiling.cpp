@@ -9,53 +9,8 @@ namespace sp {
 
 namespace {
 
-struct Cell {
-    double x0;
-    double y0;
-    double x1;
-    double y1;
-};
-
 double cellEdge(int i, double side, int count) {
     return i == count ? side : static_cast<double>(i) * (side / count);
-}
-
-// The part of the polygon inside the cell: the polygon clipped by each of
-// the cell's four sides in turn. A polygon that is not convex may leave
-// sides of no width along the cell's edge; they add no area.
-Polygon clipped(const Polygon& polygon, const Cell& c) {
-    Polygon out = polygon;
-    const auto clip = [&](auto inside, auto cross) {
-        Polygon in = std::move(out);
-        out.clear();
-        for (std::size_t i = 0, n = in.size(); i < n; ++i) {
-            const Vertex a = in[(i + n - 1) % n];
-            const Vertex b = in[i];
-            if (inside(b)) {
-                if (!inside(a)) {
-                    out.push_back(cross(a, b));
-                }
-                out.push_back(b);
-            } else if (inside(a)) {
-                out.push_back(cross(a, b));
-            }
-        }
-    };
-    const auto atX = [](double x) {
-        return [x](Vertex a, Vertex b) {
-            return Vertex{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
-        };
-    };
-    const auto atY = [](double y) {
-        return [y](Vertex a, Vertex b) {
-            return Vertex{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
-        };
-    };
-    clip([&](Vertex v) { return v.x >= c.x0; }, atX(c.x0));
-    clip([&](Vertex v) { return v.x <= c.x1; }, atX(c.x1));
-    clip([&](Vertex v) { return v.y >= c.y0; }, atY(c.y0));
-    clip([&](Vertex v) { return v.y <= c.y1; }, atY(c.y1));
-    return out;
 }
 
 // The clipped part without the sides of no width that a polygon which is not
@@ -84,38 +39,6 @@ Polygon withoutSpikes(Polygon part) {
     return part;
 }
 
-// Whether the segment ab has a point in the cell.
-bool crosses(Vertex a, Vertex b, const Cell& c) {
-    double t0 = 0;
-    double t1 = 1;
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const auto edge = [&](double p, double q) {
-        // The part of the segment where p t <= q.
-        if (p == 0) {
-            return q >= 0;
-        }
-        const double t = q / p;
-        if (p < 0) {
-            t0 = std::max(t0, t);
-        } else {
-            t1 = std::min(t1, t);
-        }
-        return t0 <= t1;
-    };
-    return edge(-dx, a.x - c.x0) && edge(dx, c.x1 - a.x) && edge(-dy, a.y - c.y0) &&
-           edge(dy, c.y1 - a.y);
-}
-
-Vertex nearestOnSide(Vertex a, Vertex b, Vertex p) {
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double length = dx * dx + dy * dy;
-    const double t =
-        length > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0) : 0;
-    return {a.x + t * dx, a.y + t * dy};
-}
-
 double distance(Vertex a, Vertex b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
@@ -123,19 +46,20 @@ double distance(Vertex a, Vertex b) {
 // Where the sounder of a cell that stands outside the room goes: one point
 // of the outline that covers the room's part of the cell, or the nearest
 // point of each side that crosses the cell.
-std::vector<Vertex> movedOnto(const Polygon& outline, const Polygon& part, const Cell& cell,
+std::vector<Vertex> movedOnto(const Polygon& outline, const Polygon& part, const AxisBox& cell,
                               Vertex s, double r) {
     std::vector<Vertex> candidates;
     std::vector<Vertex> sides;
     for (std::size_t i = 0, n = outline.size(); i < n; ++i) {
         const Vertex a = outline[i];
         const Vertex b = outline[(i + 1) % n];
-        const Vertex nearest = nearestOnSide(a, b, s);
+        const Vertex nearest = nearestOnSegment(a, b, s);
         candidates.push_back(nearest);
         // The sides through the cell's inside: a room's point on the cell's
         // edge alone is a limit of the points inside, which these cover.
         const double inset = 1e-9 * std::max(cell.x1 - cell.x0, cell.y1 - cell.y0);
-        if (crosses(a, b, {cell.x0 + inset, cell.y0 + inset, cell.x1 - inset, cell.y1 - inset})) {
+        if (segmentMeetsBox(a, b,
+                            {cell.x0 + inset, cell.y0 + inset, cell.x1 - inset, cell.y1 - inset})) {
             sides.push_back(nearest);
         }
     }
@@ -168,8 +92,8 @@ std::vector<OutlineSounder> ceilingOverOutline(const CalcState& st,
         return sounders;
     }
     const auto cellOf = [&](int l, int k) {
-        return Cell{cellEdge(l, st.a, n), cellEdge(k, st.b, m), cellEdge(l + 1, st.a, n),
-                    cellEdge(k + 1, st.b, m)};
+        return AxisBox{cellEdge(l, st.a, n), cellEdge(k, st.b, m), cellEdge(l + 1, st.a, n),
+                       cellEdge(k + 1, st.b, m)};
     };
     // The cells each side of the outline crosses: looked for within its box.
     std::vector<bool> crossed(cells);
@@ -188,7 +112,7 @@ std::vector<OutlineSounder> ceilingOverOutline(const CalcState& st,
             for (int l = std::max(l0 - 1, 0); l <= std::min(l1 + 1, n - 1); ++l) {
                 const std::size_t c = static_cast<std::size_t>(k) * static_cast<std::size_t>(n) +
                                       static_cast<std::size_t>(l);
-                if (!crossed[c] && crosses(a, b, cellOf(l, k))) {
+                if (!crossed[c] && segmentMeetsBox(a, b, cellOf(l, k))) {
                     crossed[c] = true;
                 }
             }
@@ -220,8 +144,8 @@ std::vector<OutlineSounder> ceilingOverOutline(const CalcState& st,
                 }
                 continue;
             }
-            const Cell cell = cellOf(l, k);
-            const Polygon part = withoutSpikes(clipped(outline, cell));
+            const AxisBox cell = cellOf(l, k);
+            const Polygon part = withoutSpikes(clippedToBox(outline, cell));
             if (part.size() < 3 || !(std::abs(signedArea(part)) > 0)) {
                 continue;
             }

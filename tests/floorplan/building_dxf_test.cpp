@@ -48,8 +48,8 @@ Project projectOf(const PlanDrawing& drawing) {
     return project;
 }
 
-// A room's table rows, mounting and status line, as its own calculation
-// gives them.
+// A room's table rows, mounting, status line and count, as its own
+// calculation gives them.
 nlohmann::json rowsOf(const Room& room, const NumberFormat& format, bool economical) {
     NullCanvas canvas(kPlanWidth, kPlanHeight);
     Calculation calc(format, canvas);
@@ -63,14 +63,28 @@ nlohmann::json rowsOf(const Room& room, const NumberFormat& format, bool economi
             shown = &alternative;
         }
     }
+    // A run that ended in a message keeps its table's reset row, and draws
+    // no sounder.
     nlohmann::json rows = nlohmann::json::array();
-    // A run that ended in a message has its table's reset row, no sounder.
     for (int i = 1; shown->drawn() && i < shown->table().rowCount(); ++i) {
         rows.push_back({i, shown->cellValue(1, i), shown->cellValue(2, i)});
     }
     return {{"rows", rows},
             {"mounting", room.inputs.mounting == Mounting::Wall ? "wall" : "ceiling"},
-            {"status", shown->status()}};
+            {"status", shown->status()},
+            {"count", shown->drawn() ? soundersText(rows.size()) : ""}};
+}
+
+// The drawing, its project and its rooms' rows written beside the plans as
+// NAME.*, and read_building.py's verdict on them.
+int readBack(const std::string& name, const Project& project, const BuildingDrawing& building,
+             const nlohmann::json& rows) {
+    const std::string stem = (test::planFolder() / name).string();
+    std::ofstream(stem + ".dxf", std::ios::binary) << building.bytes;
+    std::ofstream(stem + ".sounderplan", std::ios::binary) << projectJson(project);
+    std::ofstream(stem + ".rows.json", std::ios::binary) << rows.dump();
+    return test::run(std::string(SP_PYTHON) + " " + SP_READ_BUILDING + " " + stem + ".dxf " + stem +
+                     ".sounderplan " + stem + ".rows.json");
 }
 
 TEST_P(BuildingDrawingOfAPlan, PutsEverySounderWhereItsRowSaysOnThePlan) {
@@ -92,13 +106,7 @@ TEST_P(BuildingDrawingOfAPlan, PutsEverySounderWhereItsRowSaysOnThePlan) {
     for (const Room& room : project.rooms) {
         rows.push_back(rowsOf(room, format, GetParam().economical));
     }
-    const std::string stem = (folder / GetParam().name).string();
-    std::ofstream(stem + ".dxf", std::ios::binary) << building.bytes;
-    std::ofstream(stem + ".sounderplan", std::ios::binary) << projectJson(project);
-    std::ofstream(stem + ".rows.json", std::ios::binary) << rows.dump();
-    EXPECT_EQ(test::run(std::string(SP_PYTHON) + " " + SP_READ_BUILDING + " " + stem + ".dxf " +
-                        stem + ".sounderplan " + stem + ".rows.json"),
-              0);
+    EXPECT_EQ(readBack(GetParam().name, project, building, rows), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, BuildingDrawingOfAPlan,
@@ -109,6 +117,50 @@ INSTANTIATE_TEST_SUITE_P(Plans, BuildingDrawingOfAPlan,
                          [](const testing::TestParamInfo<BuildingCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// Rooms of many sizes on a plan in millimetres, apart from one another: a
+// hall, offices (one of them turned), a corridor 1,2 m wide and a store
+// room whose run ends in a long message.
+Project roomsOfManySizes() {
+    Project project;
+    project.name = "Этаж";
+    project.plan = FloorPlan{"этаж.dxf", PlanUnits::Millimetres, {"Помещения"}};
+    const auto room = [&](std::string name, std::string length, std::string width,
+                          Mounting mounting, RoomPlacement at) {
+        Inputs inputs;
+        inputs.length = std::move(length);
+        inputs.width = std::move(width);
+        inputs.mounting = mounting;
+        project.rooms.push_back(Room{std::move(name), inputs, at});
+    };
+    room("Актовый зал", "24", "15", Mounting::Ceiling, {0, 0, 0});
+    room("Кабинет 101", "6", "4", Mounting::Ceiling, {25000, 0, 0});
+    room("Кабинет 102", "7", "4,5", Mounting::Wall, {25000, 5000, 0});
+    room("Кабинет 103", "5,5", "4", Mounting::Ceiling, {37000, 0, 90});
+    room("Коридор", "30", "1,2", Mounting::Ceiling, {0, 16000, 0});
+    room("Кладовая", "4", "3", Mounting::Ceiling, {38000, 6000, 0});
+    // The level at 90° above the level at 0°: a message.
+    project.rooms.back().inputs.level0 = "90";
+    project.rooms.back().inputs.level90 = "98";
+    return project;
+}
+
+// Every room's name, count and status inside it, at one height where the
+// rooms allow it, the store room's long message on two lines; read back by
+// read_building.py.
+TEST(BuildingDrawingOfRoomsOfManySizes, FitsEveryRoomsTextsInsideItAtOneHeight) {
+    const Project project = roomsOfManySizes();
+    const NumberFormat format;
+    const BuildingDrawing building = buildingDxf(project, format);
+    ASSERT_EQ(building.placedRooms, project.rooms.size());
+    nlohmann::json rows = nlohmann::json::array();
+    for (const Room& room : project.rooms) {
+        rows.push_back(rowsOf(room, format, false));
+    }
+    ASSERT_EQ(rows.back()["count"], "");  // the store room's run ended in a message
+    rows.back()["status_lines"] = 2;
+    EXPECT_EQ(readBack("manySizes", project, building, rows), 0);
+}
 
 TEST(FloorRooms, AreThePlacedRoomsWithTheirSoundersOnThePlan) {
     const PlanRead read = loadPlan(test::planFolder() / "metres_r2018.dxf");

@@ -6,15 +6,27 @@ read_building.py DRAWING PROJECT ROWS [ECONOMICAL]
 
 PROJECT is the project file (the rooms' names, placements and the plan's
 units); ROWS a JSON list, per room of the project, of its table's rows
-[number, x, y] in metres (null for a room without a placement) and its
-mounting. Every sounder must be an insert of SOUNDER on layer SOUNDERS at
-its row's position carried through its room's placement, to 1e-6 of the
+[number, x, y] in metres (null for a room without a placement), its
+mounting, its status line, the count of its sounders as the drawing writes
+it (empty after a message) and, where the drawing must wrap the status, its
+"status_lines". Every sounder must be an insert of SOUNDER on layer SOUNDERS
+at its row's position carried through its room's placement, to 1e-6 of the
 plan's unit, inside the room's contour (the ROOM polyline through the same
-placement), with the attributes N and ROOM; a ceiling room has a circle
-per sounder on ZONES, a wall room its zone contours there, inside the room;
-each room's status line lies inside it; the header names the units and
-its extents hold every entity as ezdxf measures it. Prints what is wrong,
-one line each, and exits with 1 if anything is.
+placement), with the attributes N and ROOM; a ceiling room has a circle per
+sounder on ZONES, a wall room its zone contours there, inside the room.
+
+The texts of ROOM: each room has, top down, its name, its count and its
+status line (on one line or two), turned with the room, at one height,
+every text's box wholly inside the room. The rooms share one height: more
+than half of them at the drawing's largest; a room below it is one whose
+texts, grown to it, would not fit with a margin of that height at each
+side; and unless the largest is the most a text takes, 0,3 m, no more than
+half of the rooms would fit their texts grown by half (else the height
+could be larger). The texts' boxes are as the drawing estimates them for
+its extents and its fitting: from half a height below the baseline to one
+and a half above, as wide as each character's widest advance. The header
+names the units and its extents hold every entity as ezdxf measures it.
+Prints what is wrong, one line each, and exits with 1 if anything is.
 """
 import json
 import logging
@@ -26,6 +38,89 @@ from ezdxf import bbox
 
 INSUNITS = {"mm": 4, "cm": 5, "m": 6, "in": 1, "ft": 2}
 METRES = {"mm": 0.001, "cm": 0.01, "m": 1.0, "in": 0.0254, "ft": 0.3048}
+MOST_HEIGHT = 0.3  # m
+
+
+def estimated_width(text, height):
+    """The text's width as the drawing estimates it (exchange/text_extent.cpp):
+    each character's widest advance in Arial and DejaVu Sans, in ems, the
+    height being the capitals' of 0,716 em."""
+    ems = 0
+    for c in text:
+        if c in " .,:;'!|iljIftr":
+            ems += 0.42
+        elif c in "MWЖМШЩЫЮФД":
+            ems += 1.15
+        elif c in "mwжмшщыюф" or "A" <= c <= "Z" or "А" <= c <= "Я" or c == "Ё":
+            ems += 1
+        elif ("0" <= c <= "9" or "a" <= c <= "z" or "а" <= c <= "я" or c in "ё-()°«»"):
+            ems += 0.72
+        else:
+            ems += 1.15
+    return ems * height / 0.716
+
+
+def label_faults(labels):
+    """What is wrong with the rooms' texts: labels holds, per placed room,
+    the room, its rows, its plan-to-room transform, its sides, the plan's
+    units per metre and its texts."""
+    faults = []
+    blocks = []  # per room: its height and its texts' block in metres
+    for room, rows, local, length, width, per_metre, mine in labels:
+        name = room["name"]
+        angle = room["placement"]["angle"]
+        # Top down in the room.
+        mine.sort(key=lambda t: -local((t.dxf.insert.x, t.dxf.insert.y))[1])
+        said = [t.dxf.text for t in mine]
+        want = [name] + ([rows["count"]] if rows["count"] else [])
+        status = said[len(want):]
+        if (said[:len(want)] != want or not 1 <= len(status) <= 2
+                or " ".join(status) != rows["status"]):
+            faults.append(f"{name}: texts {said} for {want} and {rows['status']!r}")
+        if "status_lines" in rows and len(status) != rows["status_lines"]:
+            faults.append(f"{name}: status on {len(status)} lines for {rows['status_lines']}")
+        heights = {round(t.dxf.height / per_metre, 9) for t in mine}
+        if len(heights) != 1:
+            faults.append(f"{name}: texts of heights {sorted(heights)}")
+            continue
+        left = bottom = math.inf
+        right = top = -math.inf
+        for t in mine:
+            if abs((t.dxf.rotation - angle + 180) % 360 - 180) > 1e-9:
+                faults.append(f"{name}: {t.dxf.text!r} turned by {t.dxf.rotation}")
+            # Its box as the drawing estimates it, which holds it as ezdxf
+            # measures it (the extents below show that).
+            h = t.dxf.height / per_metre
+            x0, y0 = local((t.dxf.insert.x, t.dxf.insert.y))
+            x1, y1 = x0 + estimated_width(t.dxf.text, h), y0 + 1.5 * h
+            y0 -= 0.5 * h
+            slack = 1e-6
+            if x0 < -slack or y0 < -slack or x1 > length + slack or y1 > width + slack:
+                faults.append(f"{name}: {t.dxf.text!r} from ({x0:.3f}, {y0:.3f}) to "
+                              f"({x1:.3f}, {y1:.3f}) leaves the room {length:.3f} x {width:.3f}")
+            left, bottom = min(left, x0), min(bottom, y0)
+            right, top = max(right, x1), max(top, y1)
+        # The block as the drawing estimates it, which is what it fits: its
+        # widest line, and the lines' boxes from half a height below their
+        # baselines to one and a half above, one on another.
+        h = heights.pop()
+        blocks.append((name, h, max(estimated_width(s, h) for s in said), 2 * h * len(said),
+                       length, width))
+    if not blocks:
+        return faults
+    common = max(h for _, h, *_ in blocks)
+    shared = sum(1 for _, h, *_ in blocks if h == common)
+    if not shared > len(blocks) / 2:
+        faults.append(f"{shared} of {len(blocks)} rooms at the largest height {common}")
+    larger = 0
+    for name, h, w, t, length, width in blocks:
+        grow = common / h
+        if h < common and w * grow + 2 * common <= length and t * grow + 2 * common <= width:
+            faults.append(f"{name}: at {h} though it fits {common}")
+        larger += 1 if 1.5 * w <= length and 1.5 * t <= width else 0
+    if common < MOST_HEIGHT - 1e-9 and larger > len(blocks) / 2:
+        faults.append(f"{larger} of {len(blocks)} rooms would fit 1,5 times {common}")
+    return faults
 
 
 def main():
@@ -58,6 +153,8 @@ def main():
     placed = 0
     circle_count = 0
     walls = []
+    labels = []
+    claimed = set()
     for room, rows in zip(project["rooms"], rooms_rows):
         if "placement" not in room:
             if room["name"] in inserts:
@@ -105,10 +202,14 @@ def main():
             circle_count += len(rows["rows"])
         else:
             walls.append((local, length, width))
-        if not any(t.dxf.text == rows["status"] and holds((t.dxf.insert.x, t.dxf.insert.y))
-                   and abs((t.dxf.rotation - room["placement"]["angle"] + 180) % 360 - 180) < 1e-9
-                   for t in texts):
-            faults.append(f"{room['name']}: no status line {rows['status']!r} inside it")
+        mine = [t for t in texts if holds((t.dxf.insert.x, t.dxf.insert.y))]
+        for t in mine:
+            claimed.add(id(t))
+        labels.append((room, rows, local, length, width, per_metre, mine))
+    for t in texts:
+        if id(t) not in claimed:
+            faults.append(f"text {t.dxf.text!r} at {t.dxf.insert} in no room")
+    faults += label_faults(labels)
     for zone in zones:
         points = list(zone.get_points("xy"))
         if not any(all(-1e-6 <= x <= length + 1e-6 and -1e-6 <= y <= width + 1e-6

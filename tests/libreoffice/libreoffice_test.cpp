@@ -708,8 +708,8 @@ TEST(LibreOfficeDraw, PlansShowTheStatusLineAndEverySounderNumber) {
 }
 
 // The building drawing of a floor plan's rooms converts, and its page shows
-// every room's status line and every sounder's number: the rooms along the
-// plan's axes as lines of their own, the turned ones in pieces.
+// every room's count and status line and every sounder's number: the rooms
+// along the plan's axes as lines of their own, the turned ones in pieces.
 TEST(LibreOfficeDraw, BuildingDrawingShowsEveryRoomAndSounder) {
     const Scratch scratch;
     ASSERT_EQ(
@@ -730,17 +730,37 @@ TEST(LibreOfficeDraw, BuildingDrawingShowsEveryRoomAndSounder) {
     const Result text =
         commandResult(std::string(SP_PDFTOTEXT) + " '" + scratch.out("building.pdf") + "' -");
     ASSERT_EQ(text.code, 0);
-    // Nine rooms of one sounder each, six of them along the plan's axes.
-    const std::string status = "Количество оповещателей - 1. Радиус зоны - 5,66м.";
-    std::size_t statusLines = 0;
-    std::size_t numbers = 0;
-    std::istringstream lines(text.out);
-    for (std::string line; std::getline(lines, line);) {
-        statusLines += line == status ? 1 : 0;
-        numbers += line == "1" ? 1 : 0;
+    // Nine rooms of one sounder each, six of them along the plan's axes:
+    // each of those says its count and its status, on one line or wrapped
+    // onto two, which pdftotext may give apart where rooms stand side by
+    // side. Draw sets the letters of a small text one by one, and pdftotext
+    // then reads spaces between some of them: the texts are compared
+    // without their spaces.
+    const auto unspaced = [](std::string line) {
+        std::erase(line, ' ');
+        return line;
+    };
+    const std::string status = unspaced("Количество оповещателей - 1. Радиус зоны - 5,66м.");
+    std::map<std::string, std::size_t> lines;
+    std::istringstream page(text.out);
+    for (std::string line; std::getline(page, line);) {
+        ++lines[unspaced(line)];
     }
-    EXPECT_EQ(statusLines, 6U) << text.out;
-    EXPECT_EQ(numbers, 9U) << text.out;
+    const auto count = [&](const std::string& line) {
+        const auto found = lines.find(line);
+        return found == lines.end() ? std::size_t{0} : found->second;
+    };
+    // Whole, or its two parts as many times as both are there.
+    std::size_t statuses = count(status);
+    for (const auto& [line, times] : lines) {
+        if (!line.empty() && line.size() < status.size() && status.starts_with(line)) {
+            statuses += std::min(times, count(status.substr(line.size())));
+        }
+    }
+    EXPECT_EQ(statuses, 6U) << text.out;
+    EXPECT_EQ(count(unspaced("1 оповещатель")), 6U) << text.out;
+    // The turned rooms' counts, in pieces, may leave a «1» of their own.
+    EXPECT_GE(count("1"), 9U) << text.out;
 }
 
 }  // namespace

@@ -200,6 +200,33 @@ TEST(Polygon, PlaceOfABox) {
     }
 }
 
+TEST(Polygon, BoxInsideOnlyWhereNoSidePassesThroughIt) {
+    // A 10 x 6 room with a slit 0,1 m wide cut down from its top to 2 m.
+    const Polygon slit{{0, 0},    {10, 0},   {10, 6},   {3.05, 6},
+                       {3.05, 2}, {2.95, 2}, {2.95, 6}, {0, 6}};
+    struct Case {
+        std::string what;
+        Polygon polygon;
+        Vertex low;
+        Vertex high;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"well inside the L's long arm", kL, {5, 0.5}, {9, 2.5}, true},
+        {"the L's long arm exactly, along its sides", kL, {0, 0}, {10, 3}, true},
+        {"the L's short arm exactly", kL, {0, 0}, {4, 6}, true},
+        {"a corner in the notch", kL, {3, 1}, {6, 4}, false},
+        {"the notch itself, its corners on the outline", kL, {4, 3}, {10, 6}, false},
+        {"over the outline", kL, {-1, 1}, {2, 2}, false},
+        {"corners and centre inside, the slit through it", slit, {1, 1}, {9, 5}, false},
+        {"below the slit's end", slit, {1, 0.5}, {9, 2}, true},
+        {"the L turned, inside", turned(kL, 90, {0, 0}), {-2.5, 5}, {-0.5, 9}, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(containsBox(c.polygon, c.low, c.high), c.inside) << c.what;
+    }
+}
+
 TEST(Polygon, ArcAsChordsWithinTheTolerance) {
     for (const double bulge : {1.0, -1.0, 0.3, -2.5}) {
         const Vertex a{1, 0};

@@ -3,7 +3,7 @@
 // outline needs, every one on the room's ceiling, no more than the grid,
 // and every point of the outline, sampled apart from the layout's own
 // reasoning, at the required level; walls are refused; a rectangle is as
-// it was.
+// it was. Its economical layout is proven over the outline the same way.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 
 #include "core/calculation.h"
 #include "coverage/coverage_survey.h"
+#include "economy/economical_layout.h"
 #include "model/polygon.h"
 #include "model/task.h"
 
@@ -103,6 +104,25 @@ TEST_P(ShapedRooms, KeepFewerSoundersOnTheCeilingThatCoverEveryPoint) {
     const SoundField field(Acoustics{st.P0, st.Delta, st.h0}, st.a, st.b, st.N + kRequiredMargin,
                            sounders);
     EXPECT_GE(weakestSampled(field, c.outline, st.a, st.b), st.N + kRequiredMargin - 1e-9);
+    // The survey of the run looks at the outline alone, and agrees.
+    const std::optional<CoverageSurvey> survey = surveyCoverage(shaped);
+    ASSERT_TRUE(survey);
+    EXPECT_GE(survey->weakest.level, st.N + kRequiredMargin - 1e-9);
+    EXPECT_EQ(survey->shareBelow, 0);
+    EXPECT_LE(distanceTo(c.outline, {survey->weakest.x, survey->weakest.y}), 1e-9);
+
+    // The economical layout: no more sounders, each on the room's ceiling,
+    // every point of the outline at the required level.
+    const std::optional<EconomicalLayout> economical = economicalLayout(shaped, 0);
+    ASSERT_TRUE(economical);
+    EXPECT_LE(economical->sounders.size(), sounders.size());
+    for (const Placement& p : economical->sounders) {
+        EXPECT_LE(distanceTo(c.outline, {p.x, p.y}), 1e-9);
+    }
+    const SoundField economicalField(Acoustics{st.P0, st.Delta, st.h0}, st.a, st.b,
+                                     st.N + kRequiredMargin, economical->sounders);
+    EXPECT_GE(weakestSampled(economicalField, c.outline, st.a, st.b),
+              st.N + kRequiredMargin - 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(
