@@ -730,7 +730,8 @@ TEST(LibreOfficeDraw, BuildingDrawingShowsEveryRoomAndSounder) {
     const Result text =
         commandResult(std::string(SP_PDFTOTEXT) + " '" + scratch.out("building.pdf") + "' -");
     ASSERT_EQ(text.code, 0);
-    // Nine rooms of one sounder each, six of them along the plan's axes:
+    // Eleven rooms of one sounder each, eight of them along the plan's axes
+    // (an L-shaped hall and a stair with an arc side among them):
     // each of those says its count and its status, on one line or wrapped
     // onto two, which pdftotext may give apart where rooms stand side by
     // side. Draw sets the letters of a small text one by one, and pdftotext
@@ -757,10 +758,10 @@ TEST(LibreOfficeDraw, BuildingDrawingShowsEveryRoomAndSounder) {
             statuses += std::min(times, count(status.substr(line.size())));
         }
     }
-    EXPECT_EQ(statuses, 6U) << text.out;
-    EXPECT_EQ(count(unspaced("1 оповещатель")), 6U) << text.out;
+    EXPECT_EQ(statuses, 8U) << text.out;
+    EXPECT_EQ(count(unspaced("1 оповещатель")), 8U) << text.out;
     // The turned rooms' counts, in pieces, may leave a «1» of their own.
-    EXPECT_GE(count("1"), 9U) << text.out;
+    EXPECT_GE(count("1"), 11U) << text.out;
 }
 
 }  // namespace
