@@ -28,21 +28,22 @@ const fs::path& folder() {
     return f;
 }
 
-// The plan of count rooms, drawn once.
-fs::path planOf(long count) {
-    static std::map<long, fs::path> made;
-    if (const auto it = made.find(count); it != made.end()) {
+// The plan of count rooms, drawn once; shaped, every third room an L, a T,
+// a U, a pentagon or a room with an arc side.
+fs::path planOf(long count, bool shaped = false) {
+    static std::map<std::pair<long, bool>, fs::path> made;
+    if (const auto it = made.find({count, shaped}); it != made.end()) {
         return it->second;
     }
-    const fs::path dir = folder() / std::to_string(count);
+    const fs::path dir = folder() / (std::to_string(count) + (shaped ? "-shaped" : ""));
     fs::create_directories(dir);
     const std::string command = std::string(SP_PYTHON) + " " + SP_SOURCE_DIR +
-                                "/tests/floorplan/make_plans.py '" + dir.string() + "' large " +
-                                std::to_string(count);
+                                "/tests/floorplan/make_plans.py '" + dir.string() + "' " +
+                                (shaped ? "large-shaped " : "large ") + std::to_string(count);
     if (std::system(command.c_str()) != 0) {
         std::abort();
     }
-    return made[count] = dir / "large.dxf";
+    return made[{count, shaped}] = dir / "large.dxf";
 }
 
 sp::Project importedProject(const fs::path& path) {
@@ -61,9 +62,10 @@ sp::Project importedProject(const fs::path& path) {
 }
 
 // The whole way: read, found, calculated (with the survey, as the window's
-// table has it), drawn back and written.
+// table has it), drawn back and written; the second argument 1 for a plan
+// whose every third room is shaped.
 void planToBuilding(benchmark::State& state) {
-    const fs::path plan = planOf(state.range(0));
+    const fs::path plan = planOf(state.range(0), state.range(1) != 0);
     const QString out = QString::fromStdString((folder() / "building.dxf").string());
     std::size_t rooms = 0;
     long long sounders = 0;
@@ -81,7 +83,12 @@ void planToBuilding(benchmark::State& state) {
     state.counters["rooms"] = static_cast<double>(rooms);
     state.counters["sounders"] = static_cast<double>(sounders);
 }
-BENCHMARK(planToBuilding)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(planToBuilding)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Its parts: the drawing read, its rooms found, the building drawing made.
 void readPlan(benchmark::State& state) {

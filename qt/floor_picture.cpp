@@ -72,6 +72,38 @@ struct Fit {
     double dy;
 };
 
+// Where a room's name goes: the middle of its contour's box, or for a room
+// whose middle is not its own (an L, a U) the nearest place a line or two
+// away, up, down or aside, where the name lies within the contour; the
+// middle where none does.
+QRectF nameBox(const QPolygonF& contour, QRectF box) {
+    const QRectF bounds = contour.boundingRect();
+    const auto inside = [&](const QRectF& r) {
+        for (const QPointF& corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
+            if (!contour.containsPoint(corner, Qt::OddEvenFill)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const QPointF centre = bounds.center();
+    const qreal step = std::max<qreal>(box.height() / 2, 1);
+    const int steps =
+        static_cast<int>(std::min(std::max(bounds.width(), bounds.height()) / step, 64.0));
+    for (int i = 0; i <= steps; ++i) {
+        const qreal d = step * i;
+        for (const QPointF& offset :
+             {QPointF(0, d), QPointF(0, -d), QPointF(d, 0), QPointF(-d, 0)}) {
+            box.moveCenter(centre + offset);
+            if (inside(box)) {
+                return box;
+            }
+        }
+    }
+    box.moveCenter(centre);
+    return box;
+}
+
 }  // namespace
 
 QImage floorPicture(const std::vector<FloorRoom>& rooms, QSize size) {
@@ -114,9 +146,9 @@ QImage floorPicture(const std::vector<FloorRoom>& rooms, QSize size) {
     for (const FloorRoom& room : rooms) {
         if (room.contour) {
             const QString name = qs(room.name);
-            QRectF box = painter.fontMetrics().boundingRect(name);
-            box.moveCenter(fit.polygon(*room.contour).boundingRect().center());
-            painter.drawText(box, Qt::AlignCenter, name);
+            const QPolygonF contour = fit.polygon(*room.contour);
+            painter.drawText(nameBox(contour, painter.fontMetrics().boundingRect(name)),
+                             Qt::AlignCenter, name);
         }
     }
     return image;

@@ -194,8 +194,9 @@ def unitless_r12(folder):
 
 def school_floor(folder):
     """A floor as architects draw it, in millimetres: classrooms on both
-    sides of a corridor, wall to wall, and a hall in a wing turned by 30°,
-    with walls and furniture on layers of their own."""
+    sides of a corridor, wall to wall, a hall in a wing turned by 30° and an
+    L-shaped recreation room beyond the classrooms, with walls and furniture
+    on layers of their own."""
     p = Plan("R2018", 4, 0.001)
     p.room("Коридор", (0, 6000), 36, 3, 0, texts=["Коридор"])
     for i in range(4):
@@ -204,6 +205,11 @@ def school_floor(folder):
         p.room(f"Класс 20{i + 1}", (i * 9000, 9000), 9, 6, 0, clockwise=True,
                texts=[f"Класс 20{i + 1}"])
     p.room("Актовый зал", (46000, 0), 18, 12, 30, mtext="{\\LАктовый} зал")
+    # An L of 18 × 15 m less its 9 × 9 m upper right: its frame is its box.
+    p.polyline([(0, 18000), (18000, 18000), (18000, 24000), (9000, 24000), (9000, 33000),
+                (0, 33000)])
+    p.text("Рекреация", (1000, 19000))
+    p.expect("Рекреация", (0, 18000), 18, 15, 0, area=18 * 15 - 9 * 9)
     p.polyline([(-250, -250), (36250, -250), (36250, 15250), (-250, 15250)], layer="Стены")
     for i in range(4):
         p.polyline([(i * 9000 + 1000, 1000), (i * 9000 + 2200, 1000), (i * 9000 + 2200, 1600),
@@ -211,10 +217,33 @@ def school_floor(folder):
     p.save(folder, "school_floor")
 
 
-def large(folder, count):
+def shaped_room(p, x, y, length, width, kind):
+    """A room of the kind in the box of length × width at (x, y): an L, a T,
+    a U, a pentagon or a room whose far side is an arc."""
+    l, w = length, width
+    if kind == 0:
+        points = [(0, 0), (l, 0), (l, w / 2), (l / 2, w / 2), (l / 2, w), (0, w)]
+    elif kind == 1:
+        points = [(l / 3, 0), (2 * l / 3, 0), (2 * l / 3, w / 2), (l, w / 2), (l, w), (0, w),
+                  (0, w / 2), (l / 3, w / 2)]
+    elif kind == 2:
+        points = [(0, 0), (l, 0), (l, w), (2 * l / 3, w), (2 * l / 3, w / 3), (l / 3, w / 3),
+                  (l / 3, w), (0, w)]
+    elif kind == 3:
+        points = [(l / 2, 0), (l, w / 3), (4 * l / 5, w), (l / 5, w), (0, w / 3)]
+    else:
+        p.msp.add_lwpolyline([(x, y, 0, 0, 0), (x + l * 0.8, y, 0, 0, 0.5),
+                              (x + l * 0.8, y + w, 0, 0, 0), (x, y + w, 0, 0, 0)],
+                             format="xyseb", close=True, dxfattribs={"layer": ROOMS})
+        return
+    p.polyline([(x + px, y + py) for px, py in points])
+
+
+def large(folder, count, shaped=False):
     """count rooms of 3 to 24 by 3 to 12 m (seeded), every third one drawn
-    upright, in a grid of 26 m cells, each with its number inside; walls
-    around each on a layer of their own."""
+    upright (or, shaped, every third one an L, a T, a U, a pentagon or a
+    room with an arc side), in a grid of 26 m cells, each with its number
+    inside; walls around each on a layer of their own."""
     import random
 
     rng = random.Random(20261215)
@@ -224,6 +253,10 @@ def large(folder, count):
         x, y = (i % columns) * 26000, (i // columns) * 26000
         length = rng.randint(3000, 24000)
         width = rng.randint(3000, min(length, 12000))
+        if shaped and i % 3 == 2:
+            shaped_room(p, x, y, length, width, (i // 3) % 5)
+            p.text(f"Кабинет {i + 1}", (x + length * 0.3, y + width * 0.8))
+            continue
         if i % 3 == 2:
             length, width = width, length
         p.polyline([(x, y), (x + length, y), (x + length, y + width), (x, y + width)])
@@ -236,8 +269,8 @@ def large(folder, count):
 
 if __name__ == "__main__":
     out = sys.argv[1]
-    if len(sys.argv) > 3 and sys.argv[2] == "large":
-        large(out, int(sys.argv[3]))
+    if len(sys.argv) > 3 and sys.argv[2] in ("large", "large-shaped"):
+        large(out, int(sys.argv[3]), sys.argv[2] == "large-shaped")
     else:
         russian_r2000(out)
         metres_r2018(out)
