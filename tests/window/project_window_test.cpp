@@ -47,6 +47,7 @@
 
 #include "app/calculator/economical_view.h"
 #include "app/calculator/export_commands.h"
+#include "app/calculator/plan_picture.h"
 #include "app/calculator/project_link.h"
 #include "app/calculator/tform3.h"
 #include "app/project/project_details_dialog.h"
@@ -58,6 +59,7 @@
 #include "app/shared/workspace.h"
 #include "core/calculation.h"
 #include "coverage/coverage_text.h"
+#include "drawing/plan_scale.h"
 #include "economy/economical_layout.h"
 #include "modal_watch.h"
 #include "project/project_file.h"
@@ -1354,6 +1356,61 @@ private Q_SLOTS:
     }
 
     // Ctrl+D links the room it adds; "Отвязать" ends the link.
+    // A shaped room from the plan: marked in the table, its sides read only
+    // there and in the calculator while it is linked, its outline shaded on
+    // the calculator's plan and kept when the calculator edits the room;
+    // unlinked, the calculator takes it as the rectangle of its fields.
+    void shapedRoomKeepsItsOutlineAndItsSidesFromThePlan() {
+        openWorkspace(dir_->filePath(QStringLiteral("ws")));
+        sp::ProjectWindow& window = workspace_->projectWindow();
+        answerDialogs(window);
+        Project project = building();
+        const sp::Polygon outline{{0, 0}, {5.5, 0}, {5.5, 1.5}, {2, 1.5}, {2, 3}, {0, 3}};
+        project.rooms[0].inputs.outline = outline;
+        loadInto(window, project);
+        const QModelIndex name = window.model().index(0, ProjectModel::NameColumn);
+        QCOMPARE(name.data().toString(), QStringLiteral("Кабинет 101 · Форма: по плану"));
+        QVERIFY(
+            !(window.model().index(0, ProjectModel::LengthColumn).flags() & Qt::ItemIsEditable));
+        QVERIFY(window.model().index(0, ProjectModel::HeightColumn).flags() & Qt::ItemIsEditable);
+        QVERIFY(window.model().index(1, ProjectModel::LengthColumn).flags() & Qt::ItemIsEditable);
+
+        window.table().setCurrentIndex(name);
+        findControl<QAction>(window, "openInCalculator")->trigger();
+        sp::TForm3& calculator = workspace_->calculator();
+        QVERIFY(showActive(calculator));
+        auto* band = findControl<QLabel>(calculator, "linkedRoomLabel");
+        QVERIFY2(band->text().contains(QStringLiteral("форма по плану")), qPrintable(band->text()));
+        auto* length = findControl<QLineEdit>(calculator, "aP");
+        QVERIFY(length->isReadOnly());
+        QTest::keyClicks(length, QStringLiteral("9"));
+        QCOMPARE(length->text(), QStringLiteral("5,5"));
+        // The plan shades the notch of the L, not the room.
+        const QImage& plan = findControl<sp::PlanPicture>(calculator, "Image1")->picture();
+        sp::NullCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
+        sp::Calculation run(sp::NumberFormat{","}, canvas);
+        run.Raschet(window.model().project().rooms[0].inputs);
+        const auto scale = sp::planScaleOf(run);
+        QVERIFY(scale.has_value());
+        const auto pixel = [&](double x, double y) {
+            const sp::PlanScale::Pixel p = scale->pixelOf(x, y);
+            return plan.pixelColor(static_cast<int>(p.x), static_cast<int>(p.y));
+        };
+        QCOMPARE(pixel(4.5, 2.5), QColor(228, 228, 228));
+        QVERIFY(pixel(1, 2.5) != QColor(228, 228, 228));
+
+        auto* height = findControl<QLineEdit>(calculator, "cP");
+        height->selectAll();
+        QTest::keyClicks(height, QStringLiteral("3"));
+        QCOMPARE(window.model().project().rooms[0].inputs.height, std::string("3"));
+        QCOMPARE(window.model().project().rooms[0].inputs.outline, outline);
+
+        calculator.projectLink().unlink().trigger();
+        QVERIFY(!length->isReadOnly());
+        QVERIFY(calculator.fieldInputs().outline.empty());
+        QCOMPARE(window.model().project().rooms[0].inputs.outline, outline);
+    }
+
     void addedRoomIsLinkedUntilUnlinked() {
         openWorkspace(dir_->filePath(QStringLiteral("ws")));
         sp::TForm3& calculator = workspace_->calculator();
