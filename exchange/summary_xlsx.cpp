@@ -63,29 +63,24 @@ Formats makeFormats(lxw_workbook* book) {
     f.total = workbook_add_format(book);
     format_set_bold(f.total);
     format_set_align(f.total, LXW_ALIGN_VERTICAL_TOP);
-    f.whole = workbook_add_format(book);
-    format_set_num_format(f.whole, "0");
-    format_set_align(f.whole, LXW_ALIGN_VERTICAL_TOP);
-    f.totalWhole = workbook_add_format(book);
-    format_set_num_format(f.totalWhole, "0");
-    format_set_bold(f.totalWhole);
-    format_set_align(f.totalWhole, LXW_ALIGN_VERTICAL_TOP);
+    // A number's format, set at the top of its cell, bold in the total row.
+    const auto number = [&](const char* shown, bool bold) {
+        lxw_format* format = workbook_add_format(book);
+        format_set_num_format(format, shown);
+        format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
+        if (bold) {
+            format_set_bold(format);
+        }
+        return format;
+    };
+    f.whole = number("0", false);
+    f.totalWhole = number("0", true);
+    f.area = number("0.00", false);
+    f.totalArea = number("0.00", true);
     // A shortfall too small for tenths is shown in thousandths, never as 0.
-    f.area = workbook_add_format(book);
-    format_set_num_format(f.area, "0.00");
-    format_set_align(f.area, LXW_ALIGN_VERTICAL_TOP);
-    f.totalArea = workbook_add_format(book);
-    format_set_num_format(f.totalArea, "0.00");
-    format_set_bold(f.totalArea);
-    format_set_align(f.totalArea, LXW_ALIGN_VERTICAL_TOP);
-    f.margin = workbook_add_format(book);
-    format_set_num_format(f.margin, "0.0##");
-    format_set_align(f.margin, LXW_ALIGN_VERTICAL_TOP);
-    f.shortfall = workbook_add_format(book);
-    format_set_num_format(f.shortfall, "0.0##");
-    format_set_align(f.shortfall, LXW_ALIGN_VERTICAL_TOP);
+    f.margin = number("0.0##", false);
+    f.shortfall = number("0.0##", true);
     format_set_font_color(f.shortfall, LXW_COLOR_RED);
-    format_set_bold(f.shortfall);
     f.wrapped = workbook_add_format(book);
     format_set_text_wrap(f.wrapped);
     format_set_align(f.wrapped, LXW_ALIGN_VERTICAL_TOP);
