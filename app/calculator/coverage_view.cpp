@@ -17,6 +17,7 @@
 #include "app/calculator/plan_picture.h"
 #include "core/calculation.h"
 #include "coverage/coverage_text.h"
+#include "model/polygon.h"
 #include "model/state.h"
 #include "model/truncation.h"
 #include "model/vector_state.h"
@@ -107,7 +108,9 @@ QImage shortfallShading(const SoundField& field, const PlanScale& scale, QSize s
         auto* row = reinterpret_cast<QRgb*>(overlay.scanLine(py));
         for (int px = 0; px < size.width(); ++px) {
             const auto point = scale.roomPointAt(px, py);
-            if (point && field.highestAt(point->x, point->y) < field.requiredLevel()) {
+            // Of a shaped room, only what lies within its outline.
+            if (point && field.highestAt(point->x, point->y) < field.requiredLevel() &&
+                (field.outline().empty() || contains(field.outline(), {point->x, point->y}))) {
                 row[px] = premultiplied;
             }
         }

@@ -32,8 +32,11 @@
 #include "drawing/plan_scale.h"
 #include "economy/economical_layout.h"
 #include "modal_watch.h"
+#include "model/polygon.h"
 #include "tests/support/room_inputs.h"
 #include "window_support.h"
+
+Q_DECLARE_METATYPE(sp::Polygon)
 
 namespace {
 
@@ -383,17 +386,27 @@ private Q_SLOTS:
                  QStringLiteral("Экономный вариант: %1 шт.").arg(layout->sounders.size()));
     }
 
+    void overlayShadesExactlyWhereTheLevelFallsShort_data() {
+        QTest::addColumn<sp::Polygon>("outline");
+        QTest::newRow("rectangle") << sp::Polygon{};
+        // A shaped room: the notch of its L is no room, and is never shaded.
+        QTest::newRow("anL") << sp::Polygon{{0, 0}, {20, 0}, {20, 5}, {8, 5}, {8, 12}, {0, 12}};
+    }
+
     void overlayShadesExactlyWhereTheLevelFallsShort() {
-        // The default room's plan, with its one sounder moved to a corner:
-        // the far corner is left short.
+        QFETCH(sp::Polygon, outline);
+        // The room's plan, with one sounder in a corner: the far corner is
+        // left short.
         sp::NullCanvas canvas(sp::kPlanWidth, sp::kPlanHeight);
         sp::Calculation calc(sp::NumberFormat{","}, canvas);
-        calc.Raschet(sp::roomInputs("20", "12", sp::Mounting::Ceiling));
+        sp::Inputs inputs = sp::roomInputs("20", "12", sp::Mounting::Ceiling);
+        inputs.outline = outline;
+        calc.Raschet(inputs);
         const auto scale = sp::planScaleOf(calc);
         QVERIFY(scale);
         const sp::CalcState& st = calc.state();
         const sp::SoundField field({st.P0, st.Delta, st.h0}, st.a, st.b, st.N + 15,
-                                   {sp::Placement{0, 0, sp::Facing::Down}});
+                                   {sp::Placement{0, 0, sp::Facing::Down}}, outline);
         const sp::CoverageSurvey survey = field.survey();
         QVERIFY(survey.shareBelow > 0.5);
         const QImage layer = sp::coverageOverlay(field, *scale, survey,
@@ -414,7 +427,8 @@ private Q_SLOTS:
                 if (nearMark(survey.weakest) || nearMark(survey.loudest)) {
                     continue;
                 }
-                const bool below = field.highestAt(point->x, point->y) < field.requiredLevel();
+                const bool below = field.highestAt(point->x, point->y) < field.requiredLevel() &&
+                                   (outline.empty() || sp::contains(outline, {point->x, point->y}));
                 QCOMPARE(shaded(layer.pixel(x, y)), below);
                 ++checked;
             }
