@@ -34,7 +34,9 @@ import math
 import sys
 
 import ezdxf
+import numpy as np
 from ezdxf import bbox
+from matplotlib.path import Path
 
 INSUNITS = {"mm": 4, "cm": 5, "m": 6, "in": 1, "ft": 2}
 METRES = {"mm": 0.001, "cm": 0.01, "m": 1.0, "in": 0.0254, "ft": 0.3048}
@@ -58,6 +60,60 @@ def estimated_width(text, height):
         else:
             ems += 1.15
     return ems * height / 0.716
+
+
+def ceiling_level(room, distances):
+    """The level a ceiling sounder of the room gives on the listening plane
+    at the horizontal distances (numpy), dB: its level at 1 m, less the
+    loss off its axis (the 0°-to-90° difference in proportion to the angle)
+    and 20 lg of the slant distance beyond 1 m."""
+    number = lambda key: float(room[key].replace(",", "."))
+    p0, p90, h0 = number("level0"), number("level90"), number("height") - 1.5
+    angle = np.degrees(np.arctan2(distances, h0))
+    slant = np.hypot(distances, h0)
+    return p0 - angle * (p0 - p90) / 90 - np.where(slant >= 1, 20 * np.log10(slant), 0)
+
+
+def coverage_faults(room, outline, sounders):
+    """Where the room's outline (its vertices in its metres) falls short of
+    the noise plus 15 dB under the sounders (in its metres): sampled every
+    0,1 m inside it and along its sides, each point's level that of its
+    loudest sounder. The sounders' positions are the table's, to the
+    centimetre, which may cost a hundredth of a decibel at the cover's edge."""
+    required = float(room["noise"].replace(",", ".")) + 15
+    xs = [p[0] for p in outline]
+    ys = [p[1] for p in outline]
+    grid = np.mgrid[min(xs):max(xs):0.1, min(ys):max(ys):0.1].reshape(2, -1).T
+    inside = grid[Path(outline).contains_points(grid)]
+    sides = []
+    for (ax, ay), (bx, by) in zip(outline, outline[1:] + outline[:1]):
+        steps = max(1, int(math.hypot(bx - ax, by - ay) / 0.1))
+        t = np.linspace(0, 1, steps + 1)
+        sides.append(np.column_stack([ax + t * (bx - ax), ay + t * (by - ay)]))
+    points = np.vstack([inside] + sides)
+    loudest = np.full(len(points), -np.inf)
+    for sx, sy in sounders:
+        loudest = np.maximum(loudest, ceiling_level(room, np.hypot(points[:, 0] - sx,
+                                                                   points[:, 1] - sy)))
+    weakest = int(np.argmin(loudest))
+    if loudest[weakest] < required - 0.05:
+        return [f"{room['name']}: {loudest[weakest]:.3f} dB at {points[weakest]} "
+                f"below {required} dB"]
+    return []
+
+
+def on_outline(outline, point, slack=1e-3):
+    """Whether the point lies inside the outline or within slack of it."""
+    if Path(outline).contains_point(point):
+        return True
+    for (ax, ay), (bx, by) in zip(outline, outline[1:] + outline[:1]):
+        dx, dy = bx - ax, by - ay
+        length = dx * dx + dy * dy
+        t = 0 if length == 0 else max(0, min(1, ((point[0] - ax) * dx + (point[1] - ay) * dy)
+                                            / length))
+        if math.hypot(point[0] - ax - t * dx, point[1] - ay - t * dy) <= slack:
+            return True
+    return False
 
 
 def label_faults(labels):
@@ -198,6 +254,14 @@ def main():
             turns = [insert.dxf.rotation] + [a.dxf.rotation for a in insert.attribs]
             if any(abs((t - room["placement"]["angle"] + 180) % 360 - 180) > 1e-9 for t in turns):
                 faults.append(f"{room['name']}: sounder {n} turned by {turns}")
+        # Every sounder on the room's ceiling, within its outline, and every
+        # point of it at the required level, sampled apart from the program.
+        at_local = [local((insert.dxf.insert.x, insert.dxf.insert.y)) for _, insert in got]
+        for (n, _), point in zip(got, at_local):
+            if not on_outline(corners, point):
+                faults.append(f"{room['name']}: sounder {n} at {point} outside its outline")
+        if rows["mounting"] == "ceiling" and rows["rows"]:
+            faults += coverage_faults(room, corners, at_local)
         if rows["mounting"] == "ceiling":
             circle_count += len(rows["rows"])
         else:
