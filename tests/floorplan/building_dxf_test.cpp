@@ -113,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(Plans, BuildingDrawingOfAPlan,
                          testing::Values(BuildingCase{"millimetres", "russian_r2000", false},
                                          BuildingCase{"metres", "metres_r2018", false},
                                          BuildingCase{"economical", "russian_r2000", true},
-                                         BuildingCase{"wallToWall", "school_floor", false}),
+                                         BuildingCase{"wallToWall", "school_floor", false},
+                                         BuildingCase{"shaped", "shapes_r2018", false},
+                                         BuildingCase{"shapedEconomical", "shapes_r2018", true}),
                          [](const testing::TestParamInfo<BuildingCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -239,6 +239,48 @@ def shaped_room(p, x, y, length, width, kind):
     p.polyline([(x + px, y + py) for px, py in points])
 
 
+def shapes_r2018(folder):
+    """Metres, R2018: shaped rooms turned on the plan. An L, a T and a U
+    whose smallest frame is their own box, and a pentagon, a skewed
+    parallelogram and a room with an arc side, whose frames the test leaves
+    to the program (their areas it checks)."""
+    p = Plan("R2018", 6, 1)
+
+    def placed(origin, angle, points):
+        ux, uy = direction(angle)
+        return [(origin[0] + x * ux - y * uy, origin[1] + x * uy + y * ux) for x, y in points]
+
+    def shaped(name, origin, angle, points, inner, frame=None):
+        p.polyline(placed(origin, angle, points))
+        p.text(name, placed(origin, angle, [inner])[0])
+        area = 0.5 * abs(sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1)
+                             in zip(points, points[1:] + points[:1])))
+        if frame:
+            p.expect(name, origin, frame[0], frame[1], angle, area=area)
+        else:
+            p.rooms.append({"name": name, "area": area})
+
+    shaped("Холл", (0, 0), 25, [(0, 0), (12, 0), (12, 4), (5, 4), (5, 9), (0, 9)], (1, 1),
+           (12, 9))
+    shaped("Вестибюль", (30, 0), -60,
+           [(4, 0), (8, 0), (8, 6), (12, 6), (12, 9), (0, 9), (0, 6), (4, 6)], (5, 1), (12, 9))
+    shaped("Лаборатория", (60, 0), 40,
+           [(0, 0), (14, 0), (14, 8), (10, 8), (10, 3), (4, 3), (4, 8), (0, 8)], (1, 1), (14, 8))
+    shaped("Пятиугольная", (0, 30), 10, [(0, 3.633), (5, 0), (10, 3.633), (8.09, 9.511),
+                                          (1.91, 9.511)], (5, 4))
+    shaped("Скошенная", (30, 30), 35, [(0, 0), (10, 0), (14, 5), (4, 5)], (7, 2))
+    # An apse: a 10 × 6 m room whose short side is a half circle, turned 15°.
+    ux, uy = direction(15)
+    o = (60, 30)
+    at = lambda x, y: (o[0] + x * ux - y * uy, o[1] + x * uy + y * ux)
+    p.msp.add_lwpolyline([(*at(0, 0), 0, 0, 0), (*at(10, 0), 0, 0, 1), (*at(10, 6), 0, 0, 0),
+                          (*at(0, 6), 0, 0, 0)], format="xyseb", close=True,
+                         dxfattribs={"layer": ROOMS})
+    p.text("Абсида", at(4, 3))
+    p.rooms.append({"name": "Абсида", "area": 60 + math.pi * 9 / 2})
+    p.save(folder, "shapes_r2018")
+
+
 def large(folder, count, shaped=False):
     """count rooms of 3 to 24 by 3 to 12 m (seeded), every third one drawn
     upright (or, shaped, every third one an L, a T, a U, a pentagon or a
@@ -276,3 +318,4 @@ if __name__ == "__main__":
         metres_r2018(out)
         unitless_r12(out)
         school_floor(out)
+        shapes_r2018(out)

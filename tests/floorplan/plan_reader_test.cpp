@@ -63,22 +63,34 @@ TEST_P(PlanFiles, GivesEveryRoomWithItsNameSizeAndPlacementAndEveryProblem) {
         const Json& want = expected["rooms"][i];
         SCOPED_TRACE(want.dump());
         EXPECT_EQ(room.name, want["name"].get<std::string>());
-        EXPECT_EQ(room.inputs.length, want["length"].get<std::string>());
-        EXPECT_EQ(room.inputs.width, want["width"].get<std::string>());
         EXPECT_EQ(room.inputs.height, "3,2");
         EXPECT_EQ(room.inputs.noise, Inputs{}.noise);
         EXPECT_EQ(room.inputs.mounting, Mounting::Wall);
         ASSERT_TRUE(room.placement);
-        // To a micrometre, in the plan's units.
-        EXPECT_NEAR(room.placement->x, want["origin"][0].get<double>(), 1e-6 / unit);
-        EXPECT_NEAR(room.placement->y, want["origin"][1].get<double>(), 1e-6 / unit);
-        EXPECT_NEAR(room.placement->angle, want["angle"].get<double>(), 1e-9);
+        EXPECT_TRUE(room.placement->angle > -90 && room.placement->angle <= 90);
+        // A room whose frame the plan knows: its sides and its placement, to
+        // a micrometre in the plan's units.
+        if (want.contains("length")) {
+            EXPECT_EQ(room.inputs.length, want["length"].get<std::string>());
+            EXPECT_EQ(room.inputs.width, want["width"].get<std::string>());
+            EXPECT_NEAR(room.placement->x, want["origin"][0].get<double>(), 1e-6 / unit);
+            EXPECT_NEAR(room.placement->y, want["origin"][1].get<double>(), 1e-6 / unit);
+            EXPECT_NEAR(room.placement->angle, want["angle"].get<double>(), 1e-9);
+        }
         // A shaped room's outline lies in its frame and has the shape's
         // area, its arcs' chords within a centimetre of them.
         if (want.contains("area")) {
             const Polygon& outline = room.inputs.outline;
             EXPECT_GT(signedArea(outline), 0);
-            EXPECT_NEAR(signedArea(outline), want["area"].get<double>(), 0.03);
+            // Chords within a centimetre of their arcs leave out less than a
+            // strip a centimetre wide along them.
+            double perimeter = 0;
+            for (std::size_t k = 0; k < outline.size(); ++k) {
+                const Vertex a = outline[k];
+                const Vertex b = outline[(k + 1) % outline.size()];
+                perimeter += std::hypot(b.x - a.x, b.y - a.y);
+            }
+            EXPECT_NEAR(signedArea(outline), want["area"].get<double>(), 0.01 * perimeter);
             const double length = *parseReal(room.inputs.length, settings.format);
             const double width = *parseReal(room.inputs.width, settings.format);
             for (const Vertex& v : outline) {
@@ -102,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Plans, PlanFiles,
                          testing::Values(PlanCase{"russian_r2000", PlanUnits::Millimetres},
                                          PlanCase{"metres_r2018", PlanUnits::Metres},
                                          PlanCase{"unitless_r12", std::nullopt},
-                                         PlanCase{"school_floor", PlanUnits::Millimetres}),
+                                         PlanCase{"school_floor", PlanUnits::Millimetres},
+                                         PlanCase{"shapes_r2018", PlanUnits::Metres}),
                          [](const testing::TestParamInfo<PlanCase>& info) {
                              return std::string(info.param.name);
                          });

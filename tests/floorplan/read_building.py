@@ -154,6 +154,12 @@ def label_faults(labels):
             if x0 < -slack or y0 < -slack or x1 > length + slack or y1 > width + slack:
                 faults.append(f"{name}: {t.dxf.text!r} from ({x0:.3f}, {y0:.3f}) to "
                               f"({x1:.3f}, {y1:.3f}) leaves the room {length:.3f} x {width:.3f}")
+            # A shaped room's texts lie within its outline too.
+            outline = [tuple(v) for v in room.get("outline", [])]
+            if outline and not all(on_outline(outline, corner, 1e-6) for corner in
+                                   ((x0, y0), (x1, y0), (x1, y1), (x0, y1))):
+                faults.append(f"{name}: {t.dxf.text!r} from ({x0:.3f}, {y0:.3f}) to "
+                              f"({x1:.3f}, {y1:.3f}) leaves the room's outline")
             left, bottom = min(left, x0), min(bottom, y0)
             right, top = max(right, x1), max(top, y1)
         # The block as the drawing estimates it, which is what it fits: its
@@ -161,7 +167,7 @@ def label_faults(labels):
         # baselines to one and a half above, one on another.
         h = heights.pop()
         blocks.append((name, h, max(estimated_width(s, h) for s in said), 2 * h * len(said),
-                       length, width))
+                       length, width, "outline" in room))
     if not blocks:
         return faults
     common = max(h for _, h, *_ in blocks)
@@ -169,9 +175,12 @@ def label_faults(labels):
     if not shared > len(blocks) / 2:
         faults.append(f"{shared} of {len(blocks)} rooms at the largest height {common}")
     larger = 0
-    for name, h, w, t, length, width in blocks:
+    for name, h, w, t, length, width, shaped in blocks:
         grow = common / h
-        if h < common and w * grow + 2 * common <= length and t * grow + 2 * common <= width:
+        # Whether a block fits a shaped room is its outline's to say, not
+        # its frame's: only a rectangle's is checked here.
+        if (not shaped and h < common and w * grow + 2 * common <= length
+                and t * grow + 2 * common <= width):
             faults.append(f"{name}: at {h} though it fits {common}")
         larger += 1 if 1.5 * w <= length and 1.5 * t <= width else 0
     if common < MOST_HEIGHT - 1e-9 and larger > len(blocks) / 2:
