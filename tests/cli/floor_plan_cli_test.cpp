@@ -140,6 +140,46 @@ TEST(CliImportPlan, SavesTheProjectWithThePlanAndTheFieldsGiven) {
     EXPECT_NE(rooms.out.find("Кухня\t"), std::string::npos);
 }
 
+// A project of shaped rooms: its file is of version 2 with each shaped
+// room's outline; the check and the economical layout look at the outline
+// only; on the walls, a shaped room ends in its message.
+TEST(CliImportPlan, ShapedRoomsAreCheckedOverTheirOutlineAndRefusedOnTheWalls) {
+    const std::string project = (folder() / "shaped.sounderplan").string();
+    ASSERT_EQ(
+        run("--import-plan " + plan("shapes_r2018.dxf") + " --save-project '" + project + "'").code,
+        0);
+    const QJsonObject saved = jsonOf(fileText(project));
+    EXPECT_EQ(saved["version"].toInt(), 2);
+    const QJsonArray rooms = saved["rooms"].toArray();
+    ASSERT_EQ(rooms.size(), 6);
+    for (const QJsonValue& room : rooms) {
+        EXPECT_GE(room.toObject()["outline"].toArray().size(), 4)
+            << room.toObject()["name"].toString().toStdString();
+    }
+    const Result checked = run("--project '" + project + "' --check --economical --format json");
+    ASSERT_EQ(checked.code, 0) << checked.err;
+    for (const QJsonValue& value : jsonOf(checked.out)["rooms"].toArray()) {
+        const QJsonObject room = value.toObject();
+        SCOPED_TRACE(room["name"].toString().toStdString());
+        EXPECT_TRUE(room["status"].toString().startsWith("Количество оповещателей - "));
+        const QJsonObject check = room["check"].toObject();
+        EXPECT_EQ(check["shareBelow"].toDouble(), 0);
+        EXPECT_GE(check["weakest"].toObject()["level"].toDouble(), check["required"].toDouble());
+        EXPECT_LE(room["economical"].toObject()["count"].toInt(), room["rows"].toArray().size());
+    }
+    const std::string walls = (folder() / "shaped-walls.sounderplan").string();
+    ASSERT_EQ(run("--import-plan " + plan("shapes_r2018.dxf") +
+                  " --mounting wall --save-project '" + walls + "'")
+                  .code,
+              0);
+    const Result refused = run("--project '" + walls + "' --format json");
+    EXPECT_EQ(refused.code, 1);
+    const QJsonObject hall = jsonOf(refused.out)["rooms"].toArray()[0].toObject();
+    EXPECT_EQ(hall["status"].toString(),
+              "Настенный вариант рассчитывается только для прямоугольных помещений. Для "
+              "помещения сложной формы выберите потолочный вариант");
+}
+
 TEST(CliImportPlan, ALayerChosenByNameAndUnitsForAUnitlessDrawing) {
     const Result walls = run("--import-plan " + plan("russian_r2000.dxf") +
                              " --layer Стены --layer Мебель --format json");
