@@ -262,7 +262,7 @@ enum class Unshaped { TooManyVertices, Crossing, NoArea };
 std::string unshapedReason(Unshaped why) {
     switch (why) {
         case Unshaped::TooManyVertices:
-            return "контур из более чем " + std::to_string(kMostShapedVertices) +
+            return "контур из более чем " + std::to_string(kMostOutlineVertices) +
                    " вершин (с дугами, разбитыми на хорды)";
         case Unshaped::Crossing:
             return "стороны контура пересекаются";
@@ -401,7 +401,7 @@ void Recognition::chooseContours() {
 }
 
 // The contour's vertices with each arc replaced by chords within kArcChordTolerance of
-// it; past kMostShapedVertices in all, the arcs stay chords of one side each
+// it; past kMostOutlineVertices in all, the arcs stay chords of one side each
 // and the contour too large a shape.
 std::vector<PlanPoint> Recognition::chorded(const PlanContour& c) const {
     if (c.bulges.empty()) {
@@ -413,7 +413,7 @@ std::vector<PlanPoint> Recognition::chorded(const PlanContour& c) const {
         const PlanPoint a = c.points[i];
         const PlanPoint b = c.points[(i + 1) % n];
         points.push_back(a);
-        if (points.size() > kMostShapedVertices) {
+        if (points.size() > kMostOutlineVertices) {
             return c.points;
         }
         const std::vector<Vertex> chords =
@@ -505,8 +505,8 @@ void Recognition::findShapes() {
             polygon.push_back({p.x, p.y});
         }
         polygon = cleaned(polygon, same, kStraightTolerance);
-        const auto n = static_cast<std::uint64_t>(polygon.size());
-        if (n > kMostShapedVertices || (checks += n * n / 2) > kMostSideChecks) {
+        if (polygon.size() > kMostOutlineVertices ||
+            (checks += sidePairs(polygon.size())) > kMostSidePairs) {
             unshaped_[i] = Unshaped::TooManyVertices;
             continue;
         }

@@ -42,11 +42,9 @@ inline constexpr double kParallelTolerance = 0.001;  // of a side's length
 inline constexpr double kLeastRoomArea = 0.5;        // m²
 // A contour's arcs become chords this close to them, m.
 inline constexpr double kArcChordTolerance = 0.01;
-// A shaped room has at most this many vertices, its arcs' chords counted,
-// and the drawing's shaped contours at most this many pairs of sides to
-// check for crossings in all.
-inline constexpr std::size_t kMostShapedVertices = 1000;
-inline constexpr std::uint64_t kMostSideChecks = 200'000'000;
+// A shaped room has at most kMostOutlineVertices, its arcs' chords counted,
+// and the drawing's shaped contours at most kMostSidePairs pairs of sides to
+// check for crossings in all (model/polygon.h).
 // A room past these is imported, with a warning that the drawing's units
 // may be wrong.
 inline constexpr double kLongestLikelySide = 1000;    // m

@@ -35,6 +35,17 @@ Polygon cleaned(const Polygon& polygon, double same, double straightDegrees);
 // Quadratic in the vertices: for outlines of rooms, not of whole drawings.
 bool isSimple(const Polygon& polygon);
 
+// A room's outline has at most this many vertices, and the outlines that
+// one drawing or project file holds at most this many pairs of sides to
+// check for crossings in all, so that no file holds its reader for long.
+inline constexpr std::size_t kMostOutlineVertices = 1000;
+inline constexpr std::uint64_t kMostSidePairs = 200'000'000;
+
+// The pairs of sides that isSimple checks for n vertices.
+constexpr std::uint64_t sidePairs(std::size_t n) {
+    return static_cast<std::uint64_t>(n) * n / 2;
+}
+
 // Whether the point lies inside or on the outline.
 bool contains(const Polygon& polygon, Vertex p);
 

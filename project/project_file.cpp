@@ -165,7 +165,7 @@ std::optional<RoomPlacement> readPlacement(const Json& value) {
 }
 
 std::optional<Polygon> readOutline(const Json& value) {
-    if (!value.is_array() || value.size() < 3 || value.size() > kMaxOutlineVertices) {
+    if (!value.is_array() || value.size() < 3 || value.size() > kMostOutlineVertices) {
         return std::nullopt;
     }
     Polygon outline;
@@ -364,7 +364,8 @@ std::optional<std::string> readHead(const Json& file, std::string_view fileName,
 
 // Room number number (from 1) of the list, or what is wrong with it; a
 // placement needs the project's plan.
-std::variant<Room, std::string> readRoom(const Json& r, std::size_t number, bool hasPlan) {
+std::variant<Room, std::string> readRoom(const Json& r, std::size_t number, bool hasPlan,
+                                         std::uint64_t& sidePairsChecked) {
     const std::string which = std::to_string(number);
     if (!r.is_object()) {
         return "помещение " + which + " не является объектом JSON";
@@ -412,10 +413,18 @@ std::variant<Room, std::string> readRoom(const Json& r, std::size_t number, bool
         }
     }
     if (const auto outline = r.find("outline"); outline != r.end()) {
+        // The outlines' sides are checked pair by pair: a file holds at
+        // most so many pairs in all.
+        if (outline->is_array() &&
+            (sidePairsChecked += sidePairs(outline->size())) > kMostSidePairs) {
+            return "контуры помещений до помещения " + which +
+                   " включительно слишком сложны: в них больше " + std::to_string(kMostSidePairs) +
+                   " пар сторон";
+        }
         std::optional<Polygon> read = readOutline(*outline);
         if (!read) {
             return "у помещения " + which + " поле \"outline\" должно быть списком от 3 до " +
-                   std::to_string(kMaxOutlineVertices) +
+                   std::to_string(kMostOutlineVertices) +
                    " вершин [x, y] контура, стороны которого не пересекаются";
         }
         room.inputs.outline = *std::move(read);
@@ -454,9 +463,11 @@ ProjectRead readProject(std::string_view bytes, std::string_view fileName) {
                                   std::to_string(kMaxProjectRooms) + " помещений."};
     }
     project.rooms.reserve(rooms->size());
+    std::uint64_t sidePairsChecked = 0;
     std::size_t number = 0;
     for (const Json& r : *rooms) {
-        std::variant<Room, std::string> room = readRoom(r, ++number, project.plan.has_value());
+        std::variant<Room, std::string> room =
+            readRoom(r, ++number, project.plan.has_value(), sidePairsChecked);
         if (const auto* fault = std::get_if<std::string>(&room)) {
             return damaged(fileName, *fault);
         }

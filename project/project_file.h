@@ -33,8 +33,9 @@
 // vertices in metres in the frame of its sides (Inputs::outline). A file
 // with an outline is version 2, so that a version that knows no shapes
 // refuses it rather than read its rooms as rectangles; a file without one is
-// still version 1. An outline has 3 to kMaxOutlineVertices vertices of
-// finite numbers and sides that do not cross.
+// still version 1. An outline has 3 to kMostOutlineVertices vertices of
+// finite numbers and sides that do not cross, and a file's outlines at most
+// kMostSidePairs pairs of sides to check (model/polygon.h).
 //
 // Reading is strict about what version 1 writes and ignores keys it does not
 // know, which later files of version 1 may add. A file without a top-level
@@ -63,7 +64,6 @@ namespace sp {
 inline constexpr std::string_view kProjectFormat = "sounderplan-project";
 // The newest version read; files without shaped rooms are written as 1.
 inline constexpr int kProjectVersion = 2;
-inline constexpr std::size_t kMaxOutlineVertices = 4096;
 // A larger file is refused before it is read.
 inline constexpr std::uintmax_t kMaxProjectFileBytes = 64 * 1024 * 1024;
 // The file's extension, with its dot.

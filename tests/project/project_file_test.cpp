@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <numbers>
 #include <string>
 
+#include "model/polygon.h"
 #include "project/bounded_file.h"
 #include "project/project_file.h"
 
@@ -461,6 +465,43 @@ TEST(ProjectFileOutline, KeepsTheOutlineAsVersionTwoAndAPlainProjectAsVersionOne
     EXPECT_NE(projectJson(placedProject()).find("\"version\": 1,"), std::string::npos);
 }
 
+// A regular polygon of n vertices as the file writes an outline.
+const std::string& thousandGon(std::size_t n) {
+    static std::map<std::size_t, std::string> made;
+    std::string& text = made[n];
+    if (text.empty()) {
+        text = "[";
+        for (std::size_t i = 0; i < n; ++i) {
+            const double t = 2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n);
+            text += (i > 0 ? ", [" : "[") + std::to_string(10 + 10 * std::cos(t)) + ", " +
+                    std::to_string(10 + 10 * std::sin(t)) + "]";
+        }
+        text += "]";
+    }
+    return text;
+}
+
+// The outlines a file may hold are bounded in all, not only each: past
+// 200 million pairs of sides to check, the file is refused, naming the room
+// where the bound was passed.
+TEST(ProjectFileOutline, RefusesMoreSidesToCheckThanTheBound) {
+    const std::string outline = thousandGon(kMostOutlineVertices);
+    const std::uint64_t rooms = kMostSidePairs / sidePairs(kMostOutlineVertices) + 1;
+    std::string file = R"({"format": "sounderplan-project", "version": 2, "name": "P", "rooms": [)";
+    for (std::uint64_t i = 0; i < rooms; ++i) {
+        file += (i > 0 ? ", " : "") +
+                std::string(R"({"name": "A", "length": "20", "width": "20", )"
+                            R"("height": "3", "noise": "60", "level0": "98", )"
+                            R"("level90": "90", "mounting": "ceiling", "outline": )") +
+                outline + "}";
+    }
+    file += "]}";
+    const ProjectRead read = readProject(file, "x.sounderplan");
+    EXPECT_FALSE(read.project);
+    EXPECT_EQ(read.error, kDamaged + "контуры помещений до помещения " + std::to_string(rooms) +
+                              " включительно слишком сложны: в них больше 200000000 пар сторон.");
+}
+
 struct BadOutline {
     const char* name;
     const char* outline;
@@ -476,7 +517,7 @@ TEST_P(ProjectFileOutlineRefused, WithItsShape) {
     const ProjectRead read = readProject(file, "x.sounderplan");
     EXPECT_FALSE(read.project);
     EXPECT_EQ(read.error, kDamaged +
-                              "у помещения 2 поле \"outline\" должно быть списком от 3 до 4096 "
+                              "у помещения 2 поле \"outline\" должно быть списком от 3 до 1000 "
                               "вершин [x, y] контура, стороны которого не пересекаются.");
 }
 
@@ -486,7 +527,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadOutline{"aVertexOfThree", "[[0, 0], [1, 0, 0], [1, 1]]"},
                     BadOutline{"aText", "[[0, 0], [1, \"0\"], [1, 1]]"},
                     BadOutline{"aBowTie", "[[0, 0], [2, 2], [2, 0], [0, 2]]"},
-                    BadOutline{"aRepeatedVertex", "[[0, 0], [2, 0], [2, 0], [0, 2]]"}),
+                    BadOutline{"aRepeatedVertex", "[[0, 0], [2, 0], [2, 0], [0, 2]]"},
+                    BadOutline{"aThousandAndOneVertices", thousandGon(1001).c_str()}),
     [](const testing::TestParamInfo<BadOutline>& info) { return std::string(info.param.name); });
 
 const std::string kPlanShape =
