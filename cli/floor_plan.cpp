@@ -3,7 +3,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -18,6 +17,7 @@
 #include "model/polygon.h"
 #include "model/text_counting.h"
 #include "project/project_file.h"
+#include "project/project_summary.h"
 #include "qt/floor_picture.h"
 #include "qt/plan_export.h"
 
@@ -118,7 +118,7 @@ void printImport(const PlanImport& import, PlanUnits units, bool json, const Num
                 outline.push_back(jsonArray({jsonNumber(v.x), jsonNumber(v.y)}));
             }
             r.add("outline", jsonArray(outline))
-                .add("area", jsonNumber(std::abs(signedArea(room.inputs.outline))));
+                .add("area", jsonNumber(*roomArea(room.inputs, format)));
         }
         rooms.push_back(r.text());
     }
